@@ -1,0 +1,149 @@
+// The PC console that the games were written for: an 80/40 x 25 text screen of
+// code page 437 cells with its own printing model, key polling with PC scan
+// codes, a line editor, a 640 x 200 graphics surface, a background tone queue,
+// an 18.2 Hz clock and a random generator. This header is everything a game sees.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+namespace platform {
+class Platform;
+}
+
+enum class PrintEnd { newline, stay, zone };
+enum class ScreenMode { text, graphics };
+enum class ValueKind { integer, single, text };
+enum class MusicMode { foreground, background };
+
+struct ScreenCell {
+  std::uint8_t code = 32;
+  std::uint8_t attribute = 7;
+  bool operator==(const ScreenCell&) const = default;
+};
+
+// Empty: no key; one character: an ordinary key; NUL and a scan code: an extended key.
+using KeyString = std::string;
+
+// One value read by inputValues; only the member of its kind is meaningful.
+struct Value {
+  ValueKind kind = ValueKind::integer;
+  std::int16_t integer = 0;
+  float single = 0.0f;
+  std::string text;
+};
+
+struct MusicState {
+  MusicMode mode = MusicMode::foreground;
+  int tempo = 120;
+  int length = 4;
+};
+
+// Texts in the games are written in UTF-8 for readability and stored as code
+// page 437 bytes, the console's own character set.
+std::string cp437FromUtf8(std::string_view utf8);
+std::string utf8FromCp437(std::string_view cp437);
+// The Unicode character shown for one code page 437 code (0 and 255 show as a space).
+char32_t unicodeForCp437(std::uint8_t code);
+
+struct ConsoleState;
+
+class Console {
+ public:
+  // Takes over the display of the given platform; see makeDefaultPlatform().
+  explicit Console(std::unique_ptr<platform::Platform> platform);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Runs a program's main flow until it ends (returns, showClosingNotice,
+  // a fatal error or a break) and returns its exit code. The end drops queued
+  // sound, restores the starting text mode if it was changed, and shows the last screen.
+  int run(const std::function<void(Console&)>& program);
+  [[noreturn]] void endProgram(int exitCode = 0);
+  // The console's fatal-error ending: "Error NN occurred in WHERE", a key, exit.
+  [[noreturn]] void fatalError(int errorNumber, std::string_view where);
+
+  // --- Text screen and output ---
+  void clearScreen();
+  void locate(std::optional<int> row = {}, std::optional<int> column = {},
+              std::optional<int> cursorVisible = {}, std::optional<int> cursorStartLine = {},
+              std::optional<int> cursorStopLine = {});
+  void setColor(std::optional<int> foreground = {}, std::optional<int> background = {},
+                std::optional<int> border = {});
+  void printString(std::string_view text, PrintEnd end = PrintEnd::newline);
+  void printNumber(int value, PrintEnd end = PrintEnd::newline);
+  void printNumber(float value, PrintEnd end = PrintEnd::newline);
+  void printNumber(double value, PrintEnd end = PrintEnd::newline) {
+    printNumber(static_cast<float>(value), end);
+  }
+  static std::string formatNumber(int value);
+  static std::string formatNumber(float value);
+  static std::string formatNumber(double value) { return formatNumber(static_cast<float>(value)); }
+  void printFormatted(std::string_view pattern, double value, PrintEnd end = PrintEnd::newline);
+  void tabTo(int column);
+  void skipSpaces(int count);
+  void setWidth(int columns);
+  void setScreenMode(ScreenMode mode);
+  ScreenCell screenCell(int row, int column) const;
+  std::uint8_t readScreenByte(int offset) const;
+  void writeScreenByte(int offset, std::uint8_t value);
+
+  int width() const;
+  ScreenMode screenMode() const;
+  int cursorRow() const;
+  int cursorColumn() const;
+  bool cursorVisible() const;
+  int foreground() const;
+  int background() const;
+  int border() const;
+  std::uint8_t attribute() const;
+
+  // --- Keyboard and line input ---
+  KeyString pollKey();
+  std::vector<Value> inputValues(std::string_view prompt, bool questionMark, bool newlineAfter,
+                                 const std::vector<ValueKind>& kinds);
+  // The form every game uses: one value, "? " after the prompt, a new row after Enter.
+  std::int16_t inputInteger(std::string_view prompt);
+  float inputSingle(std::string_view prompt);
+  std::string inputText(std::string_view prompt);
+  std::string inputLine(std::string_view prompt, bool newlineAfter = true);
+  void setLockKeys(std::uint8_t shiftState);
+  std::uint8_t lockKeys() const;
+
+  // --- Graphics screen (640 x 200, two colours) ---
+  void drawLine(int x1, int y1, int x2, int y2, int colour = -1);
+  void drawBox(int x1, int y1, int x2, int y2, int colour = -1);
+  void drawCircle(int cx, int cy, float radius, int colour = -1,
+                  std::optional<double> startAngle = {}, std::optional<double> endAngle = {});
+  int pixel(int x, int y) const;
+
+  // --- Sound, clock and random numbers ---
+  void playMusic(std::string_view music);
+  void soundTone(int frequency, float ticks);
+  void beep();
+  MusicState musicState() const;
+  float secondsSinceMidnight();
+  std::string timeOfDayText();
+  void randomize(double seed);
+  float randomUnit();
+
+  ConsoleState& state() { return *s_; }
+
+ private:
+  std::unique_ptr<ConsoleState> s_;
+};
+
+// The platform a program run from the shell gets: the terminal it was started in.
+std::unique_ptr<platform::Platform> makeDefaultPlatform();
+// Makes the default platform and a console on it, runs the program, returns its exit code.
+int runProgram(const std::function<void(Console&)>& program);
+
+}  // namespace console

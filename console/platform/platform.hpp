@@ -1,0 +1,61 @@
+// The machine under the console: what it shows, what it reads, how it keeps time.
+// Backends (headless, terminal, window) implement this; they hold none of the
+// console's state and only show what they are handed and report what happened.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/console.hpp"
+
+namespace console::platform {
+
+// Microseconds on the local clock; modulo one day it is the time of day.
+using Micros = std::int64_t;
+inline constexpr Micros microsPerDay = 86'400'000'000LL;
+
+// One key press as a PC keyboard reports it. Character 0 with a scan code is an
+// extended key; both 0 is Ctrl-Break.
+struct Key {
+  std::uint8_t character = 0;
+  std::uint8_t scan = 0;
+  bool operator==(const Key&) const = default;
+};
+
+// Everything a backend needs to show the screen. Pointers stay valid until present returns.
+struct DisplayFrame {
+  ScreenMode mode = ScreenMode::text;
+  int width = 80;                            // 40 or 80 columns
+  const std::uint8_t* cells = nullptr;       // text: 2 x width x 25 bytes, code then attribute
+  const std::uint8_t* pixels = nullptr;      // graphics: 640 x 200 bytes, 0 or 1, row by row
+  const std::int16_t* cellText = nullptr;    // graphics: 80 x 25, the code written there, or -1 if drawn over
+  int cursorRow = 1;                         // 1-25
+  int cursorColumn = 1;                      // 1-width (already clamped from width + 1)
+  bool cursorVisible = false;
+  int cursorStartLine = 6;                   // scan lines 0-31 of the cursor shape
+  int cursorStopLine = 7;
+  int border = 0;
+  Micros now = 0;                            // for blinking
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Shows the frame; a backend diffs it against what it showed last.
+  virtual void present(const DisplayFrame& frame) = 0;
+  // The console bell (character 7).
+  virtual void bell() = 0;
+  // The next key typed, if any; never waits.
+  virtual std::optional<Key> takeKey() = 0;
+  // The keyboard's shift-state byte, laid out as the PC keyboard flag byte.
+  virtual void setLockKeys(std::uint8_t shiftState) = 0;
+  // The local clock.
+  virtual Micros now() = 0;
+  // Sleeps until input may be waiting or the deadline has come, whichever is first.
+  virtual void waitForActivity(Micros deadline) = 0;
+  // The program has ended: leave the last frame on show and hand the display back.
+  virtual void finish(int exitCode) = 0;
+};
+
+}  // namespace console::platform

@@ -1,0 +1,65 @@
+// The console's lifetime: taking over the platform, running a program to its
+// end, and the idle rule that keeps polling loops from burning the CPU.
+#include "console_state.hpp"
+
+namespace console {
+
+Console::Console(std::unique_ptr<platform::Platform> platform)
+    : s_(std::make_unique<ConsoleState>(std::move(platform))) {}
+
+Console::~Console() = default;
+
+int Console::run(const std::function<void(Console&)>& program) {
+  int exitCode = 0;
+  try {
+    program(*this);
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  }
+  s_->ending = true;
+  silenceSound(*s_);
+  if (s_->screen.mode != ScreenMode::text || s_->screen.width != s_->screen.startWidth) {
+    setWidthOrMode(*s_, ScreenMode::text, s_->screen.startWidth);
+  }
+  presentScreen(*s_);
+  s_->platform->finish(exitCode);
+  return exitCode;
+}
+
+void Console::endProgram(int exitCode) { throw ProgramEnd{exitCode}; }
+
+void presentScreen(ConsoleState& s) {
+  const ScreenState& screen = s.screen;
+  platform::DisplayFrame frame;
+  frame.mode = screen.mode;
+  frame.width = screen.width;
+  frame.cells = screen.cells.data();
+  frame.pixels = s.graphics.pixels.data();
+  frame.cellText = s.graphics.cellText.data();
+  frame.cursorRow = screen.row;
+  frame.cursorColumn = screen.column > screen.width ? screen.width : screen.column;
+  frame.cursorVisible = screen.cursorVisible;
+  frame.cursorStartLine = screen.cursorStartLine;
+  frame.cursorStopLine = screen.cursorStopLine;
+  frame.border = screen.border;
+  frame.now = s.platform->now();
+  s.platform->present(frame);
+}
+
+void pollFoundNothing(ConsoleState& s) {
+  if (++s.emptyPolls < 2) return;
+  s.emptyPolls = 0;
+  presentScreen(s);
+  s.platform->waitForActivity(nextTickAt(s.platform->now()));
+}
+
+void pollFoundSomething(ConsoleState& s) { s.emptyPolls = 0; }
+
+void sleepUntil(ConsoleState& s, platform::Micros deadline) {
+  presentScreen(s);
+  for (platform::Micros now = s.platform->now(); now < deadline; now = s.platform->now()) {
+    s.platform->waitForActivity(deadline);
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,69 @@
+// Everything the console owns, and the internal operations its parts share.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "graphics_state.hpp"
+#include "keyboard_state.hpp"
+#include "platform/platform.hpp"
+#include "random_state.hpp"
+#include "screen_state.hpp"
+#include "sound_state.hpp"
+
+namespace console {
+
+struct ConsoleState {
+  std::unique_ptr<platform::Platform> platform;
+  ScreenState screen;
+  GraphicsState graphics;
+  KeyboardState keyboard;
+  SoundState sound;
+  RandomState random;
+  int emptyPolls = 0;      // polls in a row that found nothing new
+  bool ending = false;     // the program is on its way out
+
+  explicit ConsoleState(std::unique_ptr<platform::Platform> p) : platform(std::move(p)) {}
+};
+
+// Thrown to unwind a program to Console::run when it ends; games never see it.
+struct ProgramEnd {
+  int exitCode = 0;
+};
+
+// --- Shared by the console's parts ---
+
+// Hands the current screen to the platform (the backend diffs it).
+void presentScreen(ConsoleState& s);
+// A poll (key, clock, events) found nothing new; the second such poll in a row
+// presents the screen and sleeps until the next clock tick or input.
+void pollFoundNothing(ConsoleState& s);
+void pollFoundSomething(ConsoleState& s);
+// Sleeps (on the platform) until the deadline, presenting first; input does not end it.
+void sleepUntil(ConsoleState& s, platform::Micros deadline);
+
+// Printing: one character through the printing model, control codes acting.
+void putCharacter(ConsoleState& s, std::uint8_t code);
+// A newline: column 1 and the next row, scrolling rows 1-24 at the bottom.
+void newline(ConsoleState& s);
+// Writes a glyph into a cell with the current attribute, moving nothing.
+void writeGlyph(ConsoleState& s, int row, int column, std::uint8_t code);
+// Raw text, character by character, with no fit rule and no end.
+void putText(ConsoleState& s, std::string_view text);
+
+// Switches the display to a text width or the graphics mode: clears the screen,
+// homes the cursor, resets colours and cursor shape.
+void setWidthOrMode(ConsoleState& s, ScreenMode mode, int width);
+
+// The console bell, after any queued sound has played.
+void soundBell(ConsoleState& s);
+// The program ends: queued sound is dropped and the speaker is off.
+void silenceSound(ConsoleState& s);
+
+// Clock ticks of 65536/1193180 s since midnight, and when a tick begins.
+std::int64_t tickOfDay(platform::Micros timeOfDay);
+platform::Micros nextTickAt(platform::Micros now);
+
+}  // namespace console

@@ -57,6 +57,12 @@ void putText(ConsoleState& s, std::string_view text);
 // homes the cursor, resets colours and cursor shape.
 void setWidthOrMode(ConsoleState& s, ScreenMode mode, int width);
 
+// The graphics surface's side of printing: a glyph drawn into an 8 x 8 cell,
+// the text window's pixel rows scrolled, the whole surface cleared.
+void drawTextCell(ConsoleState& s, int row, int column, std::uint8_t code);
+void scrollSurface(ConsoleState& s);
+void clearSurface(ConsoleState& s);
+
 // The console bell, after any queued sound has played.
 void soundBell(ConsoleState& s);
 // The program ends: queued sound is dropped and the speaker is off.

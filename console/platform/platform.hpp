@@ -54,6 +54,8 @@ class Platform {
   virtual Micros now() = 0;
   // Sleeps until input may be waiting or the deadline has come, whichever is first.
   virtual void waitForActivity(Micros deadline) = 0;
+  // Sleeps until the deadline whatever arrives meanwhile (input stays waiting).
+  virtual void sleepUntil(Micros deadline) = 0;
   // The program has ended: leave the last frame on show and hand the display back.
   virtual void finish(int exitCode) = 0;
 };

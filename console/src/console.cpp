@@ -57,9 +57,7 @@ void pollFoundSomething(ConsoleState& s) { s.emptyPolls = 0; }
 
 void sleepUntil(ConsoleState& s, platform::Micros deadline) {
   presentScreen(s);
-  for (platform::Micros now = s.platform->now(); now < deadline; now = s.platform->now()) {
-    s.platform->waitForActivity(deadline);
-  }
+  s.platform->sleepUntil(deadline);
 }
 
 }  // namespace console

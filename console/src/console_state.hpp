@@ -24,6 +24,7 @@ struct ConsoleState {
   RandomState random;
   int emptyPolls = 0;      // polls in a row that found nothing new
   bool ending = false;     // the program is on its way out
+  bool inFatalError = false;
 
   explicit ConsoleState(std::unique_ptr<platform::Platform> p) : platform(std::move(p)) {}
 };
@@ -34,6 +35,9 @@ struct ProgramEnd {
 };
 
 // --- Shared by the console's parts ---
+
+// The console's fatal-error ending (Console::fatalError); usable from const members.
+[[noreturn]] void fatalError(ConsoleState& s, int errorNumber, std::string_view where);
 
 // Hands the current screen to the platform (the backend diffs it).
 void presentScreen(ConsoleState& s);
@@ -46,6 +50,8 @@ void sleepUntil(ConsoleState& s, platform::Micros deadline);
 
 // Printing: one character through the printing model, control codes acting.
 void putCharacter(ConsoleState& s, std::uint8_t code);
+// Clears all 25 rows in the current attribute and homes the cursor.
+void clearScreen(ConsoleState& s);
 // A newline: column 1 and the next row, scrolling rows 1-24 at the bottom.
 void newline(ConsoleState& s);
 // Writes a glyph into a cell with the current attribute, moving nothing.

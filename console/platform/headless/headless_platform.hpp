@@ -55,6 +55,9 @@ class HeadlessPlatform : public Platform {
   void setLockKeys(std::uint8_t shiftState) override { lockKeys_ = shiftState; }
   Micros now() override { return now_; }
   void waitForActivity(Micros deadline) override;
+  void sleepUntil(Micros deadline) override {
+    if (deadline > now_) now_ = deadline;
+  }
   void finish(int exitCode) override;
 
  private:

@@ -1,0 +1,34 @@
+// The fatal-error ending shared by every console operation: the error number
+// and where it happened, a short pause, then one key and back to the system.
+#include <string>
+
+#include "console_state.hpp"
+
+namespace console {
+
+namespace {
+constexpr platform::Micros pause = 500'000;
+// A program stopped by a fatal error reports it to the shell.
+constexpr int fatalExitCode = 1;
+}  // namespace
+
+void fatalError(ConsoleState& s, int errorNumber, std::string_view where) {
+  if (s.inFatalError || s.ending) throw ProgramEnd{fatalExitCode};
+  s.inFatalError = true;
+  std::string number = std::to_string(errorNumber % 100);
+  if (number.size() < 2) number = "0" + number;
+  if (s.screen.column != 1) newline(s);
+  putText(s, "Error " + number + " occurred in " + std::string(where));
+  newline(s);
+  putText(s, "Hit any key to return to system");
+  sleepUntil(s, s.platform->now() + pause);
+  s.keyboard.lookAhead.reset();
+  while (s.platform->takeKey()) {
+  }
+  while (!s.platform->takeKey()) pollFoundNothing(s);
+  throw ProgramEnd{fatalExitCode};
+}
+
+void Console::fatalError(int errorNumber, std::string_view where) { console::fatalError(*s_, errorNumber, where); }
+
+}  // namespace console

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/headless_console.hpp"
+
+using console::Console;
+using testing_support::HeadlessConsole;
+
+namespace {
+
+struct BadCall {
+  const char* where;
+  std::function<void(Console&)> call;
+  // A program that changed the display mode gets its starting mode back at the
+  // end, which clears the message after the key.
+  bool screenKept = true;
+};
+
+class FatalErrors : public ::testing::TestWithParam<BadCall> {};
+
+TEST_P(FatalErrors, EndTheProgramWithErrorFiveAfterOneKey) {
+  HeadlessConsole h;
+  h.platform.type("ab");  // typed ahead: discarded
+  h.platform.after(testing_support::seconds(5)).type("k");
+  bool after = false;
+  const int code = h.run([&](Console& c) {
+    c.locate(10, 1);
+    c.printString("before", console::PrintEnd::stay);
+    GetParam().call(c);
+    after = true;
+  });
+  EXPECT_FALSE(after);
+  EXPECT_EQ(code, 1);
+  if (!GetParam().screenKept) {
+    EXPECT_EQ(h.con.width(), 80);
+    return;
+  }
+  const std::string message = "Error 05 occurred in " + std::string(GetParam().where);
+  int row = 1;
+  while (row < 25 && h.row(row).substr(0, message.size()) != message) ++row;
+  ASSERT_LT(row, 25) << h.screen();
+  EXPECT_EQ(h.row(row + 1).substr(0, 31), "Hit any key to return to system");
+  EXPECT_EQ(h.platform.keysLeft(), 0u);
+  // the key that ends it is the one typed after the pause, not one typed ahead
+  EXPECT_GE(h.platform.now(), 9 * 3600 * 1'000'000LL + 5'000'000LL);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FatalErrors,
+    ::testing::Values(BadCall{"locate", [](Console& c) { c.locate(26, 1); }},
+                      BadCall{"locate", [](Console& c) { c.locate(0); }},
+                      BadCall{"locate", [](Console& c) { c.locate(1, 81); }},
+                      BadCall{"locate", [](Console& c) {
+                                c.setWidth(40);
+                                c.locate(1, 41);
+                              },
+                              false},
+                      BadCall{"locate", [](Console& c) { c.locate({}, {}, 2); }},
+                      BadCall{"locate", [](Console& c) { c.locate({}, {}, 1, 32); }},
+                      BadCall{"setColor", [](Console& c) { c.setColor(32); }},
+                      BadCall{"setColor", [](Console& c) { c.setColor(1, 16); }},
+                      BadCall{"setColor", [](Console& c) { c.setColor(1, 1, 16); }},
+                      BadCall{"setColor", [](Console& c) {
+                                c.setScreenMode(console::ScreenMode::graphics);
+                                c.setColor(1);
+                              },
+                              false},
+                      BadCall{"setWidth", [](Console& c) { c.setWidth(60); }}));
+
+TEST(ProgramEnd, EndProgramReturnsItsCodeAndLeavesTheScreen) {
+  HeadlessConsole h;
+  const int code = h.run([](Console& c) {
+    c.printString("bye");
+    c.endProgram(0);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(h.platform.finished());
+  EXPECT_EQ(h.row(1).substr(0, 3), "bye");
+}
+
+TEST(ProgramEnd, AChangedWidthIsRestoredAtTheEnd) {
+  HeadlessConsole h;
+  h.run([](Console& c) {
+    c.setWidth(40);
+    c.printString("forty");
+  });
+  EXPECT_EQ(h.con.width(), 80);
+}
+
+}  // namespace

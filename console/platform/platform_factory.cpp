@@ -1,14 +1,31 @@
-// Chooses the backend for a program started from the shell.
+// Chooses the backend for a program started from the shell: the terminal it runs in.
+#include <errno.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/platform.hpp"
+#include "platform/terminal/terminal_platform.hpp"
 
 namespace console {
 
 std::unique_ptr<platform::Platform> makeDefaultPlatform() {
-  std::fputs("no display backend is built yet\n", stderr);
-  std::exit(2);
+  const char* name = program_invocation_short_name;
+  if (!isatty(STDIN_FILENO)) {
+    std::fprintf(stderr, "%s: standard input is not a terminal; start it from a terminal\n", name);
+    std::exit(2);
+  }
+  // Output goes to the terminal even when standard output is redirected.
+  const int output = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
+  try {
+    return std::make_unique<platform::terminal::TerminalPlatform>(
+        STDIN_FILENO, output, platform::terminal::TerminalOptions::fromEnvironment());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", name, e.what());
+    std::exit(2);
+  }
 }
 
 int runProgram(const std::function<void(Console&)>& program) {

@@ -1,0 +1,408 @@
+#include "platform/terminal/key_decoder.hpp"
+
+#include <vector>
+
+#include "platform/terminal/utf8_text.hpp"
+
+namespace console::platform::terminal {
+
+namespace {
+
+constexpr char esc = '\x1b';
+constexpr std::size_t longestSequence = 64;  // anything longer is noise, dropped
+
+Key extended(std::uint8_t scan) { return Key{0, scan}; }
+
+// Parameters of a control sequence: numbers separated by ';' (sub-parameters
+// after ':' are ignored), with -1 for an empty one.
+std::vector<int> parameters(std::string_view text) {
+  std::vector<int> out;
+  int value = -1;
+  bool inSub = false;
+  for (char c : text) {
+    if (c == ';') {
+      out.push_back(value);
+      value = -1;
+      inSub = false;
+    } else if (c == ':') {
+      inSub = true;
+    } else if (c >= '0' && c <= '9' && !inSub) {
+      value = (value < 0 ? 0 : value) * 10 + (c - '0');
+      if (value > 100000) value = 100000;
+    }
+  }
+  out.push_back(value);
+  return out;
+}
+
+int modifiersFrom(const std::vector<int>& params, std::size_t index) {
+  if (params.size() <= index || params[index] < 1) return 0;
+  const int bits = params[index] - 1;
+  return (bits & (modShift | modAlt | modCtrl)) | ((bits & modMeta) ? modAlt : 0);
+}
+
+std::optional<NamedKey> letterKey(char final) {
+  switch (final) {
+    case 'A': return NamedKey::up;
+    case 'B': return NamedKey::down;
+    case 'C': return NamedKey::right;
+    case 'D': return NamedKey::left;
+    case 'H': return NamedKey::home;
+    case 'F': return NamedKey::end;
+    case 'P': return NamedKey::f1;
+    case 'Q': return NamedKey::f2;
+    case 'R': return NamedKey::f3;
+    case 'S': return NamedKey::f4;
+    default: return std::nullopt;
+  }
+}
+
+NamedKey rxvtArrow(char final) {
+  static constexpr NamedKey arrows[] = {NamedKey::up, NamedKey::down, NamedKey::right, NamedKey::left};
+  return arrows[final - 'a'];
+}
+
+// "CSI n ~": the editing block and the function keys. 25-34 are F13-F20, which
+// the Linux console and rxvt send for Shift-F3 to Shift-F10 (their Shift-F1 and
+// Shift-F2 are F11 and F12 and cannot be told apart from those).
+std::optional<std::pair<NamedKey, int>> tildeKey(int number) {
+  switch (number) {
+    case 1: case 7: return std::pair{NamedKey::home, 0};
+    case 2: return std::pair{NamedKey::insert, 0};
+    case 3: return std::pair{NamedKey::del, 0};
+    case 4: case 8: return std::pair{NamedKey::end, 0};
+    case 5: return std::pair{NamedKey::pageUp, 0};
+    case 6: return std::pair{NamedKey::pageDown, 0};
+    case 11: return std::pair{NamedKey::f1, 0};
+    case 12: return std::pair{NamedKey::f2, 0};
+    case 13: return std::pair{NamedKey::f3, 0};
+    case 14: return std::pair{NamedKey::f4, 0};
+    case 15: return std::pair{NamedKey::f5, 0};
+    case 17: return std::pair{NamedKey::f6, 0};
+    case 18: return std::pair{NamedKey::f7, 0};
+    case 19: return std::pair{NamedKey::f8, 0};
+    case 20: return std::pair{NamedKey::f9, 0};
+    case 21: return std::pair{NamedKey::f10, 0};
+    case 23: return std::pair{NamedKey::f11, 0};
+    case 24: return std::pair{NamedKey::f12, 0};
+    case 25: return std::pair{NamedKey::f3, modShift};
+    case 26: return std::pair{NamedKey::f4, modShift};
+    case 28: return std::pair{NamedKey::f5, modShift};
+    case 29: return std::pair{NamedKey::f6, modShift};
+    case 31: return std::pair{NamedKey::f7, modShift};
+    case 32: return std::pair{NamedKey::f8, modShift};
+    case 33: return std::pair{NamedKey::f9, modShift};
+    case 34: return std::pair{NamedKey::f10, modShift};
+    default: return std::nullopt;
+  }
+}
+
+// Length of a UTF-8 sequence from its first byte, 0 for a byte that cannot start one.
+std::size_t utf8SequenceLength(unsigned char b) {
+  if (b < 0x80) return 1;
+  if ((b & 0xE0) == 0xC0) return 2;
+  if ((b & 0xF0) == 0xE0) return 3;
+  if ((b & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+}  // namespace
+
+std::uint8_t altScanCode(char32_t c) {
+  static constexpr char rows[3][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr std::uint8_t rowStart[3] = {16, 30, 44};
+  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
+  for (int r = 0; r < 3; ++r) {
+    for (int i = 0; rows[r][i] != '\0'; ++i) {
+      if (static_cast<char32_t>(rows[r][i]) == c) return static_cast<std::uint8_t>(rowStart[r] + i);
+    }
+  }
+  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
+  if (c == '0') return 129;
+  if (c == '-') return 130;
+  if (c == '=') return 131;
+  return 0;
+}
+
+std::optional<Key> pcKeyFor(NamedKey key, int modifiers) {
+  const bool alt = modifiers & modAlt, ctrl = modifiers & modCtrl, shift = modifiers & modShift;
+  if (key >= NamedKey::f1) {
+    const int n = static_cast<int>(key) - static_cast<int>(NamedKey::f1) + 1;  // 1-12
+    // The PC looks at Alt first, then Ctrl, then Shift.
+    if (n <= 10) {
+      const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+      return extended(static_cast<std::uint8_t>(base + n - 1));
+    }
+    const int base = alt ? 139 : ctrl ? 137 : shift ? 135 : 133;
+    return extended(static_cast<std::uint8_t>(base + n - 11));
+  }
+  // Alt with the cursor keys, and Ctrl with Up, Down, Ins and Del, have codes
+  // outside the keyboard's table, so the PC drops them; Shift leaves them as they are.
+  if (alt) return std::nullopt;
+  if (ctrl) {
+    switch (key) {
+      case NamedKey::left: return extended(115);
+      case NamedKey::right: return extended(116);
+      case NamedKey::end: return extended(117);
+      case NamedKey::pageDown: return extended(118);
+      case NamedKey::home: return extended(119);
+      case NamedKey::pageUp: return extended(132);
+      default: return std::nullopt;
+    }
+  }
+  switch (key) {
+    case NamedKey::home: return extended(71);
+    case NamedKey::up: return extended(72);
+    case NamedKey::pageUp: return extended(73);
+    case NamedKey::left: return extended(75);
+    case NamedKey::right: return extended(77);
+    case NamedKey::end: return extended(79);
+    case NamedKey::down: return extended(80);
+    case NamedKey::pageDown: return extended(81);
+    case NamedKey::insert: return extended(82);
+    case NamedKey::del: return extended(83);
+    default: return std::nullopt;
+  }
+}
+
+std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers) {
+  if (modifiers & modAlt) {
+    const std::uint8_t scan = altScanCode(c);
+    if (scan == 0) return std::nullopt;
+    return extended(scan);
+  }
+  if (modifiers & modCtrl) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return Key{static_cast<std::uint8_t>(c & 0x1F), 0};
+    switch (c) {
+      case '@': case '2': case ' ': return extended(3);  // the NUL character
+      case '[': case 27: return Key{27, 0};
+      case '\\': return Key{28, 0};
+      case ']': return Key{29, 0};
+      case '^': case '6': return Key{30, 0};
+      case '_': case '-': return Key{31, 0};
+      case '\r': return Key{10, 0};   // Ctrl-Enter is a line feed
+      case 0x7F: case 8: return Key{127, 0};  // Ctrl-Backspace
+      default: return std::nullopt;
+    }
+  }
+  switch (c) {
+    case 0: return extended(3);
+    case 0x7F: case 8: return Key{8, 0};  // Backspace, as DEL or as BS
+    case '\t': return (modifiers & modShift) ? extended(15) : Key{9, 0};
+    default: break;
+  }
+  if (c < 0x80) return Key{static_cast<std::uint8_t>(c), 0};
+  const auto code = cp437ForUnicode(c);
+  if (!code) return std::nullopt;
+  return Key{*code, 0};
+}
+
+void KeyDecoder::push(std::optional<Key> key) {
+  if (key) keys_.push_back(*key);
+}
+
+void KeyDecoder::feed(std::string_view bytes, Micros now) {
+  if (bytes.empty()) return;
+  if (pending_.empty()) pendingSince_ = now;
+  pending_.append(bytes);
+  decode(false);
+  if (!pending_.empty()) pendingSince_ = now;
+}
+
+void KeyDecoder::expire(Micros now) {
+  if (!pending_.empty() && now - pendingSince_ >= escapeWait) decode(true);
+}
+
+std::optional<Micros> KeyDecoder::pendingDeadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return pendingSince_ + escapeWait;
+}
+
+std::optional<Key> KeyDecoder::takeKey() {
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void KeyDecoder::decode(bool settle) {
+  std::size_t at = 0;
+  while (at < pending_.size()) {
+    const std::size_t used = decodeOne(std::string_view(pending_).substr(at), settle);
+    if (used == 0) break;
+    at += used;
+  }
+  pending_.erase(0, at);
+}
+
+std::size_t KeyDecoder::decodeOne(std::string_view s, bool settle) {
+  if (s[0] == esc) return decodeEscape(s, settle);
+  return decodeText(s, settle, false);
+}
+
+std::size_t KeyDecoder::decodeText(std::string_view s, bool settle, bool alt) {
+  const auto first = static_cast<unsigned char>(s[0]);
+  const std::size_t length = utf8SequenceLength(first);
+  if (length == 0) return 1;  // not UTF-8: dropped
+  if (s.size() < length) return settle ? s.size() : 0;
+  char32_t c = length == 1 ? first : first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return i;  // broken sequence: dropped up to the stray byte
+    c = (c << 6) | (b & 0x3F);
+  }
+  if (alt) {
+    push(pcKeyForCharacter(c, modAlt));
+  } else if (c >= 1 && c < 0x20 && c != '\t' && c != 8) {
+    push(Key{static_cast<std::uint8_t>(c), 0});  // Ctrl-letters and the other control keys
+  } else {
+    push(pcKeyForCharacter(c, 0));
+  }
+  return length;
+}
+
+std::size_t KeyDecoder::decodeEscape(std::string_view s, bool settle) {
+  if (s.size() == 1) {
+    if (!settle) return 0;
+    push(Key{27, 0});
+    return 1;
+  }
+  switch (s[1]) {
+    case '[': return decodeCsi(s, settle);
+    case 'O': return decodeSs3(s, settle);
+    case esc:
+      // Esc pressed twice, or Esc before a sequence: the first is a key of its own.
+      push(Key{27, 0});
+      return 1;
+    default: {
+      const std::size_t used = decodeText(s.substr(1), settle, true);
+      return used == 0 ? 0 : used + 1;
+    }
+  }
+}
+
+std::size_t KeyDecoder::decodeSs3(std::string_view s, bool settle) {
+  // Esc O final, with an optional modifier number between (older xterms).
+  std::size_t i = 2;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i < 6) ++i;
+  if (i >= s.size()) {
+    if (!settle) return 0;
+    if (s.size() == 2) push(pcKeyForCharacter('O', modAlt));  // it was Alt-O after all
+    return s.size();
+  }
+  const char final = s[i];
+  const auto params = parameters(s.substr(2, i - 2));
+  const int modifiers = params[0] > 0 ? modifiersFrom(params, 0) : 0;
+  if (const auto named = letterKey(final)) {
+    push(pcKeyFor(*named, modifiers));
+  } else if (final >= 'a' && final <= 'd') {
+    push(pcKeyFor(rxvtArrow(final), modCtrl));  // rxvt's Ctrl-arrows
+  } else if (final == 'M') {
+    push(Key{13, 0});  // keypad Enter
+  } else if (final >= 'j' && final <= 'y') {
+    // The keypad in application mode: * + , - . / and the digits.
+    static constexpr char keypad[] = "*+,-./0123456789";
+    push(Key{static_cast<std::uint8_t>(keypad[final - 'j']), 0});
+  } else if (final == 'X') {
+    push(Key{'=', 0});
+  }
+  return i + 1;
+}
+
+std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
+  if (s.size() == 2) return settle ? 2 : 0;
+  // The Linux console's F1-F5: Esc [ [ A to Esc [ [ E.
+  if (s[2] == '[') {
+    if (s.size() == 3) return settle ? 3 : 0;
+    const char final = s[3];
+    if (final >= 'A' && final <= 'E') {
+      push(pcKeyFor(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (final - 'A')), 0));
+    }
+    return 4;
+  }
+  // The X10 mouse report: Esc [ M and three bytes.
+  if (s[2] == 'M') {
+    if (s.size() < 6) return settle ? s.size() : 0;
+    const int button = static_cast<unsigned char>(s[3]) - 32;
+    if ((button & 64) == 0) {
+      MouseReport report;
+      report.column = static_cast<unsigned char>(s[4]) - 32;
+      report.row = static_cast<unsigned char>(s[5]) - 32;
+      report.pressed = (button & 3) == 0;
+      mouse_ = report;
+    }
+    return 6;
+  }
+  std::size_t i = 2;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && static_cast<unsigned char>(s[i]) <= 0x3F) {
+    // rxvt ends modified keys with '$' (Shift); it is taken as the final here.
+    if (s[i] == '$') break;
+    ++i;
+  }
+  if (i >= s.size()) {
+    if (!settle && s.size() < longestSequence) return 0;
+    return s.size();
+  }
+  const auto finalByte = static_cast<unsigned char>(s[i]);
+  if (finalByte < 0x24 || finalByte > 0x7E) return i;  // broken off: dropped, the byte decodes anew
+  const char final = s[i];
+  const std::string_view body = s.substr(2, i - 2);
+  const std::size_t used = i + 1;
+
+  if (!body.empty() && body[0] == '<') {
+    // SGR mouse report: button;column;row, M for press or motion, m for release.
+    const auto params = parameters(body.substr(1));
+    if (params.size() >= 3 && (final == 'M' || final == 'm') && params[0] >= 0) {
+      const int button = params[0];
+      if ((button & 64) == 0) {  // the wheel is no pen
+        MouseReport report;
+        report.column = params[1];
+        report.row = params[2];
+        report.pressed = final == 'M' && (button & 3) == 0;
+        mouse_ = report;
+      }
+    }
+    return used;
+  }
+  if (!body.empty() && (body[0] == '?' || body[0] == '>' || body[0] == '=')) return used;  // replies, not keys
+
+  const auto params = parameters(body);
+  switch (final) {
+    case '~': case '^': case '$': case '@': {
+      const auto key = tildeKey(params[0]);
+      if (!key) return used;
+      int modifiers = modifiersFrom(params, 1) | key->second;
+      if (final == '^') modifiers |= modCtrl;
+      if (final == '$') modifiers |= modShift;
+      if (final == '@') modifiers |= modCtrl | modShift;
+      push(pcKeyFor(key->first, modifiers));
+      return used;
+    }
+    case 'Z':
+      push(extended(15));
+      return used;
+    case 'u': {
+      // A character with modifiers, as terminals that report every key send it.
+      if (params[0] < 0) return used;
+      const int modifiers = modifiersFrom(params, 1);
+      const auto c = static_cast<char32_t>(params[0]);
+      if (c == 27 && (modifiers & (modAlt | modCtrl)) == 0) {
+        push(Key{27, 0});
+      } else {
+        push(pcKeyForCharacter(c, modifiers));
+      }
+      return used;
+    }
+    default:
+      break;
+  }
+  if (const auto named = letterKey(final)) {
+    // "CSI 1;5 C" and friends.
+    push(pcKeyFor(*named, modifiersFrom(params, 1)));
+  } else if (final >= 'a' && final <= 'd') {
+    push(pcKeyFor(rxvtArrow(final), modShift));  // rxvt's Shift-arrows
+  }
+  return used;  // everything else (focus, size and position replies) is dropped
+}
+
+}  // namespace console::platform::terminal

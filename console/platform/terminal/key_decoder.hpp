@@ -1,0 +1,78 @@
+// Turns what a terminal sends for key presses (xterm and its followers, rxvt,
+// the Linux console) into PC keys: a character code, or NUL and a scan code.
+// Mouse reports (SGR 1006, and the older X10 form) are taken out of the stream
+// and kept as the last pen state; they never become keys.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.hpp"
+
+namespace console::platform::terminal {
+
+// The last mouse report: terminal cell row and column (1-based), button held.
+struct MouseReport {
+  int row = 1;
+  int column = 1;
+  bool pressed = false;
+  bool operator==(const MouseReport&) const = default;
+};
+
+class KeyDecoder {
+ public:
+  // A lone Esc is a key when nothing follows it within this time.
+  static constexpr Micros escapeWait = 30'000;
+
+  // Bytes read from the terminal at the given (monotonic) time.
+  void feed(std::string_view bytes, Micros now);
+  // Settles an unfinished sequence that has waited escapeWait: a lone Esc
+  // becomes the Esc key, anything else unfinished is dropped.
+  void expire(Micros now);
+  // When expire() should next be called, if something is unfinished.
+  std::optional<Micros> pendingDeadline() const;
+
+  std::optional<Key> takeKey();
+  bool hasKey() const { return !keys_.empty(); }
+  const std::optional<MouseReport>& mouse() const { return mouse_; }
+
+ private:
+  // Decodes from the front of pending_; settle: nothing more will come.
+  void decode(bool settle);
+  // Bytes taken by one sequence at the front of s, or 0 if it is unfinished.
+  std::size_t decodeOne(std::string_view s, bool settle);
+  std::size_t decodeEscape(std::string_view s, bool settle);
+  std::size_t decodeCsi(std::string_view s, bool settle);
+  std::size_t decodeSs3(std::string_view s, bool settle);
+  std::size_t decodeText(std::string_view s, bool settle, bool alt);
+  void push(std::optional<Key> key);
+
+  std::string pending_;
+  Micros pendingSince_ = 0;
+  std::deque<Key> keys_;
+  std::optional<MouseReport> mouse_;
+};
+
+// --- The key tables, shared with the tests ---
+
+// Keys a terminal names by sequence; each maps to PC scan codes by modifiers.
+enum class NamedKey { up, down, left, right, home, end, pageUp, pageDown, insert, del,
+                      f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12 };
+
+// Modifier bits as xterm numbers them (its parameter minus one).
+inline constexpr int modShift = 1;
+inline constexpr int modAlt = 2;
+inline constexpr int modCtrl = 4;
+inline constexpr int modMeta = 8;  // counted as Alt
+
+// The PC key for a named key with modifiers, or nothing when the PC has no such key.
+std::optional<Key> pcKeyFor(NamedKey key, int modifiers);
+// The PC key for a character typed with modifiers, or nothing.
+std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers);
+// The scan code of Alt with a letter or digit (or minus, equals), 0 when there is none.
+std::uint8_t altScanCode(char32_t c);
+
+}  // namespace console::platform::terminal

@@ -1,0 +1,244 @@
+#include "platform/terminal/screen_renderer.hpp"
+
+#include <algorithm>
+
+#include "platform/terminal/utf8_text.hpp"
+
+namespace console::platform::terminal {
+
+namespace {
+
+// PC colour number to ANSI colour number (the PC puts blue first, ANSI red).
+constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+struct Rgb {
+  int r, g, b;
+};
+constexpr Rgb pcPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+
+void appendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+void appendRgb(std::string& out, int selector, int colour) {
+  const Rgb c = pcPalette[colour];
+  out += std::to_string(selector) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" +
+         std::to_string(c.b);
+}
+
+int digits(int n) { return n >= 100 ? 3 : (n >= 10 ? 2 : 1); }
+
+// A space shows no foreground, so its colour need not be set or compared.
+bool showsForeground(char32_t glyph) { return glyph != U' '; }
+
+std::string moveRight(int n) { return n == 1 ? "\x1b[C" : "\x1b[" + std::to_string(n) + "C"; }
+std::string moveLeft(int n) { return n == 1 ? "\b" : "\x1b[" + std::to_string(n) + "D"; }
+
+}  // namespace
+
+std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size) {
+  return "needs " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) +
+         ", this terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows);
+}
+
+std::string ScreenRenderer::cursorPosition(int row, int column) {
+  if (row == 1 && column == 1) return "\x1b[H";
+  if (column == 1) return "\x1b[" + std::to_string(row) + "H";
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
+
+std::string ScreenRenderer::cursorShapeSequence(CursorShape shape) const {
+  // The PC cursor blinks. The Linux console has its own sizes: 2 an underline,
+  // 4 the lower half, which is the PC's insert-mode block exactly.
+  if (style_.linuxConsole) return shape == CursorShape::block ? "\x1b[?4c" : "\x1b[?2c";
+  return shape == CursorShape::block ? "\x1b[1 q" : "\x1b[3 q";
+}
+
+std::string ScreenRenderer::cursorShapeReset() const {
+  return style_.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+}
+
+void ScreenRenderer::appendColours(std::string& out, int foreground, int background) const {
+  const bool setForeground = foreground >= 0 && foreground != penForeground_;
+  const bool setBackground = background != penBackground_;
+  if (!setForeground && !setBackground) return;
+  out += "\x1b[";
+  if (setForeground) {
+    if (style_.truecolor) {
+      appendRgb(out, 38, foreground);
+    } else {
+      appendNumber(out, (foreground < 8 ? 30 : 90) + ansiColour[foreground & 7]);
+    }
+  }
+  if (setBackground) {
+    if (setForeground) out += ';';
+    if (style_.truecolor) {
+      appendRgb(out, 48, background);
+    } else {
+      appendNumber(out, 40 + ansiColour[background]);
+    }
+  }
+  out += 'm';
+}
+
+int ScreenRenderer::writeCost(const PictureCell& cell, int& foreground, int& background) const {
+  int cost = utf8Length(cell.glyph);
+  const bool setForeground = showsForeground(cell.glyph) && cell.foreground != foreground;
+  const bool setBackground = cell.background != background;
+  if (setForeground || setBackground) {
+    const int each = style_.truecolor ? 16 : 2;
+    cost += 3 + (setForeground ? each : 0) + (setBackground ? each : 0) +
+            (setForeground && setBackground ? 1 : 0);
+  }
+  if (setForeground) foreground = cell.foreground;
+  background = cell.background;
+  return cost;
+}
+
+void ScreenRenderer::moveTo(std::string& out, int row, int column) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
+  std::string best = cursorPosition(row, column);
+  auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  if (cursorRow_ != 0) {
+    // Line feeds never scroll here: the target row is on the screen, below the cursor.
+    std::string down;
+    if (row > cursorRow_ && row - cursorRow_ <= 3) down.assign(static_cast<std::size_t>(row - cursorRow_), '\n');
+    if (row == cursorRow_ || !down.empty()) {
+      if (column == cursorColumn_) {
+        consider(down);
+      } else if (column > cursorColumn_) {
+        consider(down + moveRight(column - cursorColumn_));
+      } else {
+        consider(down + moveLeft(cursorColumn_ - column));
+      }
+      consider(down + "\r" + (column > 1 ? moveRight(column - 1) : ""));
+    }
+  }
+  out += best;
+  cursorRow_ = row;
+  cursorColumn_ = column;
+}
+
+void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int row, int column) {
+  appendColours(out, showsForeground(cell.glyph) ? cell.foreground : -1, cell.background);
+  if (showsForeground(cell.glyph)) penForeground_ = cell.foreground;
+  penBackground_ = cell.background;
+  appendUtf8(out, cell.glyph);
+  Shown& shown = shown_[(row - 1) * width_ + (column - 1)];
+  shown.glyph = cell.glyph;
+  shown.foreground = cell.foreground;
+  shown.background = cell.background;
+  // After the last column the terminal waits to wrap; where its cursor is then
+  // differs between terminals, so it counts as not known.
+  const int terminalCol = column + offset_;
+  if (terminalCol >= size_.columns) {
+    cursorRow_ = cursorColumn_ = 0;
+  } else {
+    cursorColumn_ = terminalCol + 1;
+  }
+}
+
+void ScreenRenderer::beginWhole(std::string& out) {
+  // Hide the cursor, reset colours and the scrolling margins, clear, home.
+  out += "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[r\x1b[H\x1b[2J";
+  shown_.fill(Shown{});
+  penForeground_ = penBackground_ = -1;
+  cursorRow_ = cursorColumn_ = 1;
+  cursorVisible_ = 0;
+}
+
+void ScreenRenderer::finishCursor(std::string& out, const CellPicture& picture) {
+  if (picture.cursorVisible) {
+    moveTo(out, picture.cursorRow, terminalColumn(picture.cursorColumn));
+    const int shape = static_cast<int>(picture.cursorShape);
+    if (shape != cursorShape_) {
+      out += cursorShapeSequence(picture.cursorShape);
+      cursorShape_ = shape;
+    }
+    if (cursorVisible_ != 1) {
+      out += "\x1b[?25h";
+      cursorVisible_ = 1;
+    }
+  } else if (cursorVisible_ != 0) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+}
+
+std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, TerminalSize size) {
+  std::string out;
+  if (size.columns < picture.width || size.rows < pictureRows) {
+    if (!requestShown_ || !(size == size_) || picture.width != width_) {
+      out += "\x1b[?25l\x1b[0m\x1b[r\x1b[H\x1b[2J";
+      std::string text = sizeRequestText(picture.width, pictureRows, size);
+      if (size.columns > 0 && text.size() > static_cast<std::size_t>(size.columns)) text.resize(size.columns);
+      out += text;
+      requestShown_ = true;
+      whole_ = true;
+      size_ = size;
+      width_ = picture.width;
+      penForeground_ = penBackground_ = -1;
+      cursorRow_ = cursorColumn_ = 0;
+      cursorVisible_ = 0;
+    }
+    return out;
+  }
+  requestShown_ = false;
+  const int offset = (std::min(size.columns, pictureMaxColumns) - picture.width) / 2;
+  const bool whole = whole_ || !(size == size_) || picture.width != width_ || offset != offset_;
+  size_ = size;
+  width_ = picture.width;
+  offset_ = offset;
+  if (whole) beginWhole(out);
+  whole_ = false;
+
+  auto wanted = [&](int row, int column) {
+    PictureCell cell = picture.at(row, column);
+    if (cell.blink && !blinkOn) cell.glyph = U' ';
+    return cell;
+  };
+  auto differs = [&](int row, int column) {
+    const PictureCell cell = wanted(row, column);
+    const Shown& shown = shown_[(row - 1) * width_ + (column - 1)];
+    return shown.glyph != cell.glyph || shown.background != cell.background ||
+           (showsForeground(cell.glyph) && shown.foreground != cell.foreground);
+  };
+
+  for (int row = 1; row <= pictureRows; ++row) {
+    int column = 1;
+    while (column <= width_ && !differs(row, column)) ++column;
+    if (column > width_) continue;
+    moveTo(out, row, terminalColumn(column));
+    writeCell(out, wanted(row, column), row, column);
+    ++column;
+    while (true) {
+      int next = column;
+      while (next <= width_ && !differs(row, next)) ++next;
+      if (next > width_) break;
+      if (next > column) {
+        // Rewrite the unchanged cells in between when that is cheaper than moving over them.
+        int foreground = penForeground_, background = penBackground_;
+        int rewrite = 0;
+        for (int c = column; c < next; ++c) rewrite += writeCost(wanted(row, c), foreground, background);
+        const int gap = next - column;
+        const int move = gap == 1 ? 3 : 3 + digits(gap);
+        if (rewrite <= move && cursorRow_ != 0) {
+          for (int c = column; c < next; ++c) writeCell(out, wanted(row, c), row, c);
+        } else {
+          moveTo(out, row, terminalColumn(next));
+        }
+      }
+      writeCell(out, wanted(row, next), row, next);
+      column = next + 1;
+    }
+  }
+  finishCursor(out, picture);
+  if (whole) out += "\x1b[?2026l";
+  return out;
+}
+
+}  // namespace console::platform::terminal

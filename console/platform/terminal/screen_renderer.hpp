@@ -1,0 +1,76 @@
+// Brings a terminal from what it shows to a new picture with as few bytes as it
+// can: only changed cells, the cheapest cursor moves, colour changes only where
+// the colour changes. A whole redraw (first frame, resize, resume) is wrapped in
+// synchronized output so the player never sees it half drawn.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/terminal/cell_picture.hpp"
+
+namespace console::platform::terminal {
+
+struct TerminalSize {
+  int columns = 80;
+  int rows = 25;
+  bool operator==(const TerminalSize&) const = default;
+};
+
+struct RenderStyle {
+  bool truecolor = false;     // the exact PC palette as 24-bit colours
+  bool linuxConsole = false;  // the Linux virtual console's own cursor-shape sequence
+};
+
+// The text asked for while the terminal is too small for the mode.
+std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size);
+
+class ScreenRenderer {
+ public:
+  explicit ScreenRenderer(RenderStyle style = {}) : style_(style) {}
+
+  // The bytes that make the terminal show the picture; blinking cells show their
+  // glyph when blinkOn is true and their blank otherwise.
+  std::string render(const CellPicture& picture, bool blinkOn, TerminalSize size);
+  // What the terminal shows is no longer known: the next render redraws whole.
+  void invalidate() { whole_ = true; }
+
+  // Terminal column of a picture column (40 columns are centred).
+  int terminalColumn(int pictureColumn) const { return pictureColumn + offset_; }
+  int pictureColumn(int terminalColumn) const { return terminalColumn - offset_; }
+  // The sequence that gives the cursor its shape, and the one that resets it.
+  std::string cursorShapeSequence(CursorShape shape) const;
+  std::string cursorShapeReset() const;
+  // Moves the terminal's cursor (1-based terminal row and column).
+  static std::string cursorPosition(int row, int column);
+
+ private:
+  struct Shown {
+    char32_t glyph = 0;  // 0: not known
+    std::uint8_t foreground = 0;
+    std::uint8_t background = 0;
+  };
+
+  void beginWhole(std::string& out);
+  void moveTo(std::string& out, int row, int column);
+  void writeCell(std::string& out, const PictureCell& cell, int row, int column);
+  int writeCost(const PictureCell& cell, int& foreground, int& background) const;
+  void appendColours(std::string& out, int foreground, int background) const;
+  void finishCursor(std::string& out, const CellPicture& picture);
+
+  RenderStyle style_;
+  bool whole_ = true;
+  bool requestShown_ = false;
+  TerminalSize size_{};
+  int width_ = 0;
+  int offset_ = 0;
+  std::array<Shown, pictureMaxColumns * pictureRows> shown_{};
+  int penForeground_ = -1;  // -1: not known
+  int penBackground_ = -1;
+  int cursorRow_ = 0;       // 0: not known
+  int cursorColumn_ = 0;
+  int cursorVisible_ = -1;  // -1: not known
+  int cursorShape_ = -1;
+};
+
+}  // namespace console::platform::terminal

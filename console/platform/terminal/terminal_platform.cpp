@@ -1,0 +1,183 @@
+#include "platform/terminal/terminal_platform.hpp"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/terminal/local_clock.hpp"
+
+namespace console::platform::terminal {
+
+namespace {
+
+constexpr std::string_view mouseOn = "\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
+bool startsWith(const char* text, std::string_view prefix) {
+  return text != nullptr && std::string_view(text).substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+TerminalOptions TerminalOptions::fromEnvironment() {
+  TerminalOptions options;
+  const char* colorTerm = std::getenv("COLORTERM");
+  options.truecolor = colorTerm != nullptr &&
+                      (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0);
+  options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
+  return options;
+}
+
+TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions options)
+    : options_(options),
+      tty_(inputFd, outputFd),
+      renderer_(RenderStyle{options.truecolor, options.linuxConsole}),
+      locks_(inputFd) {
+  // Handing back: colours reset, mouse reports and Alt-as-Esc off, synchronized
+  // output ended, the cursor's own shape back and the cursor shown.
+  tty_.setRestoreText(std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l\x1b[?2026l" +
+                      renderer_.cursorShapeReset() + "\x1b[?25h");
+  tty_.setCursorText("\x1b[0m\r\n");
+  size_ = querySize();
+  // Alt sends Esc before the key; the cursor is hidden while the program runs.
+  std::string start = "\x1b[?1036h\x1b[?25l";
+  if (size_.columns < pictureMaxColumns || size_.rows < pictureRows) {
+    // Ask once for room for the whole screen; terminals that can will resize.
+    start += "\x1b[8;" + std::to_string(std::max(size_.rows, pictureRows)) + ";" +
+             std::to_string(std::max(size_.columns, pictureMaxColumns)) + "t";
+  }
+  write(start);
+}
+
+TerminalPlatform::~TerminalPlatform() {
+  if (!finished_) finish(1);
+}
+
+TerminalSize TerminalPlatform::querySize() const {
+  winsize ws{};
+  if (ioctl(tty_.outputFd(), TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
+    return TerminalSize{pictureMaxColumns, pictureRows};  // a terminal that does not say
+  }
+  return TerminalSize{ws.ws_col, ws.ws_row};
+}
+
+void TerminalPlatform::write(std::string_view bytes) {
+  if (!bytes.empty()) writeAll(tty_.outputFd(), bytes);
+}
+
+void TerminalPlatform::handleEvents() {
+  const TtySession::Events events = tty_.takeEvents();
+  if (!events.resized && !events.resumed) return;
+  if (events.resumed) {
+    // Back from a stop: the terminal may show anything now.
+    std::string again = "\x1b[?1036h";
+    if (mouseTracked_) again += mouseOn;
+    write(again);
+  }
+  size_ = querySize();
+  renderer_.invalidate();
+  if (havePicture_) show(localMicros());
+}
+
+void TerminalPlatform::show(Micros now) {
+  shownBlinkOn_ = blinkPhaseOn(now);
+  write(renderer_.render(picture_, shownBlinkOn_, size_));
+  // Where the cursor goes if a signal ends the program: below the console's
+  // cursor row, so that the shell's message does not overwrite the screen.
+  tty_.setCursorText("\x1b[0m" +
+                     ScreenRenderer::cursorPosition(picture_.cursorRow,
+                                                    renderer_.terminalColumn(picture_.cursorColumn)) +
+                     "\r\n");
+}
+
+void TerminalPlatform::present(const DisplayFrame& frame) {
+  if (finished_) return;
+  handleEvents();
+  picture_ = composePicture(frame, options_.linuxConsole ? PixelStyle::halfBlocks : PixelStyle::braille);
+  havePicture_ = true;
+  show(frame.now);
+}
+
+void TerminalPlatform::bell() {
+  if (!finished_) write("\a");
+}
+
+void TerminalPlatform::readInput() {
+  char buffer[4096];
+  while (true) {
+    const ssize_t n = ::read(tty_.inputFd(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros());
+    if (static_cast<std::size_t>(n) < sizeof buffer) break;
+  }
+  decoder_.expire(steadyMicros());
+}
+
+std::optional<Key> TerminalPlatform::takeKey() {
+  if (!decoder_.hasKey()) readInput();
+  auto key = decoder_.takeKey();
+  if (key) return locks_.apply(*key);
+  return std::nullopt;
+}
+
+void TerminalPlatform::setLockKeys(std::uint8_t shiftState) { locks_.set(shiftState); }
+
+Micros TerminalPlatform::now() { return localMicros(); }
+
+void TerminalPlatform::waitForActivity(Micros deadline) {
+  handleEvents();
+  readInput();
+  while (!decoder_.hasKey()) {
+    const Micros now = localMicros();
+    if (now >= deadline) return;
+    Micros wait = deadline - now;
+    if (const auto escapeDeadline = decoder_.pendingDeadline()) {
+      wait = std::min(wait, std::max<Micros>(0, *escapeDeadline - steadyMicros()));
+    }
+    const bool blinking = havePicture_ && picture_.hasBlinking();
+    if (blinking) wait = std::min(wait, blinkHalfPeriod - now % blinkHalfPeriod);
+    timespec timeout{static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
+    pollfd fds[2] = {{tty_.inputFd(), POLLIN, 0}, {tty_.wakeFd(), POLLIN, 0}};
+    const int ready = ::ppoll(fds, 2, &timeout, nullptr);
+    if (ready < 0 && errno != EINTR) return;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      // The terminal has gone: nobody can play on, so end as a hang-up would.
+      ::signal(SIGHUP, SIG_DFL);
+      ::raise(SIGHUP);
+      std::_Exit(129);
+    }
+    if (fds[1].revents & POLLIN) handleEvents();
+    readInput();
+    if (blinking && blinkPhaseOn(localMicros()) != shownBlinkOn_) show(localMicros());
+  }
+}
+
+void TerminalPlatform::finish(int) {
+  if (finished_) return;
+  finished_ = true;
+  // The last screen stays; the shell goes on at the console's cursor.
+  const int row = havePicture_ ? picture_.cursorRow : 1;
+  const int column = havePicture_ ? renderer_.terminalColumn(picture_.cursorColumn) : 1;
+  tty_.restore("\x1b[0m" + ScreenRenderer::cursorPosition(row, column));
+}
+
+void TerminalPlatform::trackMouse(bool on) {
+  if (on == mouseTracked_ || finished_) return;
+  mouseTracked_ = on;
+  write(on ? mouseOn : mouseOff);
+}
+
+std::optional<MouseReport> TerminalPlatform::pen() const {
+  auto report = decoder_.mouse();
+  if (report) report->column = renderer_.pictureColumn(report->column);
+  return report;
+}
+
+}  // namespace console::platform::terminal

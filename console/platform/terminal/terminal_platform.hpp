@@ -1,0 +1,67 @@
+// The default backend: the console shown in the terminal the program was
+// started in (xterm and its followers, the Linux console), with no alternate
+// screen, so that the last screen stays when the program ends.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/terminal/cell_picture.hpp"
+#include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/lock_keys.hpp"
+#include "platform/terminal/screen_renderer.hpp"
+#include "platform/terminal/tty_session.hpp"
+
+namespace console::platform::terminal {
+
+struct TerminalOptions {
+  bool truecolor = false;     // COLORTERM=truecolor (or 24bit)
+  bool linuxConsole = false;  // TERM=linux
+  static TerminalOptions fromEnvironment();
+};
+
+// Half a blink cycle: blinking cells change about twice a second.
+inline constexpr Micros blinkHalfPeriod = 266'667;
+inline bool blinkPhaseOn(Micros now) { return (now / blinkHalfPeriod) % 2 == 0; }
+
+class TerminalPlatform : public Platform {
+ public:
+  // Takes over the terminal: input from inputFd, output to outputFd.
+  TerminalPlatform(int inputFd, int outputFd, TerminalOptions options);
+  ~TerminalPlatform() override;
+
+  void present(const DisplayFrame& frame) override;
+  void bell() override;
+  std::optional<Key> takeKey() override;
+  void setLockKeys(std::uint8_t shiftState) override;
+  Micros now() override;
+  void waitForActivity(Micros deadline) override;
+  void finish(int exitCode) override;
+
+  // Mouse reports as the pen sees them: console row and column, button held.
+  void trackMouse(bool on);
+  std::optional<MouseReport> pen() const;
+  TerminalSize size() const { return size_; }
+
+ private:
+  void readInput();
+  void handleEvents();
+  void show(Micros now);
+  TerminalSize querySize() const;
+  void write(std::string_view bytes);
+
+  TerminalOptions options_;
+  TtySession tty_;
+  ScreenRenderer renderer_;
+  KeyDecoder decoder_;
+  LockKeys locks_;
+  CellPicture picture_;
+  bool havePicture_ = false;
+  bool shownBlinkOn_ = true;
+  bool mouseTracked_ = false;
+  bool finished_ = false;
+  TerminalSize size_;
+};
+
+}  // namespace console::platform::terminal

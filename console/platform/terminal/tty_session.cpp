@@ -1,0 +1,248 @@
+#include "platform/terminal/tty_session.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace console::platform::terminal {
+
+namespace {
+
+// Everything the handlers use lives here, fixed in size, set before they run.
+struct SignalText {
+  char bytes[256];
+  std::size_t length;
+};
+
+struct HandlerState {
+  int inputFd = -1;
+  int outputFd = -1;
+  int pipeRead = -1;
+  int pipeWrite = -1;
+  termios original{};
+  termios raw{};
+  SignalText restore{};
+  SignalText cursor[2]{};             // two buffers, so a frame can change one while a handler reads the other
+  std::atomic<int> cursorIndex{0};
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t resumed = 0;
+  volatile sig_atomic_t terminalOurs = 0;  // raw mode on, restore text not yet written
+};
+
+HandlerState state;
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct SavedAction {
+  int signal;
+  struct sigaction action;
+};
+SavedAction saved[16];
+int savedCount = 0;
+
+void writeRaw(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+// Safe in a signal handler: write() and tcsetattr() only.
+void handBack() {
+  if (!state.terminalOurs) return;
+  state.terminalOurs = 0;
+  const SignalText& cursor = state.cursor[state.cursorIndex.load()];
+  writeRaw(state.outputFd, cursor.bytes, cursor.length);
+  writeRaw(state.outputFd, state.restore.bytes, state.restore.length);
+  tcsetattr(state.inputFd, TCSADRAIN, &state.original);
+}
+
+void takeBack() {
+  tcsetattr(state.inputFd, TCSADRAIN, &state.raw);
+  state.terminalOurs = 1;
+  state.resumed = 1;
+}
+
+void wake() {
+  const char byte = 'w';
+  const int saved = errno;
+  [[maybe_unused]] const ssize_t n = ::write(state.pipeWrite, &byte, 1);
+  errno = saved;
+}
+
+void onEndingSignal(int signal) {
+  handBack();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);  // delivered when the handler returns, with the default action
+}
+
+void onStop(int signal) {
+  const int savedErrno = errno;
+  handBack();
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);  // the process stops here, and goes on here when continued
+  struct sigaction again {};
+  again.sa_handler = onStop;
+  sigemptyset(&again.sa_mask);
+  sigaction(signal, &again, nullptr);
+  takeBack();
+  wake();
+  errno = savedErrno;
+}
+
+void onContinue(int) {
+  // Continued after a stop that did not pass through onStop (SIGSTOP).
+  if (!state.terminalOurs) {
+    const int savedErrno = errno;
+    takeBack();
+    wake();
+    errno = savedErrno;
+  }
+}
+
+void onResize(int) {
+  state.resized = 1;
+  wake();
+}
+
+void install(int signal, void (*handler)(int), int flags) {
+  struct sigaction old {};
+  sigaction(signal, nullptr, &old);
+  // A signal the shell told us to ignore (nohup) stays ignored.
+  if (old.sa_handler == SIG_IGN && signal != SIGWINCH && signal != SIGCONT) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGWINCH);
+  sigaction(signal, &action, nullptr);
+  saved[savedCount++] = {signal, old};
+}
+
+void setText(SignalText& target, std::string_view text) {
+  const std::size_t length = std::min(text.size(), sizeof target.bytes);
+  std::memcpy(target.bytes, text.data(), length);
+  target.length = length;
+}
+
+}  // namespace
+
+void writeAll(int fd, std::string_view text) {
+  const char* bytes = text.data();
+  std::size_t length = text.size();
+  while (length > 0) {
+    const ssize_t n = ::write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      ::poll(&out, 1, 100);
+      continue;
+    }
+    if (n <= 0) return;  // the terminal is gone; nothing more can be shown
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+TtySession::TtySession(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_(outputFd) {
+  if (tcgetattr(inputFd, &state.original) != 0) {
+    throw std::runtime_error(std::string("cannot read the terminal's settings: ") + std::strerror(errno));
+  }
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    throw std::runtime_error(std::string("cannot make a pipe: ") + std::strerror(errno));
+  }
+  state.inputFd = inputFd;
+  state.outputFd = outputFd;
+  state.pipeRead = fds[0];
+  state.pipeWrite = fds[1];
+  state.resized = 0;
+  state.resumed = 0;
+  state.cursorIndex.store(0);
+  state.cursor[0].length = state.cursor[1].length = 0;
+  state.restore.length = 0;
+
+  // Raw: every key as it is typed, Ctrl-C, Ctrl-Z and Ctrl-\ included (the game
+  // sees them as keys 3, 26 and 28), no echo, output exactly as written. Reads
+  // never wait: poll() does the waiting.
+  state.raw = state.original;
+  cfmakeraw(&state.raw);
+  state.raw.c_cc[VMIN] = 0;
+  state.raw.c_cc[VTIME] = 0;
+
+  savedCount = 0;
+  for (int signal : endingSignals) install(signal, onEndingSignal, 0);
+  for (int signal : crashSignals) install(signal, onEndingSignal, SA_NODEFER | SA_RESETHAND);
+  install(SIGTSTP, onStop, 0);
+  install(SIGTTIN, onStop, 0);
+  install(SIGTTOU, onStop, 0);
+  install(SIGCONT, onContinue, SA_RESTART);
+  install(SIGWINCH, onResize, SA_RESTART);
+
+  tcsetattr(inputFd, TCSADRAIN, &state.raw);
+  state.terminalOurs = 1;
+}
+
+TtySession::~TtySession() {
+  restore({});
+  for (int i = savedCount - 1; i >= 0; --i) sigaction(saved[i].signal, &saved[i].action, nullptr);
+  savedCount = 0;
+  ::close(state.pipeRead);
+  ::close(state.pipeWrite);
+  state.pipeRead = state.pipeWrite = -1;
+}
+
+void TtySession::setRestoreText(std::string_view text) { setText(state.restore, text); }
+
+void TtySession::setCursorText(std::string_view text) {
+  const int next = 1 - state.cursorIndex.load();
+  setText(state.cursor[next], text);
+  state.cursorIndex.store(next);
+}
+
+void TtySession::restore(std::string_view cursorText) {
+  if (restored_) return;
+  restored_ = true;
+  // Block the handlers while handing back, so that the text is written once.
+  sigset_t all, old;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &old);
+  setCursorText(cursorText);
+  handBack();
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+int TtySession::wakeFd() const { return state.pipeRead; }
+
+TtySession::Events TtySession::takeEvents() {
+  char buffer[64];
+  while (::read(state.pipeRead, buffer, sizeof buffer) > 0) {
+  }
+  Events events;
+  if (state.resized) {
+    state.resized = 0;
+    events.resized = true;
+  }
+  if (state.resumed) {
+    state.resumed = 0;
+    events.resumed = true;
+  }
+  return events;
+}
+
+}  // namespace console::platform::terminal

@@ -131,10 +131,12 @@ void TerminalPlatform::setLockKeys(std::uint8_t shiftState) { locks_.set(shiftSt
 
 Micros TerminalPlatform::now() { return localMicros(); }
 
-void TerminalPlatform::waitForActivity(Micros deadline) {
+void TerminalPlatform::waitForActivity(Micros deadline) { wait(deadline, true); }
+
+void TerminalPlatform::wait(Micros deadline, bool untilKey) {
   handleEvents();
   readInput();
-  while (!decoder_.hasKey()) {
+  while (!(untilKey && decoder_.hasKey())) {
     const Micros now = localMicros();
     if (now >= deadline) return;
     Micros wait = deadline - now;

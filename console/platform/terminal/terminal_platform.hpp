@@ -37,6 +37,7 @@ class TerminalPlatform : public Platform {
   void setLockKeys(std::uint8_t shiftState) override;
   Micros now() override;
   void waitForActivity(Micros deadline) override;
+  void sleepUntil(Micros deadline) override { wait(deadline, false); }
   void finish(int exitCode) override;
 
   // Mouse reports as the pen sees them: console row and column, button held.
@@ -45,6 +46,9 @@ class TerminalPlatform : public Platform {
   TerminalSize size() const { return size_; }
 
  private:
+  // Sleeps until the deadline, or until a key is waiting when untilKey is set;
+  // meanwhile keeps the screen (blink, resizes) and reads what is typed.
+  void wait(Micros deadline, bool untilKey);
   void readInput();
   void handleEvents();
   void show(Micros now);

@@ -4,11 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "console/console.hpp"
 
+namespace console {
+class TonePlayer;
+}
+
 namespace console::platform {
+
+class AudioOutput;  // platform/audio_output.hpp
 
 // Microseconds on the local clock; modulo one day it is the time of day.
 using Micros = std::int64_t;
@@ -58,6 +65,9 @@ class Platform {
   virtual void sleepUntil(Micros deadline) = 0;
   // The program has ended: leave the last frame on show and hand the display back.
   virtual void finish(int exitCode) = 0;
+  // Starts running the console's tone player: the audio device where one opens,
+  // otherwise a silent thread with the same timing (platform/audio/).
+  virtual std::unique_ptr<AudioOutput> openAudio(TonePlayer& player);
 };
 
 }  // namespace console::platform

@@ -1,10 +1,15 @@
-// The console bell and the end of sound; the tone queue takes these over.
+// The console bell and the end of sound.
 #include "console_state.hpp"
 
 namespace console {
 
-void soundBell(ConsoleState& s) { s.platform->bell(); }
+void soundBell(ConsoleState& s) {
+  waitForSilence(s);
+  s.platform->bell();
+}
 
-void silenceSound(ConsoleState&) {}
+void silenceSound(ConsoleState& s) { s.sound.player.silence(); }
+
+void Console::beep() { soundBell(*s_); }
 
 }  // namespace console

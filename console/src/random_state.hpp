@@ -5,8 +5,11 @@
 
 namespace console {
 
+// Every run that draws without seeding starts here, so it sees the same sequence.
+inline constexpr std::uint32_t randomStartState = 0x5A17C3;
+
 struct RandomState {
-  std::uint32_t state = 0;
+  std::uint32_t state = randomStartState;  // 24 bits
 };
 
 }  // namespace console

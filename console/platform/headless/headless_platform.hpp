@@ -20,6 +20,8 @@ struct ScriptExhausted : std::runtime_error {
 
 inline constexpr Micros seconds(double s) { return static_cast<Micros>(s * 1'000'000.0); }
 
+class HeadlessAudio;
+
 class HeadlessPlatform : public Platform {
  public:
   // The virtual clock starts at the given local time (09:00:00 unless told).
@@ -42,6 +44,14 @@ class HeadlessPlatform : public Platform {
     Micros at;
   };
   const std::vector<Bell>& bells() const { return bells_; }
+  // Every entry the tone player sounded, silences included, when it began.
+  struct Tone {
+    Micros at;
+    int frequency;  // 0 is silence
+    int units;      // of 1/400 s
+    bool operator==(const Tone&) const = default;
+  };
+  const std::vector<Tone>& tones() const { return tones_; }
   int presents() const { return presents_; }
   const DisplayFrame& lastFrame() const { return lastFrame_; }
   std::uint8_t lockKeys() const { return lockKeys_; }
@@ -59,18 +69,29 @@ class HeadlessPlatform : public Platform {
     if (deadline > now_) now_ = deadline;
   }
   void finish(int exitCode) override;
+  // The tone player runs on the virtual clock and is recorded.
+  std::unique_ptr<AudioOutput> openAudio(TonePlayer& player) override;
+
+  // --- For the headless player ---
+  void attachAudio(HeadlessAudio* audio) { audio_ = audio; }
+  void recordTone(const Tone& tone) { tones_.push_back(tone); }
 
  private:
   struct TimedKey {
     Micros at;
     Key key;
+    bool announced = false;  // a wait has already returned for it
   };
+  bool announceDueKeys();
+
   Micros now_;
   Micros scriptTime_;
   Micros idleSince_;
   Micros idleLimit_ = seconds(3600);
   std::deque<TimedKey> keys_;
   std::vector<Bell> bells_;
+  std::vector<Tone> tones_;
+  HeadlessAudio* audio_ = nullptr;
   DisplayFrame lastFrame_;
   int presents_ = 0;
   std::uint8_t lockKeys_ = 0;

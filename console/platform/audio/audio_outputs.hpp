@@ -1,0 +1,19 @@
+// The two ways the system runs the tone player.
+#pragma once
+
+#include <memory>
+
+#include "platform/audio_output.hpp"
+
+namespace console {
+class TonePlayer;
+}
+
+namespace console::platform {
+
+// The player as the callback of an SDL audio device at 48 kHz; null if no device opens.
+std::unique_ptr<AudioOutput> openSdlAudio(TonePlayer& player);
+// The player on a thread of its own with the same timing, making no sound.
+std::unique_ptr<AudioOutput> openSilentAudio(TonePlayer& player);
+
+}  // namespace console::platform

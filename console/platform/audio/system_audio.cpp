@@ -1,0 +1,13 @@
+// The default audio for every backend: the device if there is one, silence
+// with the same timing if not, so the games are paced alike everywhere.
+#include "platform/audio/audio_outputs.hpp"
+#include "platform/platform.hpp"
+
+namespace console::platform {
+
+std::unique_ptr<AudioOutput> Platform::openAudio(TonePlayer& player) {
+  if (auto device = openSdlAudio(player)) return device;
+  return openSilentAudio(player);
+}
+
+}  // namespace console::platform

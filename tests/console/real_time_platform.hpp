@@ -1,0 +1,43 @@
+// A platform with no display that keeps real time, for running the system's
+// own audio players in tests: its waits sleep until their deadline.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/audio_output.hpp"
+#include "platform/platform.hpp"
+
+namespace sound_testing {
+
+class RealTimePlatform : public console::platform::Platform {
+ public:
+  using Opener = std::function<std::unique_ptr<console::platform::AudioOutput>(console::TonePlayer&)>;
+  explicit RealTimePlatform(Opener open) : open_(std::move(open)) {}
+
+  void present(const console::platform::DisplayFrame&) override {}
+  void bell() override { ++bells; }
+  std::optional<console::platform::Key> takeKey() override { return std::nullopt; }
+  void setLockKeys(std::uint8_t) override {}
+  console::platform::Micros now() override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void waitForActivity(console::platform::Micros deadline) override {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
+  }
+  void finish(int) override {}
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
+    return open_(player);
+  }
+
+  int bells = 0;
+
+ private:
+  Opener open_;
+};
+
+}  // namespace sound_testing

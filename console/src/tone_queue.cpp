@@ -7,21 +7,12 @@
 namespace console {
 
 namespace {
-// A caller waiting on the player looks again when the sounding tone should have
-// ended, but at least every millisecond apart, so a wait never spins.
-platform::Micros nextLookAt(platform::Micros now, const TonePlayer::Position& at) {
-  platform::Micros left = (at.samplesLeft * 1'000'000 + sampleRate - 1) / sampleRate;
-  if (left < 1000) left = 1000;
-  return now + left;
-}
-
+// Waits, without holding the player's lock, until done(position) holds. The
+// sleep is not cut short by keys: they stay waiting for the game.
 template <class Done>
 void waitForPlayer(ConsoleState& s, Done done) {
-  bool presented = false;
   for (TonePlayer::Position at = s.sound.player.position(); !done(at); at = s.sound.player.position()) {
-    if (!presented) presentScreen(s);
-    presented = true;
-    s.platform->waitForActivity(nextLookAt(s.platform->now(), at));
+    sleepUntil(s, s.sound.output->nextChangeAt(s.platform->now(), at.samplesLeft));
   }
 }
 }  // namespace

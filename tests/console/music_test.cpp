@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         MusicCase{"mbt255l64n73n72", {{4186, 4}, {3951, 4}}},
         MusicCase{"mbl8n1n13n25n37n49n61n73",
                   {{65, 87}, {0, 12}, {131, 87}, {0, 12}, {262, 87}, {0, 12}, {523, 87}, {0, 12},
-                   {1047, 87}, {0, 12}, {2093, 87}, {0, 12}, {4186, 87}, {0, 12}}}));
+                   {1047, 87}, {0, 12}, {2093, 87}, {0, 12}, {4186, 87}, {0, 12}}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(MusicState, StartsInForegroundAtTempo120AndLength4AndKeepsChanges) {
   HeadlessConsole h;
@@ -136,7 +137,8 @@ TEST_P(MusicErrors, EndTheProgramWithError5) {
     carriedOn = true;
   });
   EXPECT_FALSE(carriedOn) << GetParam();
-  EXPECT_TRUE(h.platform.finished());
+  EXPECT_NE(h.screen().find("Error 05 occurred"), std::string::npos) << h.screen();
+  EXPECT_EQ(h.platform.exitCode(), 1);
   ASSERT_GE(h.platform.tones().size(), 1u);
   EXPECT_EQ(h.platform.tones().front().frequency, 104);
   for (const auto& tone : h.platform.tones()) EXPECT_NE(tone.frequency, 65) << GetParam();
@@ -145,7 +147,8 @@ TEST_P(MusicErrors, EndTheProgramWithError5) {
 INSTANTIATE_TEST_SUITE_P(Texts, MusicErrors,
                          ::testing::Values("t31", "t256", "l0", "l65", "n85", "t", "tn", "n", "x",
                                            "mx", "m", "ms", "n20;;", "t100000", "n-1", "o3", "c",
-                                           " ;", ",", "t 2 5 5", "l1.5"));
+                                           " ;", ",", "t 2 5 5", "l1.5"),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(MusicLimits, TempoAndLengthAtTheirBoundsAreAccepted) {
   HeadlessConsole h;

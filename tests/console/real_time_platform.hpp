@@ -26,7 +26,8 @@ class RealTimePlatform : public console::platform::Platform {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
   }
-  void waitForActivity(console::platform::Micros deadline) override {
+  void waitForActivity(console::platform::Micros deadline) override { sleepUntil(deadline); }
+  void sleepUntil(console::platform::Micros deadline) override {
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
   void finish(int) override {}

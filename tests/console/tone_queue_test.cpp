@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Too short to come to a unit: nothing is queued.
                       ToneCase{440, 0.02f, {}},
                       // Long tones are held at the longest entry.
-                      ToneCase{100, 65535.0f, {{100, 65535}}}, ToneCase{100, 3000.0f, {{100, 65535}}}));
+                      ToneCase{100, 65535.0f, {{100, 65535}}}, ToneCase{100, 3000.0f, {{100, 65535}}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 class SoundToneErrors : public ::testing::TestWithParam<ToneCase> {};
 
@@ -54,6 +55,7 @@ TEST_P(SoundToneErrors, EndTheProgramWithError5AndQueueNothing) {
     carriedOn = true;
   });
   EXPECT_FALSE(carriedOn) << c.frequency << " Hz, " << c.ticks << " ticks";
+  EXPECT_NE(h.screen().find("Error 05 occurred"), std::string::npos) << h.screen();
   EXPECT_TRUE(h.platform.tones().empty());
 }
 
@@ -61,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Tones, SoundToneErrors,
                          ::testing::Values(ToneCase{1, 1.0f, {}}, ToneCase{36, 1.0f, {}},
                                            ToneCase{-1, 1.0f, {}}, ToneCase{32768, 1.0f, {}},
                                            ToneCase{440, -1.0f, {}}, ToneCase{440, -0.01f, {}},
-                                           ToneCase{440, 65536.0f, {}}, ToneCase{36, 0.0f, {}}));
+                                           ToneCase{440, 65536.0f, {}}, ToneCase{36, 0.0f, {}}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // With a tone sounding and 38 waiting, the next call returns only once the
 // sounding tone has ended and the player has taken the head entry.

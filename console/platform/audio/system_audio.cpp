@@ -2,8 +2,15 @@
 // with the same timing if not, so the games are paced alike everywhere.
 #include "platform/audio/audio_outputs.hpp"
 #include "platform/platform.hpp"
+#include "tone_queue.hpp"
 
 namespace console::platform {
+
+Micros AudioOutput::nextChangeAt(Micros now, std::int64_t samplesLeft) {
+  Micros left = (samplesLeft * 1'000'000 + sampleRate - 1) / sampleRate;
+  if (left < 1000) left = 1000;
+  return now + left;
+}
 
 std::unique_ptr<AudioOutput> Platform::openAudio(TonePlayer& player) {
   if (auto device = openSdlAudio(player)) return device;

@@ -35,6 +35,11 @@ std::optional<Micros> HeadlessAudio::toneEndsAt() const {
   return timeOf(at.runSamples + at.samplesLeft);
 }
 
+Micros HeadlessAudio::nextChangeAt(Micros now, std::int64_t) {
+  const auto end = toneEndsAt();
+  return end && *end > now ? *end : now;
+}
+
 void HeadlessAudio::advanceTo(Micros now) {
   const std::int64_t target = (now - origin_) * samplesPer125Micros / 125;
   if (target <= played_) return;

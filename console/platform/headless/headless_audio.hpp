@@ -21,6 +21,8 @@ class HeadlessAudio : public AudioOutput {
   HeadlessAudio& operator=(const HeadlessAudio&) = delete;
 
   void started() override;
+  // Exactly when the sounding tone ends: the virtual clock jumps there.
+  Micros nextChangeAt(Micros now, std::int64_t samplesLeft) override;
   // When the sounding tone ends, while the player runs.
   std::optional<Micros> toneEndsAt() const;
   // Plays everything up to the given virtual time.

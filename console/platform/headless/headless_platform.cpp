@@ -45,30 +45,22 @@ std::optional<Key> HeadlessPlatform::takeKey() {
   return key;
 }
 
-bool HeadlessPlatform::announceDueKeys() {
-  bool arrived = false;
-  for (TimedKey& k : keys_) {
-    if (k.at <= now_ && !k.announced) arrived = k.announced = true;
-  }
-  return arrived;
+void HeadlessPlatform::waitForActivity(Micros deadline) {
+  if (!keys_.empty() && keys_.front().at <= now_) return;
+  Micros next = deadline;
+  if (!keys_.empty()) next = std::min(next, keys_.front().at);
+  if (next > now_) moveClockTo(next);
+  if (keys_.empty() && now_ - idleSince_ > idleLimit_) throw ScriptExhausted();
 }
 
-// Returns when a key arrives that no wait has returned for yet (a key typed but
-// not taken does not end every later wait, just as on a real keyboard), when
-// the sounding tone ends, or at the deadline.
-void HeadlessPlatform::waitForActivity(Micros deadline) {
-  if (announceDueKeys()) return;
-  Micros next = deadline;
-  for (const TimedKey& k : keys_) {
-    if (!k.announced) next = std::min(next, k.at);
-  }
-  if (audio_) {
-    if (auto end = audio_->toneEndsAt()) next = std::min(next, *end);
-  }
-  if (next > now_) now_ = next;
+void HeadlessPlatform::sleepUntil(Micros deadline) {
+  if (deadline > now_) moveClockTo(deadline);
+}
+
+// The tone player keeps up with the virtual clock.
+void HeadlessPlatform::moveClockTo(Micros when) {
+  now_ = when;
   if (audio_) audio_->advanceTo(now_);
-  announceDueKeys();
-  if (keys_.empty() && now_ - idleSince_ > idleLimit_) throw ScriptExhausted();
 }
 
 std::unique_ptr<AudioOutput> HeadlessPlatform::openAudio(TonePlayer& player) {

@@ -65,9 +65,7 @@ class HeadlessPlatform : public Platform {
   void setLockKeys(std::uint8_t shiftState) override { lockKeys_ = shiftState; }
   Micros now() override { return now_; }
   void waitForActivity(Micros deadline) override;
-  void sleepUntil(Micros deadline) override {
-    if (deadline > now_) now_ = deadline;
-  }
+  void sleepUntil(Micros deadline) override;
   void finish(int exitCode) override;
   // The tone player runs on the virtual clock and is recorded.
   std::unique_ptr<AudioOutput> openAudio(TonePlayer& player) override;
@@ -80,9 +78,8 @@ class HeadlessPlatform : public Platform {
   struct TimedKey {
     Micros at;
     Key key;
-    bool announced = false;  // a wait has already returned for it
   };
-  bool announceDueKeys();
+  void moveClockTo(Micros when);
 
   Micros now_;
   Micros scriptTime_;

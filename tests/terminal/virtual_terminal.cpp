@@ -88,4 +88,15 @@ std::string VirtualTerminal::character(char32_t c, int modifiers) {
   return takeOutput();
 }
 
+std::string VirtualTerminal::mouseMove(int row, int column) {
+  vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
+  return takeOutput();
+}
+
+std::string VirtualTerminal::mouseButton(int row, int column, int button, bool pressed) {
+  vterm_mouse_move(vt_, row - 1, column - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(vt_, button, pressed, VTERM_MOD_NONE);
+  return takeOutput();
+}
+
 }  // namespace terminal_testing

@@ -37,6 +37,9 @@ class VirtualTerminal {
   // What the emulator sends back for a key press.
   std::string key(VTermKey key, int modifiers);
   std::string character(char32_t c, int modifiers);
+  // What it sends for the mouse (1-based row and column), once reports are asked for.
+  std::string mouseMove(int row, int column);
+  std::string mouseButton(int row, int column, int button, bool pressed);
 
  private:
   static int onTermProp(VTermProp prop, VTermValue* value, void* user);

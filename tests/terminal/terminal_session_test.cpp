@@ -1,0 +1,255 @@
+// Programs run on a pseudo-terminal with the terminal backend: every way out
+// hands the terminal back (modes, cursor, colours), keys arrive through pollKey
+// as PC key strings, resizes are followed, and a program without a terminal
+// says so and stops.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "console/console.hpp"
+#include "platform/terminal/terminal_platform.hpp"
+#include "pty_child.hpp"
+
+namespace {
+
+using console::Console;
+using namespace console::platform::terminal;
+using terminal_testing::PtyChild;
+using terminal_testing::VirtualTerminal;
+
+int runOnTerminal(const std::function<void(Console&)>& program) {
+  Console con(std::make_unique<TerminalPlatform>(0, 1, TerminalOptions{}));
+  return con.run(program);
+}
+
+void waitForAnyKey(Console& c) {
+  while (c.pollKey().empty()) {
+  }
+}
+
+// A program that shows a line and waits for a key, then does what it is told.
+std::function<int()> readyThen(std::function<void(Console&)> after) {
+  return [after] {
+    return runOnTerminal([after](Console& c) {
+      c.clearScreen();
+      c.locate(5, 3);
+      c.setColor(14, 1);
+      c.printString("READY");
+      c.setColor(7, 0);
+      waitForAnyKey(c);
+      after(c);
+    });
+  };
+}
+
+void expectHandedBack(PtyChild& child) {
+  const termios now = child.modes(), before = child.modesBefore();
+  EXPECT_EQ(now.c_lflag, before.c_lflag) << "line editing, echo and signals are back";
+  EXPECT_EQ(now.c_iflag, before.c_iflag);
+  EXPECT_EQ(now.c_oflag, before.c_oflag);
+  EXPECT_TRUE(child.screen().cursorVisible());
+  EXPECT_EQ(child.screen().cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK) << "the terminal's own shape (reset)";
+  const std::string& out = child.output();
+  EXPECT_NE(out.find("\x1b[0 q"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos);
+  EXPECT_NE(out.rfind("\x1b[0m"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
+  EXPECT_TRUE(child.screenContains("READY")) << "the last screen stays";
+}
+
+TEST(TerminalSession, ANormalEndLeavesTheScreenAndTheCursorWhereTheConsoleHadIt) {
+  PtyChild child(readyThen([](Console& c) {
+    c.locate(24, 1);
+    c.printString("The end", console::PrintEnd::stay);
+  }));
+  ASSERT_TRUE(child.waitFor("READY"));
+  EXPECT_FALSE(child.screen().cursorVisible()) << "hidden while the program runs";
+  EXPECT_NE(child.modes().c_lflag, child.modesBefore().c_lflag) << "raw while the program runs";
+  child.send("x");
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expectHandedBack(child);
+  EXPECT_EQ(child.screen().rowText(24), "The end");
+  EXPECT_EQ(child.screen().cursorRow(), 24);
+  EXPECT_EQ(child.screen().cursorColumn(), 8);
+}
+
+TEST(TerminalSession, EndingSignalsHandTheTerminalBackAndStillEndTheProgram) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    PtyChild child(readyThen([](Console&) {}));
+    ASSERT_TRUE(child.waitFor("READY"));
+    child.signal(signal);
+    const int status = child.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(signal);
+    EXPECT_EQ(WTERMSIG(status), signal);
+    expectHandedBack(child);
+  }
+}
+
+TEST(TerminalSession, ACrashHandsTheTerminalBackBeforeTheProcessDies) {
+  struct Crash {
+    int signal;
+    void (*cause)();
+  };
+  const Crash crashes[] = {{SIGSEGV, [] { std::raise(SIGSEGV); }}, {SIGABRT, [] { std::abort(); }},
+                           {SIGFPE, [] { std::raise(SIGFPE); }}};
+  for (const Crash& crash : crashes) {
+    PtyChild child(readyThen([cause = crash.cause](Console&) { cause(); }));
+    ASSERT_TRUE(child.waitFor("READY"));
+    child.send("x");
+    const int status = child.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(crash.signal);
+    EXPECT_EQ(WTERMSIG(status), crash.signal);
+    expectHandedBack(child);
+  }
+}
+
+TEST(TerminalSession, AFatalErrorWaitsForAKeyAndHandsTheTerminalBack) {
+  PtyChild child(readyThen([](Console& c) { c.fatalError(5, "locate"); }));
+  ASSERT_TRUE(child.waitFor("READY"));
+  child.send("x");
+  ASSERT_TRUE(child.waitFor("Hit any key to return to system"));
+  EXPECT_TRUE(child.screenContains("Error 05 occurred"));
+  const int status = child.waitForEndPressing("y");  // keys typed during the pause are thrown away
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  expectHandedBack(child);
+}
+
+TEST(TerminalSession, CtrlCInAnEntryIsABreakThatEndsTheProgram) {
+  PtyChild child(readyThen([](Console& c) {
+    c.locate(10, 1);
+    c.inputLine("Name? ");
+    c.printString("not reached");
+  }));
+  ASSERT_TRUE(child.waitFor("READY"));
+  child.send("x");
+  ASSERT_TRUE(child.waitFor("Name?"));
+  child.send("ab\x03");
+  ASSERT_TRUE(child.waitFor("*Break*"));
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  expectHandedBack(child);
+  EXPECT_FALSE(child.screenContains("not reached"));
+}
+
+TEST(TerminalSession, AStopHandsTheTerminalBackAndAResumeTakesItAndRedrawsIt) {
+  PtyChild child(readyThen([](Console&) {}), 25, 80, false);
+  ASSERT_TRUE(child.waitFor("READY"));
+  child.signal(SIGTSTP);
+  ASSERT_TRUE(child.waitForStop());
+  EXPECT_EQ(child.modes().c_lflag, child.modesBefore().c_lflag) << "the shell gets a cooked terminal";
+  EXPECT_TRUE(child.screen().cursorVisible());
+
+  child.screen().feed("\x1b[H\x1b[2J$ fg");  // what the shell shows meanwhile
+  const std::size_t before = child.output().size();
+  child.signal(SIGCONT);
+  ASSERT_TRUE(child.waitForOutput(
+      [before](const std::string& out) { return out.find("\x1b[?2026l", before) != std::string::npos; }));
+  EXPECT_TRUE(child.screenContains("READY")) << "redrawn whole";
+  EXPECT_FALSE(child.screenContains("$ fg"));
+  EXPECT_NE(child.modes().c_lflag, child.modesBefore().c_lflag) << "raw again";
+  child.send("q");
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expectHandedBack(child);
+}
+
+TEST(TerminalSession, KeysArriveThroughPollKeyAsPcKeyStrings) {
+  PtyChild child([] {
+    return runOnTerminal([](Console& c) {
+      c.clearScreen();
+      c.printString("KEYS");
+      std::string seen;
+      while (true) {
+        const console::KeyString key = c.pollKey();
+        if (key.empty()) continue;
+        if (key == "q") break;
+        for (char k : key) seen += std::to_string(static_cast<unsigned char>(k)) + ",";
+        seen += " ";
+        c.locate(3, 1);
+        c.printString(seen, console::PrintEnd::stay);
+      }
+    });
+  });
+  ASSERT_TRUE(child.waitFor("KEYS"));
+  VirtualTerminal keyboard;
+  // F1, Up, Alt-x, Ctrl-Left, Enter, Esc on its own, e acute, Backspace.
+  child.send(keyboard.key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), 0) + keyboard.key(VTERM_KEY_UP, 0) +
+             keyboard.character('x', VTERM_MOD_ALT) + keyboard.key(VTERM_KEY_LEFT, VTERM_MOD_CTRL) + "\r");
+  ASSERT_TRUE(child.waitFor("0,59, 0,72, 0,45, 0,115, 13,"));
+  child.send("\x1b");
+  ASSERT_TRUE(child.waitFor("13, 27,")) << "a lone Esc is a key once nothing follows";
+  child.send("\xc3\xa9\x7f");
+  ASSERT_TRUE(child.waitFor("27, 130, 8,"));
+  child.send("q");
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TerminalSession, CapsLockOutsideAVirtualConsoleSwapsTheCaseOfTypedLetters) {
+  PtyChild child([] {
+    return runOnTerminal([](Console& c) {
+      c.clearScreen();
+      c.setLockKeys(96);  // Caps Lock and Num Lock
+      c.printString("TYPE");
+      const std::string line = c.inputLine("");
+      c.printString("GOT[" + line + "]");
+      c.setLockKeys(0);
+      waitForAnyKey(c);
+      const console::KeyString after = c.pollKey();
+      (void)after;
+    });
+  });
+  ASSERT_TRUE(child.waitFor("TYPE"));
+  child.send("aB1z\r");
+  ASSERT_TRUE(child.waitFor("GOT[Ab1Z]"));
+  child.send("x");
+  child.waitForEnd();
+}
+
+TEST(TerminalSession, ATooSmallTerminalIsAskedToGrowAndShowsWhatItNeedsUntilItDoes) {
+  PtyChild child(readyThen([](Console&) {}), 24, 80);
+  ASSERT_TRUE(child.waitFor("needs 80 x 25, this terminal is 80 x 24"));
+  EXPECT_NE(child.output().find("\x1b[8;25;80t"), std::string::npos) << "asked once for room";
+  // The terminal grows: the program, still running, is redrawn whole.
+  child.resize(25, 80);
+  ASSERT_TRUE(child.waitFor("READY"));
+  EXPECT_FALSE(child.screenContains("needs 80 x 25"));
+  // ...and shrinks again.
+  child.resize(20, 70);
+  ASSERT_TRUE(child.waitFor("needs 80 x 25, this terminal is 70 x 20"));
+  child.resize(30, 100);
+  ASSERT_TRUE(child.waitFor("READY"));
+  EXPECT_EQ(child.screen().rowText(5), "  READY");
+  child.send("x");
+  const int status = child.waitForEnd();
+  EXPECT_TRUE(WIFEXITED(status));
+}
+
+TEST(TerminalSession, WithoutATerminalTheProgramSaysSoAndEndsWithCodeTwo) {
+  PtyChild child([] {
+    const int nothing = ::open("/dev/null", O_RDONLY);
+    dup2(nothing, 0);
+    dup2(1, 2);  // the message shows on the terminal the test reads
+    Console con(console::makeDefaultPlatform());
+    return 0;
+  });
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_TRUE(child.screenContains("standard input is not a terminal"));
+  EXPECT_EQ(child.output().find('\x1b'), std::string::npos) << "nothing but the message";
+  EXPECT_EQ(child.output().find('\n'), child.output().size() - 1) << "one line";
+}
+
+}  // namespace

@@ -46,6 +46,7 @@ std::optional<Key> HeadlessPlatform::takeKey() {
 }
 
 void HeadlessPlatform::waitForActivity(Micros deadline) {
+  if (keys_.empty() && outOfKeys_) outOfKeys_();
   if (!keys_.empty() && keys_.front().at <= now_) return;
   Micros next = deadline;
   if (!keys_.empty()) next = std::min(next, keys_.front().at);

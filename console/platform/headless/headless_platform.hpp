@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class HeadlessPlatform : public Platform {
   // How long the program may wait with no key left before the run is stopped.
   void setIdleLimit(Micros limit) { idleLimit_ = limit; }
   std::size_t keysLeft() const { return keys_.size(); }
+  // Called when the program waits and no scripted key is left, so that a test
+  // can read the screen and type what a player would type next.
+  void whenOutOfKeys(std::function<void()> callback) { outOfKeys_ = std::move(callback); }
 
   // --- What happened ---
   struct Bell {
@@ -86,6 +90,7 @@ class HeadlessPlatform : public Platform {
   Micros idleSince_;
   Micros idleLimit_ = seconds(3600);
   std::deque<TimedKey> keys_;
+  std::function<void()> outOfKeys_;
   std::vector<Bell> bells_;
   std::vector<Tone> tones_;
   HeadlessAudio* audio_ = nullptr;

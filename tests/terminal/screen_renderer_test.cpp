@@ -25,6 +25,7 @@ struct TextScreen {
   std::array<std::uint8_t, 4000> cells{};
   bool cursorVisible = false;
   int cursorRow = 1, cursorColumn = 1, startLine = 6, stopLine = 7;
+  int border = 0;
 
   TextScreen() {
     for (std::size_t i = 0; i < cells.size(); i += 2) cells[i] = ' ', cells[i + 1] = 7;
@@ -46,6 +47,7 @@ struct TextScreen {
     frame.cursorColumn = cursorColumn;
     frame.cursorStartLine = startLine;
     frame.cursorStopLine = stopLine;
+    frame.border = border;
     return composePicture(frame, PixelStyle::braille);
   }
 };
@@ -290,6 +292,22 @@ TEST(ScreenRenderer, FortyColumnsAreCentred) {
   }
   EXPECT_EQ(vt.cursorColumn(), 21);
   EXPECT_EQ(renderer.terminalColumn(1), 21);
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(vt.cell(row, 1).background, 0) << "the margins show the border colour";
+    EXPECT_EQ(vt.cell(row, 80).background, 0);
+  }
+
+  // A new border colour repaints the margins and nothing else.
+  s.border = 1;
+  const std::string border = renderer.render(s.picture(), true, fullSize);
+  vt.feed(border);
+  EXPECT_SHOWS(vt, s, true, 20);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column : {1, 20, 61, 80}) EXPECT_EQ(vt.cell(row, column).background, 4) << row << "," << column;
+  }
+  EXPECT_LT(border.size(), 25u * 60u);
+  EXPECT_EQ(vt.cursorRow(), 3);
+  EXPECT_EQ(vt.cursorColumn(), 21);
 }
 
 TEST(ScreenRenderer, AResumeRedrawsWhatTheTerminalLost) {

@@ -95,6 +95,7 @@ CellPicture composePicture(const DisplayFrame& frame, PixelStyle style) {
   picture.cursorColumn =
       frame.cursorColumn < 1 ? 1 : (frame.cursorColumn > picture.width ? picture.width : frame.cursorColumn);
   picture.cursorShape = cursorShapeFor(frame.cursorStartLine, frame.cursorStopLine);
+  picture.border = frame.border & 0x0F;
   return picture;
 }
 

@@ -29,6 +29,7 @@ struct CellPicture {
   int cursorRow = 1;     // 1-25
   int cursorColumn = 1;  // 1-width
   CursorShape cursorShape = CursorShape::underline;
+  int border = 0;  // PC colour 0-15 of the margins beside a 40-column screen
 
   PictureCell& at(int row, int column) { return cells[(row - 1) * width + (column - 1)]; }
   const PictureCell& at(int row, int column) const { return cells[(row - 1) * width + (column - 1)]; }

@@ -77,7 +77,8 @@ void ScreenRenderer::appendColours(std::string& out, int foreground, int backgro
     if (style_.truecolor) {
       appendRgb(out, 48, background);
     } else {
-      appendNumber(out, 40 + ansiColour[background]);
+      // Cells have backgrounds 0-7; the border of a 40-column screen may be bright.
+      appendNumber(out, (background < 8 ? 40 : 100) + ansiColour[background & 7]);
     }
   }
   out += 'm';
@@ -149,6 +150,29 @@ void ScreenRenderer::beginWhole(std::string& out) {
   penForeground_ = penBackground_ = -1;
   cursorRow_ = cursorColumn_ = 1;
   cursorVisible_ = 0;
+  border_ = -1;
+}
+
+void ScreenRenderer::drawMargins(std::string& out, int border) {
+  // Beside a 40-column screen the PC shows its border colour.
+  const int right = std::min(size_.columns, pictureMaxColumns) - offset_ - width_;
+  if (offset_ <= 0 && right <= 0) return;
+  appendColours(out, -1, border);
+  penBackground_ = border;
+  for (int row = 1; row <= pictureRows; ++row) {
+    if (offset_ > 0) {
+      moveTo(out, row, 1);
+      out.append(static_cast<std::size_t>(offset_), ' ');
+      cursorColumn_ = offset_ + 1;
+    }
+    if (right > 0) {
+      moveTo(out, row, offset_ + width_ + 1);
+      out.append(static_cast<std::size_t>(right), ' ');
+      cursorColumn_ = offset_ + width_ + right + 1;
+      if (cursorColumn_ > size_.columns) cursorRow_ = cursorColumn_ = 0;
+    }
+  }
+  border_ = border;
 }
 
 void ScreenRenderer::finishCursor(std::string& out, const CellPicture& picture) {
@@ -195,6 +219,7 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
   offset_ = offset;
   if (whole) beginWhole(out);
   whole_ = false;
+  if (whole || picture.border != border_) drawMargins(out, picture.border);
 
   auto wanted = [&](int row, int column) {
     PictureCell cell = picture.at(row, column);

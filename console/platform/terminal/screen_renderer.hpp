@@ -57,6 +57,7 @@ class ScreenRenderer {
   int writeCost(const PictureCell& cell, int& foreground, int& background) const;
   void appendColours(std::string& out, int foreground, int background) const;
   void finishCursor(std::string& out, const CellPicture& picture);
+  void drawMargins(std::string& out, int border);
 
   RenderStyle style_;
   bool whole_ = true;
@@ -71,6 +72,7 @@ class ScreenRenderer {
   int cursorColumn_ = 0;
   int cursorVisible_ = -1;  // -1: not known
   int cursorShape_ = -1;
+  int border_ = -1;  // the colour the margins show, -1: not drawn
 };
 
 }  // namespace console::platform::terminal

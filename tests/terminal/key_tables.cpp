@@ -1,0 +1,132 @@
+#include "key_tables.hpp"
+
+#include "virtual_terminal.hpp"
+
+namespace terminal_testing {
+
+namespace {
+using console::platform::Key;
+constexpr int S = VTERM_MOD_SHIFT, C = VTERM_MOD_CTRL, A = VTERM_MOD_ALT;
+}  // namespace
+
+// What xterm-like terminals send, produced by libvterm.
+std::vector<Sent> xtermKeys() {
+  VirtualTerminal vt;
+  std::vector<Sent> table;
+  auto key = [&](std::string name, VTermKey k, int mods, Key expected) {
+    table.push_back({name, vt.key(k, mods), expected});
+  };
+  auto character = [&](std::string name, char32_t c, int mods, Key expected) {
+    table.push_back({name, vt.character(c, mods), expected});
+  };
+  // Function keys: plain, Shift, Ctrl, Alt.
+  for (int n = 1; n <= 10; ++n) {
+    const auto f = static_cast<VTermKey>(VTERM_KEY_FUNCTION(n));
+    const std::string name = "F" + std::to_string(n);
+    key(name, f, 0, ext(58 + n));
+    key("Shift-" + name, f, S, ext(83 + n));
+    key("Ctrl-" + name, f, C, ext(93 + n));
+    key("Alt-" + name, f, A, ext(103 + n));
+  }
+  const auto f11 = static_cast<VTermKey>(VTERM_KEY_FUNCTION(11));
+  const auto f12 = static_cast<VTermKey>(VTERM_KEY_FUNCTION(12));
+  key("F11", f11, 0, ext(133));
+  key("F12", f12, 0, ext(134));
+  key("Shift-F11", f11, S, ext(135));
+  key("Shift-F12", f12, S, ext(136));
+  key("Ctrl-F11", f11, C, ext(137));
+  key("Ctrl-F12", f12, C, ext(138));
+  key("Alt-F11", f11, A, ext(139));
+  key("Alt-F12", f12, A, ext(140));
+  // The cursor block.
+  key("Home", VTERM_KEY_HOME, 0, ext(71));
+  key("Up", VTERM_KEY_UP, 0, ext(72));
+  key("PgUp", VTERM_KEY_PAGEUP, 0, ext(73));
+  key("Left", VTERM_KEY_LEFT, 0, ext(75));
+  key("Right", VTERM_KEY_RIGHT, 0, ext(77));
+  key("End", VTERM_KEY_END, 0, ext(79));
+  key("Down", VTERM_KEY_DOWN, 0, ext(80));
+  key("PgDn", VTERM_KEY_PAGEDOWN, 0, ext(81));
+  key("Ins", VTERM_KEY_INS, 0, ext(82));
+  key("Del", VTERM_KEY_DEL, 0, ext(83));
+  key("Shift-Up", VTERM_KEY_UP, S, ext(72));
+  key("Ctrl-Left", VTERM_KEY_LEFT, C, ext(115));
+  key("Ctrl-Right", VTERM_KEY_RIGHT, C, ext(116));
+  key("Ctrl-End", VTERM_KEY_END, C, ext(117));
+  key("Ctrl-PgDn", VTERM_KEY_PAGEDOWN, C, ext(118));
+  key("Ctrl-Home", VTERM_KEY_HOME, C, ext(119));
+  key("Ctrl-PgUp", VTERM_KEY_PAGEUP, C, ext(132));
+  key("Shift-Tab", VTERM_KEY_TAB, S, ext(15));
+  // Keys with a character.
+  key("Enter", VTERM_KEY_ENTER, 0, chr(13));
+  key("Shift-Enter", VTERM_KEY_ENTER, S, chr(13));
+  key("Ctrl-Enter", VTERM_KEY_ENTER, C, chr(10));
+  key("Esc", VTERM_KEY_ESCAPE, 0, chr(27));
+  key("Shift-Esc", VTERM_KEY_ESCAPE, S, chr(27));
+  key("Backspace", VTERM_KEY_BACKSPACE, 0, chr(8));
+  key("Shift-Backspace", VTERM_KEY_BACKSPACE, S, chr(8));
+  key("Tab", VTERM_KEY_TAB, 0, chr(9));
+  character("Ctrl-2", '2', C, ext(3));
+  character("Ctrl-Space", ' ', C, ext(3));
+  character("Ctrl-6", '6', C, chr(30));
+  for (char c = 'a'; c <= 'z'; ++c) {
+    character(std::string("Ctrl-") + c, static_cast<char32_t>(c), C, chr(c - 'a' + 1));
+  }
+  const std::string top = "qwertyuiop", middle = "asdfghjkl", bottom = "zxcvbnm";
+  for (std::size_t i = 0; i < top.size(); ++i) character(std::string("Alt-") + top[i], top[i], A, ext(16 + static_cast<int>(i)));
+  for (std::size_t i = 0; i < middle.size(); ++i) character(std::string("Alt-") + middle[i], middle[i], A, ext(30 + static_cast<int>(i)));
+  for (std::size_t i = 0; i < bottom.size(); ++i) character(std::string("Alt-") + bottom[i], bottom[i], A, ext(44 + static_cast<int>(i)));
+  character("Alt-Shift-q", 'Q', A, ext(16));
+  for (int d = 1; d <= 9; ++d) {
+    character("Alt-" + std::to_string(d), static_cast<char32_t>('0' + d), A, ext(119 + d));
+  }
+  character("Alt-0", '0', A, ext(129));
+  character("Alt-minus", '-', A, ext(130));
+  character("Alt-equals", '=', A, ext(131));
+  // Characters, those beyond ASCII as their code page 437 codes.
+  character("a", 'a', 0, chr('a'));
+  character("Shift-A", 'A', S, chr('A'));
+  character("space", ' ', 0, chr(' '));
+  character("tilde", '~', 0, chr('~'));
+  character("e acute", U'\u00E9', 0, chr(130));
+  character("u umlaut", U'\u00FC', 0, chr(129));
+  character("pound", U'\u00A3', 0, chr(156));
+  character("one half", U'\u00BD', 0, chr(171));
+  character("beta", U'\u00DF', 0, chr(225));
+  return table;
+}
+
+std::vector<Sent> linuxAndRxvtKeys() {
+  return {
+      // The Linux console.
+      {"F1", "\x1b[[A", ext(59)}, {"F2", "\x1b[[B", ext(60)}, {"F3", "\x1b[[C", ext(61)},
+      {"F4", "\x1b[[D", ext(62)}, {"F5", "\x1b[[E", ext(63)}, {"F6", "\x1b[17~", ext(64)},
+      {"F7", "\x1b[18~", ext(65)}, {"F8", "\x1b[19~", ext(66)}, {"F9", "\x1b[20~", ext(67)},
+      {"F10", "\x1b[21~", ext(68)}, {"F11", "\x1b[23~", ext(133)}, {"F12", "\x1b[24~", ext(134)},
+      {"Shift-F3", "\x1b[25~", ext(86)}, {"Shift-F4", "\x1b[26~", ext(87)},
+      {"Shift-F5", "\x1b[28~", ext(88)}, {"Shift-F6", "\x1b[29~", ext(89)},
+      {"Shift-F7", "\x1b[31~", ext(90)}, {"Shift-F8", "\x1b[32~", ext(91)},
+      {"Shift-F9", "\x1b[33~", ext(92)}, {"Shift-F10", "\x1b[34~", ext(93)},
+      {"Home", "\x1b[1~", ext(71)}, {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
+      {"End", "\x1b[4~", ext(79)}, {"PgUp", "\x1b[5~", ext(73)}, {"PgDn", "\x1b[6~", ext(81)},
+      {"Up", "\x1b[A", ext(72)}, {"Down", "\x1b[B", ext(80)}, {"Right", "\x1b[C", ext(77)},
+      {"Left", "\x1b[D", ext(75)}, {"Alt-x", "\x1bx", ext(45)}, {"Alt-5", "\x1b" "5", ext(124)},
+      {"Enter", "\r", chr(13)}, {"Backspace as DEL", "\x7f", chr(8)}, {"Backspace as BS", "\b", chr(8)},
+      {"Ctrl-C", "\x03", chr(3)}, {"Ctrl-Z", "\x1a", chr(26)}, {"Ctrl-J", "\n", chr(10)},
+      {"Ctrl-backslash", "\x1c", chr(28)}, {"Ctrl-]", "\x1d", chr(29)}, {"NUL", std::string(1, '\0'), ext(3)},
+      {"Esc", "\x1b", chr(27)},
+      // Application cursor keys and keypad.
+      {"Up (application)", "\x1bOA", ext(72)}, {"Home (application)", "\x1bOH", ext(71)},
+      {"End (application)", "\x1bOF", ext(79)}, {"keypad 7 (application)", "\x1bOw", chr('7')},
+      // rxvt's modified keys.
+      {"rxvt Ctrl-F1", "\x1b[11^", ext(94)}, {"rxvt Shift-F12", "\x1b[24$", ext(136)},
+      {"rxvt Ctrl-Left", "\x1bOd", ext(115)}, {"rxvt Ctrl-Right", "\x1bOc", ext(116)},
+      {"rxvt Shift-Up", "\x1b[a", ext(72)}, {"rxvt Home", "\x1b[7~", ext(71)},
+      {"rxvt Ctrl-PgUp", "\x1b[5^", ext(132)},
+      // Terminals that report every key with its modifiers.
+      {"Ctrl-i reported", "\x1b[105;5u", chr(9)}, {"Ctrl-Shift-a reported", "\x1b[97;6u", chr(1)},
+      {"Alt-k reported", "\x1b[107;3u", ext(37)},
+  };
+}
+
+}  // namespace terminal_testing

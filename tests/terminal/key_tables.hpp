@@ -1,0 +1,24 @@
+// The keys of the PC keyboard table as terminals send them: xterm's forms
+// produced by libvterm, the Linux console's and rxvt's written out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace terminal_testing {
+
+struct Sent {
+  std::string name;
+  std::string bytes;
+  console::platform::Key expected;
+};
+
+inline console::platform::Key ext(int scan) { return {0, static_cast<std::uint8_t>(scan)}; }
+inline console::platform::Key chr(int code) { return {static_cast<std::uint8_t>(code), 0}; }
+
+std::vector<Sent> xtermKeys();
+std::vector<Sent> linuxAndRxvtKeys();
+
+}  // namespace terminal_testing

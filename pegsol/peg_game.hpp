@@ -1,0 +1,32 @@
+// Everything one run of the puzzle keeps: the hole table, the board, the counters
+// and the pictures, shared by the steps of the game's flow.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "pegsol/board_pictures.hpp"
+#include "pegsol/hole_table.hpp"
+#include "pegsol/peg_board.hpp"
+
+namespace pegsol {
+
+enum class PlayMode { keyboard, pen };
+
+// Where the flow goes after a step: on to the next one, or back to the start of a
+// game (the restart point, where a fresh board is drawn).
+enum class Resume { next, gameStart };
+
+struct PegGame {
+  HoleTable holes;
+  PegBoard board;
+  std::int16_t moveNumber = 0;
+  std::int16_t pegsRemaining = 32;
+  // The title screen waits in pen play; a key there switches to the keyboard.
+  PlayMode playMode = PlayMode::pen;
+  std::string pegGlyph;
+  std::string holeGlyph;
+  NumberingChart numberingChart;
+};
+
+}  // namespace pegsol

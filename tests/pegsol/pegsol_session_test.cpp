@@ -1,0 +1,218 @@
+// Whole sessions of the puzzle typed at the keyboard on the headless console.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "peg_solver.hpp"
+#include "pegsol/pegsol.hpp"
+#include "support/headless_console.hpp"
+
+namespace {
+
+using console::platform::ScriptExhausted;
+using pegsol_tests::TypedMove;
+using testing_support::HeadlessConsole;
+using testing_support::seconds;
+
+constexpr int blinkingBrownOnBlack = 128 + 6;
+constexpr int whiteOnBlack = 15;
+constexpr int blueOnGrey = 7 * 16 + 1;
+
+struct Session {
+  HeadlessConsole h;
+  Session() { h.platform.setIdleLimit(seconds(5)); }
+
+  // Runs the program until its end; returns the exit code.
+  int runToEnd() { return h.run(pegsol::runPegsol); }
+  // Runs the program until it waits for keys that the script does not hold.
+  void runUntilWaiting() { EXPECT_THROW(h.run(pegsol::runPegsol), ScriptExhausted); }
+
+  std::string text(int row, int column, std::size_t length) const {
+    return h.row(row).substr(column - 1, length);
+  }
+  std::string entryLine() const { return text(22, 32, 25); }
+  std::string movePanel() const { return text(16, 50, 11) + "|" + text(17, 50, 21); }
+};
+
+std::string typed(const std::vector<TypedMove>& moves) {
+  std::string keys;
+  for (const TypedMove& m : moves) keys += std::to_string(m.from) + "\r" + std::to_string(m.to) + "\r";
+  return keys;
+}
+
+// The screen of a game waiting for its first move.
+const std::string& freshBoardScreen() {
+  static const std::string screen = [] {
+    Session s;
+    s.h.platform.type(" ");
+    s.runUntilWaiting();
+    return s.h.screen();
+  }();
+  return screen;
+}
+
+int solidBlockCells(const HeadlessConsole& h) {
+  int cells = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) cells += h.con.screenCell(row, column).code == 219;
+  }
+  return cells;
+}
+
+// Rows 1 to 20: the chart, the board and the move panel, without the entry rows.
+std::string boardRows(const std::string& screen) {
+  std::size_t end = 0;
+  for (int row = 0; row < 20; ++row) end = screen.find('\n', end) + 1;
+  return screen.substr(0, end);
+}
+
+const std::string waitingForFirstMove = std::string("Move from ? ") + std::string(13, ' ');
+
+TEST(PegsolSession, TitleScreenWaitsForAKeyWithCapsAndNumLockOn) {
+  Session s;
+  s.runUntilWaiting();
+  testing_support::expectGolden(s.h.screen(), "pegsol/title_screen.txt");
+  EXPECT_EQ(s.h.attribute(1, 32), 1 * 16 + 15);
+  EXPECT_EQ(s.h.con.border(), 1);
+  EXPECT_EQ(s.h.platform.lockKeys(), 96);
+  EXPECT_FALSE(s.h.con.cursorVisible());
+}
+
+TEST(PegsolSession, GameStartsWithTheFullBoardChartAndMovePanel) {
+  Session s;
+  s.h.platform.type("x");
+  s.runUntilWaiting();
+  testing_support::expectGolden(s.h.screen(), "pegsol/game_start.txt");
+  EXPECT_EQ(s.h.screen(), freshBoardScreen());  // any key starts the same game
+  EXPECT_EQ(s.h.attribute(1, 32), whiteOnBlack);
+  EXPECT_EQ(s.h.attribute(16, 50), blueOnGrey);
+  EXPECT_EQ(s.h.attribute(17, 70), blueOnGrey);
+  EXPECT_EQ(s.movePanel(), " Move # 1  | Pegs remaining = 32 ");
+  EXPECT_EQ(s.entryLine(), waitingForFirstMove);
+}
+
+TEST(PegsolSession, SelectedPegBlinksAndTheMoveIsMade) {
+  Session s;
+  s.h.platform.type(" 5\r");
+  s.runUntilWaiting();
+  EXPECT_EQ(s.h.attribute(4, 38), blinkingBrownOnBlack);
+  EXPECT_EQ(s.h.attribute(5, 41), blinkingBrownOnBlack);
+  EXPECT_EQ(s.h.attribute(1, 38), whiteOnBlack);
+  EXPECT_EQ(s.entryLine(), "Move to ? " + std::string(15, ' '));
+
+  Session t;
+  t.h.platform.type(" 5\r17\r");
+  t.runUntilWaiting();
+  EXPECT_EQ(t.text(4, 38, 4), "┌──┐");
+  EXPECT_EQ(t.text(5, 38, 4), "└──┘");
+  EXPECT_EQ(t.text(7, 38, 4), "┌──┐");  // the jumped peg of hole 10
+  EXPECT_EQ(t.text(10, 38, 4), "████");
+  EXPECT_EQ(t.text(11, 38, 4), "████");
+  EXPECT_EQ(t.h.attribute(4, 38), whiteOnBlack);
+  EXPECT_EQ(t.h.attribute(10, 38), whiteOnBlack);
+  EXPECT_EQ(t.movePanel(), " Move # 2  | Pegs remaining = 31 ");
+  EXPECT_EQ(t.entryLine(), waitingForFirstMove);
+}
+
+struct Refusal {
+  const char* name;
+  const char* keys;       // after the key that leaves the title screen
+  const char* movePanel;  // unchanged by the refusal
+  int selectedRow, selectedColumn;  // a peg that was selected and must stop blinking, or 0
+};
+
+class PegsolRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(PegsolRefusal, AsksForTheHoleToMoveFromAgain) {
+  const Refusal& r = GetParam();
+  Session s;
+  s.h.platform.type(" ").type(r.keys);
+  s.runUntilWaiting();
+  EXPECT_EQ(s.entryLine(), waitingForFirstMove);
+  EXPECT_EQ(s.movePanel(), r.movePanel);
+  if (r.selectedRow != 0) EXPECT_EQ(s.h.attribute(r.selectedRow, r.selectedColumn), whiteOnBlack);
+  if (std::string(r.movePanel).find("# 1 ") != std::string::npos) {
+    EXPECT_EQ(boardRows(s.h.screen()), boardRows(freshBoardScreen()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PegsolSession, PegsolRefusal,
+    testing::Values(
+        Refusal{"EmptyCentreAsFirstHole", "17\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
+        Refusal{"FirstHoleAboveRange", "34\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
+        Refusal{"FirstHoleBelowRange", "-1\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
+        Refusal{"TargetIsTheSelectedPeg", "5\r5\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
+        Refusal{"TargetHoldsAPeg", "9\r11\r", " Move # 1  | Pegs remaining = 32 ", 7, 32},
+        Refusal{"ZeroAsTarget", "5\r0\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
+        Refusal{"TargetAboveRange", "5\r40\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
+        Refusal{"NotAJump", "4\r17\r", " Move # 1  | Pegs remaining = 32 ", 4, 32},
+        Refusal{"JumpWrapsFromRowToRow", "15\r17\r13\r15\r", " Move # 2  | Pegs remaining = 31 ", 7, 56},
+        Refusal{"JumpOverAnEmptyHole", "29\r17\r17\r29\r", " Move # 2  | Pegs remaining = 31 ", 10, 38}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST(PegsolSession, NinetyNineRestartsWithAFreshBoardAtEitherEntry) {
+  for (const char* keys : {" 5\r17\r99\r", " 5\r17\r9\r99\r", " 99\r"}) {
+    SCOPED_TRACE(keys);
+    Session s;
+    s.h.platform.type(keys);
+    s.runUntilWaiting();
+    EXPECT_EQ(s.h.screen(), freshBoardScreen());
+    EXPECT_EQ(s.h.attribute(7, 32), whiteOnBlack);  // hole 9, selected in the second case
+  }
+}
+
+TEST(PegsolSession, RestartedGameIsPlayedFromItsFirstMove) {
+  Session s;
+  s.h.platform.type(" 5\r17\r99\r5\r17\r");
+  s.runUntilWaiting();
+  EXPECT_EQ(s.movePanel(), " Move # 2  | Pegs remaining = 31 ");
+}
+
+TEST(PegsolSession, EscOnTheTitleAndZeroAsFirstHoleEndWithTheNotice) {
+  for (const char* keys : {"\x1b", " 0\r", " 5\r17\r0\r"}) {
+    SCOPED_TRACE(keys);
+    Session s;
+    s.h.platform.type(keys);
+    EXPECT_EQ(s.runToEnd(), 0);
+    EXPECT_TRUE(s.h.platform.finished());
+    EXPECT_EQ(s.h.platform.exitCode(), 0);
+    EXPECT_EQ(s.h.platform.lockKeys(), 64);  // the notice leaves Caps Lock alone on
+    EXPECT_EQ(s.h.screen().find("QUARN is a puzzle"), std::string::npos);
+    EXPECT_EQ(s.h.screen().find("Move from"), std::string::npos);
+  }
+}
+
+TEST(PegsolSession, PerfectGameEndsWithBothMessagesAndTheBoardLeftInView) {
+  const auto moves = pegsol_tests::solveForLastPeg(true);
+  ASSERT_TRUE(moves.has_value());
+  Session s;
+  s.h.platform.type(" ").type(typed(*moves));
+  EXPECT_EQ(s.runToEnd(), 0);
+  EXPECT_EQ(s.h.platform.keysLeft(), 0u);
+  EXPECT_EQ(s.text(22, 26, 26), " **** You DID it !!! **** ");
+  EXPECT_EQ(s.text(23, 24, 30), " **** A PERFECT Game !!! **** ");
+  EXPECT_EQ(s.h.attribute(22, 26), 128 + 7 * 16 + 4);
+  EXPECT_EQ(s.h.attribute(23, 53), 128 + 7 * 16 + 4);
+  EXPECT_EQ(s.movePanel(), " Move # 31 | Pegs remaining = 2  ");
+  EXPECT_EQ(s.text(10, 38, 4), "████");
+  EXPECT_EQ(solidBlockCells(s.h), 8) << "one peg is left";
+  EXPECT_EQ(s.h.con.cursorRow(), 23);
+  EXPECT_EQ(s.h.con.cursorColumn(), 1);
+  EXPECT_EQ(s.h.platform.lockKeys(), 96);  // no notice: Caps Lock and Num Lock stay on
+}
+
+TEST(PegsolSession, LastPegElsewhereShowsTheFirstMessageAlone) {
+  const auto moves = pegsol_tests::solveForLastPeg(false);
+  ASSERT_TRUE(moves.has_value());
+  Session s;
+  s.h.platform.type(" ").type(typed(*moves));
+  EXPECT_EQ(s.runToEnd(), 0);
+  EXPECT_EQ(s.text(22, 26, 26), " **** You DID it !!! **** ");
+  EXPECT_EQ(s.h.screen().find("PERFECT"), std::string::npos);
+  EXPECT_EQ(s.text(10, 38, 4), "┌──┐");
+  EXPECT_EQ(s.movePanel(), " Move # 31 | Pegs remaining = 2  ");
+}
+
+}  // namespace

@@ -46,7 +46,7 @@ Resume restart(PegGame& game) {
   return Resume::gameStart;
 }
 
-// One hole number typed behind the prompt on the entry line.
+// One hole number typed behind the prompt on the entry line (pen play takes it from a touch).
 std::int16_t enterHole(Console& con, std::string_view prompt) {
   showEntryPrompt(con, prompt);
   return con.inputInteger("");

@@ -52,6 +52,7 @@ void showTitleScreen(console::Console& con, PegGame& game) {
 }
 
 TitleChoice waitOnTitleScreen(console::Console& con, PegGame& game) {
+  // Pen play marks its first touch as pending here, and a touch may end this wait.
   console::KeyString key;
   while (key.empty()) key = con.pollKey();
   if (key[0] == escKey) return TitleChoice::exit;

@@ -28,8 +28,11 @@ struct Session {
   // Runs the program until it waits for keys that the script does not hold.
   void runUntilWaiting() { EXPECT_THROW(h.run(pegsol::runPegsol), ScriptExhausted); }
 
-  std::string text(int row, int column, std::size_t length) const {
-    return h.row(row).substr(column - 1, length);
+  // The cells from (row, column) on, as UTF-8.
+  std::string text(int row, int column, int length) const {
+    std::string codes;
+    for (int c = column; c < column + length; ++c) codes += static_cast<char>(h.con.screenCell(row, c).code);
+    return console::utf8FromCp437(codes);
   }
   std::string entryLine() const { return text(22, 32, 25); }
   std::string movePanel() const { return text(16, 50, 11) + "|" + text(17, 50, 21); }
@@ -122,6 +125,8 @@ struct Refusal {
   int selectedRow, selectedColumn;  // a peg that was selected and must stop blinking, or 0
 };
 
+void PrintTo(const Refusal& r, std::ostream* out) { *out << r.name; }
+
 class PegsolRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(PegsolRefusal, AsksForTheHoleToMoveFromAgain) {
@@ -131,7 +136,9 @@ TEST_P(PegsolRefusal, AsksForTheHoleToMoveFromAgain) {
   s.runUntilWaiting();
   EXPECT_EQ(s.entryLine(), waitingForFirstMove);
   EXPECT_EQ(s.movePanel(), r.movePanel);
-  if (r.selectedRow != 0) EXPECT_EQ(s.h.attribute(r.selectedRow, r.selectedColumn), whiteOnBlack);
+  if (r.selectedRow != 0) {
+    EXPECT_EQ(s.h.attribute(r.selectedRow, r.selectedColumn), whiteOnBlack);
+  }
   if (std::string(r.movePanel).find("# 1 ") != std::string::npos) {
     EXPECT_EQ(boardRows(s.h.screen()), boardRows(freshBoardScreen()));
   }

@@ -118,6 +118,15 @@ TEST(PegsolSession, SelectedPegBlinksAndTheMoveIsMade) {
   EXPECT_EQ(t.entryLine(), waitingForFirstMove);
 }
 
+TEST(PegsolSession, EntriesAreEditedBeforeEnterTakesThem) {
+  Session s;
+  s.h.platform.type(" 4\b5\r");  // 4, Backspace, 5: hole 5
+  s.runUntilWaiting();
+  EXPECT_EQ(s.h.attribute(4, 38), blinkingBrownOnBlack);
+  EXPECT_EQ(s.h.attribute(4, 32), whiteOnBlack);
+  EXPECT_EQ(s.entryLine(), "Move to ? " + std::string(15, ' '));
+}
+
 struct Refusal {
   const char* name;
   const char* keys;       // after the key that leaves the title screen

@@ -34,6 +34,12 @@ struct Session {
     for (int c = column; c < column + length; ++c) codes += static_cast<char>(h.con.screenCell(row, c).code);
     return console::utf8FromCp437(codes);
   }
+  // The refusal buzz: 37 Hz for 5 clock ticks, 110 units of 1/400 s.
+  int buzzes() const {
+    int count = 0;
+    for (const auto& tone : h.platform.tones()) count += tone.frequency == 37 && tone.units == 110;
+    return count;
+  }
   std::string entryLine() const { return text(22, 32, 25); }
   std::string movePanel() const { return text(16, 50, 11) + "|" + text(17, 50, 21); }
 };
@@ -116,6 +122,7 @@ TEST(PegsolSession, SelectedPegBlinksAndTheMoveIsMade) {
   EXPECT_EQ(t.h.attribute(10, 38), whiteOnBlack);
   EXPECT_EQ(t.movePanel(), " Move # 2  | Pegs remaining = 31 ");
   EXPECT_EQ(t.entryLine(), waitingForFirstMove);
+  EXPECT_TRUE(t.h.platform.tones().empty());
 }
 
 TEST(PegsolSession, EntriesAreEditedBeforeEnterTakesThem) {
@@ -143,6 +150,7 @@ TEST_P(PegsolRefusal, AsksForTheHoleToMoveFromAgain) {
   Session s;
   s.h.platform.type(" ").type(r.keys);
   s.runUntilWaiting();
+  EXPECT_EQ(s.buzzes(), 1);
   EXPECT_EQ(s.entryLine(), waitingForFirstMove);
   EXPECT_EQ(s.movePanel(), r.movePanel);
   if (r.selectedRow != 0) {
@@ -176,6 +184,7 @@ TEST(PegsolSession, NinetyNineRestartsWithAFreshBoardAtEitherEntry) {
     s.runUntilWaiting();
     EXPECT_EQ(s.h.screen(), freshBoardScreen());
     EXPECT_EQ(s.h.attribute(7, 32), whiteOnBlack);  // hole 9, selected in the second case
+    EXPECT_EQ(s.buzzes(), 0);
   }
 }
 
@@ -217,6 +226,25 @@ TEST(PegsolSession, PerfectGameEndsWithBothMessagesAndTheBoardLeftInView) {
   EXPECT_EQ(s.h.con.cursorRow(), 23);
   EXPECT_EQ(s.h.con.cursorColumn(), 1);
   EXPECT_EQ(s.h.platform.lockKeys(), 96);  // no notice: Caps Lock and Num Lock stay on
+
+  // The fanfare: notes 20 to 70 at tempo 255, length 48 (6 units, no silence), three
+  // times over; the program ends with the last ones still queued, and they are dropped.
+  const auto& tones = s.h.platform.tones();
+  ASSERT_GT(tones.size(), 102u);
+  EXPECT_LT(tones.size(), 153u);
+  EXPECT_EQ(s.buzzes(), 0);
+  EXPECT_EQ(tones[0].frequency, 196);
+  EXPECT_EQ(tones[50].frequency, 3520);
+  for (std::size_t i = 0; i < tones.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(tones[i].units, 6);
+    if (i % 51 != 0) {
+      EXPECT_GT(tones[i].frequency, tones[i - 1].frequency);
+    }
+    if (i >= 51) {
+      EXPECT_EQ(tones[i].frequency, tones[i - 51].frequency);
+    }
+  }
 }
 
 TEST(PegsolSession, LastPegElsewhereShowsTheFirstMessageAlone) {

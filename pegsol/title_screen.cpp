@@ -10,7 +10,7 @@ namespace {
 using console::PrintEnd;
 
 constexpr std::string_view authorCredit = "by T. Marden";
-constexpr std::string_view distributorCredit = "Shared by Harrow Lane Software Co";
+constexpr std::string_view distributorCredit = "A Bluebird Software Exchange game";
 
 constexpr std::array<std::string_view, 15> rulesText = {
     "QUARN is a puzzle that has 32 pegs or blocks arranged in a cross shape with the",

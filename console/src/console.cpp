@@ -50,10 +50,23 @@ void pollFoundNothing(ConsoleState& s) {
   if (++s.emptyPolls < 2) return;
   s.emptyPolls = 0;
   presentScreen(s);
-  s.platform->waitForActivity(nextTickAt(s.platform->now()));
+  const platform::Micros tick = nextTickAt(s.platform->now());
+  // Keys typed ahead end every wait at once, but a loop on the clock alone does
+  // not read them and would spin with the clock standing still: after a wait
+  // that input ended for nothing, sleep to the tick and leave the input waiting.
+  if (s.wokenForNothing) {
+    s.platform->sleepUntil(tick);
+    s.wokenForNothing = false;
+    return;
+  }
+  s.platform->waitForActivity(tick);
+  s.wokenForNothing = s.platform->now() < tick;
 }
 
-void pollFoundSomething(ConsoleState& s) { s.emptyPolls = 0; }
+void pollFoundSomething(ConsoleState& s) {
+  s.emptyPolls = 0;
+  s.wokenForNothing = false;
+}
 
 void sleepUntil(ConsoleState& s, platform::Micros deadline) {
   presentScreen(s);

@@ -23,6 +23,7 @@ struct ConsoleState {
   SoundState sound;
   RandomState random;
   int emptyPolls = 0;      // polls in a row that found nothing new
+  bool wokenForNothing = false;  // the last idle wait ended early, and no poll found anything since
   std::int64_t lastClockReading = -1;  // the tick of the last clock reading
   bool ending = false;     // the program is on its way out
   bool inFatalError = false;

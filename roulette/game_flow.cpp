@@ -20,7 +20,7 @@ void RouletteGame::showRules() {
   con.tabTo(27);
   con.printString("Written by A.Kerr, 1985");
   con.tabTo(21);
-  con.printString("Distributed by Softshare Discs Ltd");
+  con.printString("A Bluebird Software Exchange title");
   con.printString("");
   con.printString("    Unlike the 'Roulette Game of Chance' that is used in the United");
   con.printString("States which has a O bet and a OO bet, thus increasing the odds for the house,");

@@ -164,7 +164,11 @@ void TerminalPlatform::wait(Micros deadline, bool untilKey) {
 void TerminalPlatform::finish(int) {
   if (finished_) return;
   finished_ = true;
-  // The last screen stays; the shell goes on at the console's cursor.
+  // The last screen stays; the shell goes on at the console's cursor. Nothing
+  // blinks it any more, so blinking cells are left showing.
+  if (havePicture_ && !shownBlinkOn_ && picture_.hasBlinking()) {
+    write(renderer_.render(picture_, true, size_));
+  }
   const int row = havePicture_ ? picture_.cursorRow : 1;
   const int column = havePicture_ ? renderer_.terminalColumn(picture_.cursorColumn) : 1;
   tty_.restore("\x1b[0m" + ScreenRenderer::cursorPosition(row, column));

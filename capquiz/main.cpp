@@ -1,0 +1,3 @@
+#include "capquiz/capquiz.hpp"
+
+int main() { return console::runProgram(capquiz::runCapquiz); }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -24,6 +25,8 @@ struct GoldenCase {
   const char* choice;
   const char* file;
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.file; }
 
 class FirstQuestion : public ::testing::TestWithParam<GoldenCase> {};
 
@@ -67,7 +70,7 @@ TEST(TrueFalse, FalseStatementCalledFalseIsRightAndStillCorrected) {
     if (!a.statementTrue) {
       ++falseCalledFalse;
       EXPECT_TRUE(a.typed == "F" || a.typed == "f");
-      EXPECT_NE(screen.find(" CORRECT \n"), std::string::npos) << screen;
+      EXPECT_NE(screen.find(" CORRECT\n"), std::string::npos) << screen;
       const std::string correction = std::string(capquiz_test::statePairs[a.q - 1].capital) +
                                      "\nis the capital of\n" + capquiz_test::statePairs[a.q - 1].state;
       EXPECT_NE(screen.find(correction), std::string::npos) << screen;
@@ -140,6 +143,8 @@ struct FillInCase {
   const char* stateTyped;
   bool right;
 };
+
+void PrintTo(const FillInCase& c, std::ostream* out) { *out << c.name; }
 
 class FillIn : public ::testing::TestWithParam<FillInCase> {};
 

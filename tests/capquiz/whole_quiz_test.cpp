@@ -1,6 +1,7 @@
 // Whole quizzes played through the menu, from the first question to the fiftieth.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -84,6 +85,8 @@ struct BarKeyCase {
   bool backToMenu;
 };
 
+void PrintTo(const BarKeyCase& c, std::ostream* out) { *out << c.name; }
+
 class BarKey : public ::testing::TestWithParam<BarKeyCase> {};
 
 TEST_P(BarKey, OnlyXLeadsBackToTheMenu) {
@@ -115,7 +118,13 @@ INSTANTIATE_TEST_SUITE_P(Keys, BarKey,
                                            BarKeyCase{"F1", {0, 59}, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class QuizAfterEarlyExit : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct KindPair {
+  const char* first;
+  const char* second;
+};
+void PrintTo(const KindPair& c, std::ostream* out) { *out << c.first << " then " << c.second; }
+
+class QuizAfterEarlyExit : public ::testing::TestWithParam<KindPair> {};
 
 TEST_P(QuizAfterEarlyExit, OffersAllFiftyStatesAgain) {
   HeadlessConsole h(quizClockStart);
@@ -140,7 +149,10 @@ TEST_P(QuizAfterEarlyExit, OffersAllFiftyStatesAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KindPairs, QuizAfterEarlyExit,
-                         ::testing::Values(std::pair{"1", "1"}, std::pair{"2", "3"},
-                                           std::pair{"3", "2"}));
+                         ::testing::Values(KindPair{"1", "1"}, KindPair{"2", "3"},
+                                           KindPair{"3", "2"}),
+                         [](const auto& info) {
+                           return std::string("Choice") + info.param.first + "Then" + info.param.second;
+                         });
 
 }  // namespace

@@ -1,0 +1,85 @@
+// Temporary directories and hand-built score files for the table's tests.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace mazechase_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "mazechase-test-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path scoreFile() const { return path_ / "hiscore.mc"; }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+    return out;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// One record as the file holds it, built byte by byte.
+inline Bytes record(int rank, const std::string& name, float score, int screens, int ghosts,
+                    std::uint8_t tail0 = 0, std::uint8_t tail1 = 0) {
+  Bytes r(32, 0);
+  r[0] = static_cast<std::uint8_t>(rank & 0xFF);
+  r[1] = static_cast<std::uint8_t>((rank >> 8) & 0xFF);
+  for (std::size_t i = 0; i < 20; ++i) r[2 + i] = i < name.size() ? static_cast<std::uint8_t>(name[i]) : ' ';
+  std::uint32_t bits;
+  std::memcpy(&bits, &score, 4);
+  for (int b = 0; b < 4; ++b) r[22 + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+  r[26] = static_cast<std::uint8_t>(screens & 0xFF);
+  r[27] = static_cast<std::uint8_t>((screens >> 8) & 0xFF);
+  r[28] = static_cast<std::uint8_t>(ghosts & 0xFF);
+  r[29] = static_cast<std::uint8_t>((ghosts >> 8) & 0xFF);
+  r[30] = tail0;
+  r[31] = tail1;
+  return r;
+}
+
+// Ten records with scores 100, 90, ... 10, named A to J.
+inline Bytes tenRecords(std::uint8_t tail0 = 0, std::uint8_t tail1 = 0) {
+  Bytes all;
+  for (int k = 1; k <= 10; ++k) {
+    const Bytes r = record(k, std::string(1, static_cast<char>('A' + k - 1)), 110.0f - 10.0f * k, k, 1 + k % 4,
+                           tail0, tail1);
+    all.insert(all.end(), r.begin(), r.end());
+  }
+  return all;
+}
+
+inline void writeBytes(const std::filesystem::path& file, const Bytes& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes readBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace mazechase_test

@@ -98,7 +98,9 @@ TEST_F(GameOver, EnteredResultsAreStoredInTheirPlace) {
     const Bytes old = tenRecords();
     // The one that was tenth has dropped off; the others moved down by one below the new one.
     const auto last = file.begin() + 32 * 9;
-    if (c.rank < 10) EXPECT_EQ(Bytes(last + 2, last + 30), Bytes(old.begin() + 32 * 8 + 2, old.begin() + 32 * 8 + 30));
+    if (c.rank < 10) {
+      EXPECT_EQ(Bytes(last + 2, last + 30), Bytes(old.begin() + 32 * 8 + 2, old.begin() + 32 * 8 + 30));
+    }
   }
 }
 

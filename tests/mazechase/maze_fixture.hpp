@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "console_state.hpp"
 #include "mazechase/maze_game.hpp"
 #include "mazechase/maze_play.hpp"
@@ -42,6 +45,23 @@ class MazeFixture : public ::testing::Test {
     f.direction = direction;
     con.writeScreenByte(f.position, f.glyph);
     con.writeScreenByte(f.position + 1, mazechase::normalFigureAttr);
+  }
+
+  // Lets the clock run so the tone player sounds what is queued.
+  void letSoundPlay(int ticks) {
+    for (int i = 0; i < ticks; ++i) mazechase::waitForTick(con);
+  }
+  // Frequency and length in 1/400 s of every tone sounded so far.
+  std::vector<std::pair<int, int>> tonesPlayed() const {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& t : h.platform.tones()) out.emplace_back(t.frequency, t.units);
+    return out;
+  }
+  static std::vector<std::pair<int, int>> sweep(int from, int step, int last) {
+    std::vector<std::pair<int, int>> out;
+    for (int i = 0; i < 39; ++i) out.emplace_back(from + step * i, 4);
+    out.emplace_back(last, 396);
+    return out;
   }
 
   int count(int glyph) const {

@@ -69,20 +69,19 @@ TEST(MazeScreen, TitleAndScreenNumberColours) {
   EXPECT_NE(h.row(4).find("to Exit"), std::string::npos);
 }
 
-TEST(MazeScreen, LivesShowOneFacePerSpareLife) {
+TEST(MazeScreen, LivesShowOneFacePerSpareLifeAndBlankTheOneLost) {
   struct Case {
     int lives;
     bool eraseOne;
     const char* shown;  // columns 68 to 71
   };
+  HeadlessConsole h;
+  h.con.clearScreen();
   for (const Case& c : {Case{4, false, "☻☻☻ "}, {3, true, "☻☻  "}, {2, true, "☻   "}, {1, true, "    "}}) {
-    HeadlessConsole h;
-    h.con.clearScreen();
-    mazechase::showLives(h.con, 4, false);
     mazechase::showLives(h.con, c.lives, c.eraseOne);
     const std::string row = console::cp437FromUtf8(h.row(1));
     EXPECT_EQ(console::utf8FromCp437(row.substr(67, 4)), c.shown) << c.lives;
-    EXPECT_EQ(h.con.screenCell(1, 68).attribute, c.lives > 1 ? 15 : 7);
+    EXPECT_EQ(h.con.screenCell(1, 68).attribute, 15);
     EXPECT_EQ(h.con.attribute(), 7);
   }
 }

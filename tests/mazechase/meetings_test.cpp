@@ -30,10 +30,9 @@ TEST_F(MazeMeetings, FourGhostsInOnePowerPeriodScoreRisingBonusesAndEndThePower)
   for (int g = 2; g <= 5; ++g) place(g, 18, 31 - g, right);  // in a row, running into the player
   const float expected[] = {200, 600, 1400, 3000};
   for (float total : expected) {
-    const auto before = tick();
     EXPECT_EQ(playCycle(con, game), CycleEnd::goOn);
     EXPECT_EQ(game.score, total);
-    EXPECT_EQ(tick() - before, 4) << "each ghost is drawn once";
+    for (int glyph = 3; glyph <= 6; ++glyph) EXPECT_EQ(count(glyph), 1) << "each ghost is shown once";
   }
   EXPECT_EQ(game.powerCycles, 0);
   EXPECT_EQ(game.bonusExponent, 1);
@@ -65,6 +64,8 @@ TEST_F(MazeMeetings, AGhostRunningIntoThePlayerUnderPowerGoesHomeAndIsDrawnOnce)
   EXPECT_EQ(code(18, 30), 2);
   EXPECT_EQ(game.lives, 4);
   EXPECT_EQ(game.score, 200.0f);
+  letSoundPlay(40);
+  EXPECT_EQ(tonesPlayed(), sweep(37, 20, 800)) << "a rising sweep";
 }
 
 TEST_F(MazeMeetings, ThePlayerEatingAGhostOnAPillGetsThePointsButNoNewPower) {
@@ -120,6 +121,8 @@ TEST_F(MazeMeetings, ThePlayerRunningIntoAGhostRestartsAtItsStartCell) {
   EXPECT_EQ(game.figure(2).position, cellOffset(18, 28));
   EXPECT_EQ(count(2), 3) << "the face and the two spare lives";
   EXPECT_EQ(tick() - before, 2);
+  letSoundPlay(40);
+  EXPECT_EQ(tonesPlayed(), sweep(800, -20, 37)) << "a falling sweep";
 }
 
 TEST_F(MazeMeetings, The421stItemCompletesTheScreenAndAbandonsTheCycle) {

@@ -21,17 +21,20 @@ TEST_F(MazeMovement, FirstStepEatsTheDotRightOfTheStartAndBlanksTheStartUncounte
   EXPECT_EQ(game.score, 1.0f);
   EXPECT_EQ(game.dotsEaten, 1);
   EXPECT_EQ(h.row(1).substr(0, 9), "Score  1 ");
+  letSoundPlay(10);
+  const std::vector<std::pair<int, int>> chirp = {{104, 22}, {0, 3}, {0, 26}, {65, 22}, {0, 3}, {0, 26}};
+  EXPECT_EQ(tonesPlayed(), chirp);
 }
 
 TEST_F(MazeMovement, UpAtTheStartCellStopsThePlayerUntilAnotherArrow) {
-  game.figureCount = 1;
+  game.figureCount = 2;                  // one ghost, far away at the bottom
   h.platform.extended(75).extended(72);  // Left, then Up: taken one per cycle
   playCycle(con, game);                  // right onto column 41, takes Left
   playCycle(con, game);                  // back to column 40, takes Up
   ASSERT_EQ(game.player().position, 2478);
   const auto before = tick();
   playCycle(con, game);  // walls above and below: stops, face shown again after a tick
-  EXPECT_EQ(tick() - before, 1);
+  EXPECT_EQ(tick() - before, 2);
   EXPECT_EQ(game.player().direction, mazechase::stopped);
   EXPECT_EQ(game.player().position, 2478);
   EXPECT_EQ(code(16, 40), 2);
@@ -40,8 +43,10 @@ TEST_F(MazeMovement, UpAtTheStartCellStopsThePlayerUntilAnotherArrow) {
   EXPECT_TRUE(mazechase::isWall(code(17, 40)));
   const auto stoppedAt = tick();
   const float score = game.score;
-  for (int i = 0; i < 5; ++i) playCycle(con, game);  // a stopped player costs no tick
-  EXPECT_EQ(tick(), stoppedAt);
+  for (int i = 0; i < 5; ++i) playCycle(con, game);
+  EXPECT_EQ(tick() - stoppedAt, 5) << "only the ghost is drawn";
+  EXPECT_EQ(game.player().position, 2478);
+  EXPECT_EQ(code(16, 40), 2);
   EXPECT_EQ(game.score, score);
   h.platform.extended(77);
   playCycle(con, game);  // takes Right

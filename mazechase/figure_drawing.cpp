@@ -30,10 +30,14 @@ void drawFigure(console::Console& con, MazeGame& game, int i) {
       f.underCode = other.underCode;
     }
   }
-  waitForTick(con);
   con.writeScreenByte(f.position, f.glyph);
   const bool frightened = i != 1 && game.powerCycles > 0;
   con.writeScreenByte(f.position + 1, frightened ? frightenedGhostAttr : normalFigureAttr);
+  // The tick is spent with the figure shown in its new cell. Spent before the
+  // glyph is written, each figure would be off the screen during its own tick,
+  // and a ghost moving alone (the player stopped) would never be seen at all.
+  // No cell is read during the wait, so play goes exactly the same either way.
+  waitForTick(con);
 }
 
 }  // namespace mazechase

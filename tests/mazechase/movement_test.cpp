@@ -33,7 +33,7 @@ TEST_F(MazeMovement, UpAtTheStartCellStopsThePlayerUntilAnotherArrow) {
   playCycle(con, game);                  // back to column 40, takes Up
   ASSERT_EQ(game.player().position, 2478);
   const auto before = tick();
-  playCycle(con, game);  // walls above and below: stops, face shown again after a tick
+  playCycle(con, game);  // walls above and below: stops and is drawn again in its cell
   EXPECT_EQ(tick() - before, 2);
   EXPECT_EQ(game.player().direction, mazechase::stopped);
   EXPECT_EQ(game.player().position, 2478);

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -310,11 +311,16 @@ TEST(NoticeContacts, EveryProgramHasItsOwnDepartmentCode) {
   for (NoticeKind kind : {NoticeKind::roulette, NoticeKind::mazechase, NoticeKind::capquiz, NoticeKind::pegsol}) {
     HeadlessConsole h;
     h.run([&](console::Console& con) { notice::showClosingNotice(con, kind); });
-    std::smatch found;
-    const std::string screen = h.screen();
-    ASSERT_TRUE(std::regex_search(screen, found, std::regex("Dept\\. ([A-Z]{2}-[0-9])"))) << nameOf(kind);
-    EXPECT_TRUE(codes.emplace(found[1], kind).second) << "department " << found[1] << " used twice";
-    screens[kind] = std::regex_replace(screen, std::regex("Dept\\. [A-Z]{2}-[0-9]"), "Dept.");
+    std::string screen = h.screen();
+    // "Dept. XX-9": two capitals, a dash and a digit
+    const std::size_t at = screen.find("Dept. ");
+    ASSERT_NE(at, std::string::npos) << nameOf(kind);
+    const std::string code = screen.substr(at + 6, 4);
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(code[0])) && std::isupper(static_cast<unsigned char>(code[1])) &&
+                code[2] == '-' && std::isdigit(static_cast<unsigned char>(code[3])))
+        << code;
+    EXPECT_TRUE(codes.emplace(code, kind).second) << "department " << code << " used twice";
+    screens[kind] = screen.erase(at + 5, 5);
   }
   EXPECT_EQ(screens[NoticeKind::roulette], screens[NoticeKind::mazechase]);
   EXPECT_NE(screens[NoticeKind::roulette], screens[NoticeKind::pegsol]);

@@ -19,11 +19,7 @@ constexpr std::array<std::array<int, 4>, 6> turnOrders = {{
     {up, down, left, right},
 }};
 
-// u x scale + 1 in single precision, rounded half to even: 1 to scale + 1.
-int drawWhole(console::Console& con, float scale) {
-  const float u = con.randomUnit();
-  return static_cast<int>(std::lrint(u * scale + 1.0f));
-}
+int drawWhole(console::Console& con, float scale) { return roundedDraw(con.randomUnit(), scale); }
 
 void chooseByChance(console::Console& con, Figure& ghost, int from) {
   const int order = drawWhole(con, 5.0f);
@@ -58,6 +54,11 @@ void chase(console::Console& con, MazeGame& game, Figure& ghost, int from) {
 }
 
 }  // namespace
+
+int roundedDraw(float u, float scale) {
+  const float r = u * scale + 1.0f;
+  return static_cast<int>(std::lrint(r));  // the default rounding mode: halves to even
+}
 
 void turnAtWall(console::Console& con, MazeGame& game, int i) {
   Figure& f = game.figure(i);

@@ -17,6 +17,8 @@ CycleEnd playCycle(console::Console& con, MazeGame& game);
 CycleEnd moveFigure(console::Console& con, MazeGame& game, int i);
 // Figure i, back on the cell before the wall, chooses its way on.
 void turnAtWall(console::Console& con, MazeGame& game, int i);
+// A ghost's draw: u x scale + 1 in single precision, rounded half to even.
+int roundedDraw(float u, float scale);
 // Puts back the cell figure i left, waits a tick and shows it in its new cell.
 void drawFigure(console::Console& con, MazeGame& game, int i);
 void waitForTick(console::Console& con);

@@ -89,6 +89,46 @@ TEST_F(GhostChoice, UnderPowerAChasingGhostFleesWithTiesGoingRightLeftUpDown) {
   }
 }
 
+TEST(GhostDraws, HalvesRoundToTheEvenNeighbour) {
+  struct Case {
+    float u, scale;
+    int expected;
+  };
+  for (const Case& c : {Case{0.0f, 2, 1}, {0.25f, 2, 2}, {0.2499999f, 2, 1}, {0.75f, 2, 2}, {0.7500001f, 2, 3},
+                        {0.9999999f, 2, 3}, {0.1f, 5, 2}, {0.3f, 5, 2}, {0.5f, 5, 4}, {0.7f, 5, 4}, {0.9f, 5, 6},
+                        {0.0f, 5, 1}, {0.9999999f, 5, 6}}) {
+    EXPECT_EQ(mazechase::roundedDraw(c.u, c.scale), c.expected) << c.u << " x " << c.scale;
+  }
+}
+
+TEST_F(GhostChoice, ChanceAndChaseFollowTheDrawsExactly) {
+  // Ghost at row 4 column 23 running up into the wall: free right, left and down.
+  // The first free direction of each turn order, and the chase toward row 4 column 30.
+  const int byOrder[6] = {right, down, left, right, down, down};
+  const int chased = right;
+  for (int screen = 1; screen <= 3; ++screen) {
+    const std::vector<int> seeds = allSeeds();
+    const std::vector<int> taken = choices({4, 23, up, 4, 30, screen, 0});
+    int byChance = 0;
+    for (std::size_t k = 0; k < seeds.size(); ++k) {
+      testing_support::HeadlessConsole predictor;
+      predictor.con.randomize(seeds[k]);
+      const int kind = mazechase::roundedDraw(predictor.con.randomUnit(), 2);
+      int expected = chased;
+      if (kind <= 3 - screen) {
+        ++byChance;
+        expected = byOrder[mazechase::roundedDraw(predictor.con.randomUnit(), 5) - 1];
+      }
+      EXPECT_EQ(taken[k], expected) << "screen " << screen << " seed " << seeds[k];
+    }
+    const int least[] = {30, 5, 0};
+    EXPECT_GE(byChance, least[screen - 1]) << "screen " << screen;
+    if (screen == 3) {
+      EXPECT_EQ(byChance, 0);
+    }
+  }
+}
+
 TEST_F(GhostChoice, AGhostKeepsStraightOnAtJunctions) {
   game.figureCount = 2;
   place(1, 16, 40, mazechase::stopped);

@@ -235,16 +235,20 @@ TEST_P(ClosingNotice, BaseTextsHaveTheirLengthsAndColours) {
         EXPECT_EQ(attribute(row.row, c), row.colour) << "column " << c;
       }
     }
-    // Nothing beyond the text, and nothing at all on rows left empty.
+    // Nothing beyond the text, and nothing at all on rows left empty: blanks of the
+    // screen cleared in light grey on black, whatever colours the program left.
     for (int c = end; c <= 80; ++c) {
       if (!highlighted.count(c)) {
         EXPECT_EQ(glyph(row.row, c), U' ') << "column " << c;
+        EXPECT_EQ(attribute(row.row, c), 7) << "column " << c;
       }
     }
   }
-  for (int c = 1; c <= 80; ++c) {
-    EXPECT_EQ(glyph(24, c), U' ');
-    EXPECT_EQ(glyph(25, c), U' ');
+  for (int r : {24, 25}) {
+    for (int c = 1; c <= 80; ++c) {
+      EXPECT_EQ(glyph(r, c), U' ');
+      EXPECT_EQ(attribute(r, c), 7);
+    }
   }
 }
 

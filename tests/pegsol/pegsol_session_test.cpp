@@ -1,6 +1,7 @@
 // Whole sessions of the puzzle typed at the keyboard on the headless console.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,29 @@ std::string boardRows(const std::string& screen) {
 }
 
 const std::string waitingForFirstMove = std::string("Move from ? ") + std::string(13, ' ');
+
+// Part of one row in one attribute; the rest of the screen is in the screen's base attribute.
+struct Stripe {
+  int row, firstColumn, lastColumn, attribute;
+};
+
+// Every cell whose attribute is not the one the stripes over the base give, as "row:column=attribute".
+std::vector<std::string> cellsInWrongColours(const HeadlessConsole& h, int base, const std::vector<Stripe>& stripes) {
+  std::vector<std::string> wrong;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      int expected = base;
+      for (const Stripe& s : stripes) {
+        if (s.row == row && column >= s.firstColumn && column <= s.lastColumn) expected = s.attribute;
+      }
+      if (h.attribute(row, column) != expected) {
+        wrong.push_back(std::to_string(row) + ":" + std::to_string(column) + "=" +
+                        std::to_string(h.attribute(row, column)));
+      }
+    }
+  }
+  return wrong;
+}
 
 TEST(PegsolSession, TitleScreenWaitsForAKeyWithCapsAndNumLockOn) {
   Session s;
@@ -176,6 +200,65 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"JumpOverAnEmptyHole", "29\r17\r17\r29\r", " Move # 2  | Pegs remaining = 31 ", 10, 38}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// The colours of whole screens, cell by cell: what the player sees beyond the texts.
+struct ColouredScreen {
+  const char* name;
+  std::string keys;
+  bool programEnds;
+  int base;
+  std::vector<Stripe> stripes;
+};
+
+void PrintTo(const ColouredScreen& c, std::ostream* out) { *out << c.name; }
+
+constexpr int whiteOnBlue = 1 * 16 + 15;
+constexpr int blinkingRedOnGrey = 128 + 7 * 16 + 4;
+
+// The move panel as it stands once " Pegs remaining = 32 " has been shown: the
+// shorter counts of later moves leave its last cell in the panel's colours.
+std::vector<Stripe> movePanel(int lastColumnOfMove) {
+  return {{16, 50, lastColumnOfMove, blueOnGrey}, {17, 50, 70, blueOnGrey}};
+}
+
+std::vector<Stripe> plus(std::vector<Stripe> stripes, const std::vector<Stripe>& more) {
+  stripes.insert(stripes.end(), more.begin(), more.end());
+  return stripes;
+}
+
+std::vector<ColouredScreen> colouredScreens() {
+  const std::string perfect = " " + typed(*pegsol_tests::solveForLastPeg(true));
+  const std::string elsewhere = " " + typed(*pegsol_tests::solveForLastPeg(false));
+  const std::vector<Stripe> doneIt = {{22, 26, 51, blinkingRedOnGrey}};
+  const std::vector<Stripe> perfectGame = {{23, 24, 53, blinkingRedOnGrey}};
+  return {
+      {"TitleAllWhiteOnBlue", "", false, whiteOnBlue, {}},
+      {"GameStartWhiteOnBlackButThePanel", " ", false, whiteOnBlack, movePanel(59)},
+      // The peg's block and the two blanks its picture ends with.
+      {"SelectedPegBlinks", " 5\r", false, whiteOnBlack,
+       plus(movePanel(59), {{4, 38, 43, blinkingBrownOnBlack}, {5, 38, 41, blinkingBrownOnBlack}})},
+      {"RefusedSelectionStopsBlinking", " 5\r5\r", false, whiteOnBlack, movePanel(59)},
+      {"PerfectGameBothMessages", perfect, true, whiteOnBlack, plus(plus(movePanel(60), doneIt), perfectGame)},
+      {"LastPegElsewhereOneMessage", elsewhere, true, whiteOnBlack, plus(movePanel(60), doneIt)},
+  };
+}
+
+class PegsolColours : public testing::TestWithParam<ColouredScreen> {};
+
+TEST_P(PegsolColours, EveryCellHasItsColour) {
+  const ColouredScreen& c = GetParam();
+  Session s;
+  s.h.platform.type(c.keys);
+  if (c.programEnds) {
+    EXPECT_EQ(s.runToEnd(), 0);
+  } else {
+    s.runUntilWaiting();
+  }
+  EXPECT_EQ(cellsInWrongColours(s.h, c.base, c.stripes), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(PegsolSession, PegsolColours, testing::ValuesIn(colouredScreens()),
+                         [](const testing::TestParamInfo<ColouredScreen>& info) { return std::string(info.param.name); });
+
 TEST(PegsolSession, NinetyNineRestartsWithAFreshBoardAtEitherEntry) {
   for (const char* keys : {" 5\r17\r99\r", " 5\r17\r9\r99\r", " 99\r"}) {
     SCOPED_TRACE(keys);
@@ -204,6 +287,7 @@ TEST(PegsolSession, EscOnTheTitleAndZeroAsFirstHoleEndWithTheNotice) {
     EXPECT_TRUE(s.h.platform.finished());
     EXPECT_EQ(s.h.platform.exitCode(), 0);
     EXPECT_EQ(s.h.platform.lockKeys(), 64);  // the notice leaves Caps Lock alone on
+    EXPECT_TRUE(s.h.platform.tones().empty()) << "0 leaves without the refusal buzz";
     EXPECT_EQ(s.h.screen().find("QUARN is a puzzle"), std::string::npos);
     EXPECT_EQ(s.h.screen().find("Move from"), std::string::npos);
   }

@@ -143,6 +143,35 @@ TEST(RouletteSession, BetPromptsLineUp) {
   EXPECT_EQ(rowText(23).substr(42, 9), "AMOUNT ? ");
 }
 
+// After a player's bets the prompt rows are blank up to column 75, where the
+// block letter was typed; the results follow, and the play-again question
+// stands at row 23, column 35.
+TEST(RouletteSession, BetRowsAreClearedAndThePlayAgainQuestionFollows) {
+  HeadlessConsole h;
+  h.platform.type("1\r100\r17\r10\ro\r5\rS\r20\r");
+  EXPECT_THROW(h.run([&](Console& c) {
+                 RouletteGame game(c);
+                 game.askPlayerCount();
+                 game.buyChips();
+                 c.setScreenMode(ScreenMode::graphics);
+                 game.drawLayout();
+                 c.locate(20, 10);
+                 c.printString("PLACE YOUR BETS, PLEASE        ");
+                 game.takeBets(1);
+                 for (int row = 20; row <= 23; ++row) EXPECT_EQ(cells(h, row, 1, 75), std::string(75, ' ')) << row;
+                 game.turnWheel();
+                 game.drawWinningNumber();
+                 game.showWinningNumber(game.winningNumber);
+                 game.settleBets(1);
+                 game.showResults();
+                 game.askPlayAgain();
+               }),
+               console::platform::ScriptExhausted);
+  EXPECT_EQ(cells(h, 22, 1, 75), std::string(75, ' '));
+  EXPECT_EQ(cells(h, 23, 1, 34), std::string(34, ' '));
+  EXPECT_EQ(cells(h, 23, 35, 34), "DO YOU WANT TO PLAY AGAIN (Y/N) ? ");
+}
+
 TEST(RouletteSession, TwoSpinsCarryTheBalances) {
   HeadlessConsole h;
   h.platform.type("1\r100\r" + betKeys("17", "10") + "y\r" + betKeys("17", "10") + "N\r");

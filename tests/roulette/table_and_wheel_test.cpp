@@ -120,14 +120,43 @@ TEST(RouletteWheel, WinningNumberStandsInTheHub) {
   EXPECT_EQ(cells(t, 11, 16, 7), "       ");
   t.game.showWinningNumber(24);
   EXPECT_EQ(cells(t, 10, 16, 8), "   24   ");
-  // the blanked cells hide the hub and the spokes' inner ends
+  // the blanked cells of rows 9 to 11 from column 16 hide the hub and the
+  // spokes' inner ends; only the digits' cells hold pixels
   for (int y = 64; y < 88; ++y) {
-    for (int x = 120; x < 184; ++x) {
-      if (t.con.screenCell(y / 8 + 1, x / 8 + 1).code != ' ') continue;
+    for (int x = 120; x < 176; ++x) {
+      const int row = y / 8 + 1;
+      const int column = x / 8 + 1;
+      if (row == 10 && (column == 19 || column == 20)) continue;
       ASSERT_EQ(t.con.pixel(x, y), 0) << x << "," << y;
     }
   }
 }
+
+// A one-digit number's sun covers its label alone: the cell to its right,
+// crossed by a line of the grid, keeps its pixels.
+class OneDigitMarks : public ::testing::TestWithParam<int> {};
+
+TEST_P(OneDigitMarks, LeaveTheNextCellAlone) {
+  GraphicsTable t;
+  t.game.drawLayout();
+  const Pixels before = surfacePixels(t.con);
+  const int n = GetParam();
+  const int row = n == 0 ? 10 : 13 - 3 * ((n - 1) % 3);
+  const int column = n == 0 ? 37 : 40 + 3 * ((n - 1) / 3);
+  t.game.markNumber(static_cast<float>(n));
+  EXPECT_EQ(t.con.screenCell(row, column).code, sunCode);
+  const Pixels after = surfacePixels(t.con);
+  int linePixels = 0;
+  for (int y = 8 * (row - 1); y < 8 * row; ++y) {
+    for (int x = 8 * column; x < 8 * (column + 1); ++x) {
+      EXPECT_EQ(after[y * 640 + x], before[y * 640 + x]) << x << "," << y;
+      linePixels += before[y * 640 + x];
+    }
+  }
+  EXPECT_GT(linePixels, 0);  // the next cell does hold a line
+}
+
+INSTANTIATE_TEST_SUITE_P(RouletteTable, OneDigitMarks, ::testing::Values(0, 1, 2, 3, 5, 9));
 
 TEST(RouletteWheel, TurningLeavesTheWheelAsDrawnButNearItsCentre) {
   GraphicsTable t;

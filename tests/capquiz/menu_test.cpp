@@ -36,6 +36,7 @@ TEST(StateTable, LoadingAgainRestoresAskedStates) {
 struct Captured {
   std::string screen;
   int width = 0;
+  int border = 0;
   int attributes[8] = {};
 };
 
@@ -63,6 +64,7 @@ TEST(Menu, DrawsItsTextsInTheirColoursAndIgnoresOtherKeys) {
     Captured c;
     c.screen = h.screen();
     c.width = h.con.width();
+    c.border = h.con.border();
     for (int i = 0; i < 8; ++i) c.attributes[i] = h.attribute(menuColours[i].row, menuColours[i].column);
     seen.push_back(c);
     h.platform.type("4");
@@ -72,6 +74,7 @@ TEST(Menu, DrawsItsTextsInTheirColoursAndIgnoresOtherKeys) {
 
   ASSERT_EQ(seen.size(), 1u) << "the menu was shown again";
   EXPECT_EQ(seen[0].width, 40);
+  EXPECT_EQ(seen[0].border, 1);  // a blue border about the blue screen
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(seen[0].attributes[i], menuColours[i].attribute)
         << "row " << menuColours[i].row << ", column " << menuColours[i].column;

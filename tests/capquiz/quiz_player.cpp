@@ -65,6 +65,13 @@ const char* const endRow24 = " You have been quizzed on all available";
 const char* const endRow25 = " selections-hit any key for the menu   ";
 constexpr int blackOnGreen = 0x20;
 constexpr int yellowOnBlue = 0x1E;
+constexpr int whiteOnBlue = 0x1F;
+constexpr int lightGreenOnBlue = 0x1A;
+constexpr int whiteOnRed = 0x4F;
+
+struct CellColour {
+  int row, column, attribute;
+};
 
 std::string capitalOf(int q) { return statePairs[q - 1].capital; }
 std::string stateOf(int q) { return statePairs[q - 1].state; }
@@ -239,6 +246,33 @@ void QuizPlayer::checkAnswered() {
   EXPECT_EQ(row(3), "Total correct = " + std::to_string(correctInQuiz_) + " ..... " +
                         percentText(correctInQuiz_, n) + "%")
       << h_.screen();
+
+  // The names in white, the other texts in yellow, the verdict white on red
+  // and the tallies light green, all on blue.
+  std::vector<CellColour> colours = {
+      {2, 1, lightGreenOnBlue}, {2, 17, lightGreenOnBlue}, {3, 1, lightGreenOnBlue},
+      {3, static_cast<int>(row(3).size()), lightGreenOnBlue},
+      {18, a.expectRight ? 16 : 15, whiteOnRed}, {18, a.expectRight ? 24 : 25, whiteOnRed}};
+  if (corrected) colours.insert(colours.end(), {{20, 1, whiteOnBlue}, {21, 1, yellowOnBlue}, {22, 1, whiteOnBlue}});
+  switch (a.kind) {
+    case QuizKind::trueFalse:
+      colours.insert(colours.end(), {{8, 1, whiteOnBlue}, {9, 1, yellowOnBlue}, {10, 1, whiteOnBlue},
+                                     {13, 10, yellowOnBlue}, {14, 10, yellowOnBlue}, {16, 11, yellowOnBlue}});
+      break;
+    case QuizKind::multipleChoice:
+      colours.insert(colours.end(), {{9, 1, yellowOnBlue}, {10, 1, whiteOnBlue}});
+      for (int r = 12; r <= 15; ++r) colours.insert(colours.end(), {{r, 15, yellowOnBlue}, {r, 19, yellowOnBlue}});
+      break;
+    case QuizKind::fillIn:
+      colours.insert(colours.end(), {{11, 1, a.capitalAsked ? yellowOnBlue : whiteOnBlue},
+                                     {12, 1, a.capitalAsked ? whiteOnBlue : yellowOnBlue}});
+      if (!a.typed.empty()) colours.push_back({15, 1, whiteOnBlue});
+      break;
+  }
+  for (const CellColour& c : colours) {
+    EXPECT_EQ(h_.attribute(c.row, c.column), c.attribute)
+        << "row " << c.row << ", column " << c.column << ", question " << n << "\n" << h_.screen();
+  }
 
   a.lastOfQuiz = h_.row(24).substr(0, 39) == endRow24;
   EXPECT_EQ(a.lastOfQuiz, n == 50) << "question " << n;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <deque>
+#include <numbers>
+#include <string>
 
 #include "graphics_test_support.hpp"
 
@@ -124,6 +126,78 @@ TEST(Graphics, RedrawingInColourZeroErasesCompletely) {
   EXPECT_EQ(g.con.pixel(150, 130), 1);
   EXPECT_EQ(g.con.pixel(50, 75), 0);    // where the line crossed the ellipse
 }
+
+// The points of a circle or arc worked out here step by step as the midpoint
+// method describes them, with a point's angle taken before the squeeze.
+std::set<Point> midpointPoints(int cx, int cy, int r, bool arc, double start, double end) {
+  const auto primed = [](int v) { return (107 * v + 128) / 256; };
+  const auto onArc = [&](int dx, int dy) {
+    if (!arc) return true;
+    double a = dx == 0 && dy == 0 ? 0.0 : std::atan2(dy, dx);
+    if (a < 0) a += 2 * std::numbers::pi;
+    return start <= end ? a >= start && a <= end : a >= start || a <= end;
+  };
+  std::set<Point> points;
+  const auto add = [&](int dx, int dy) {
+    if (!onArc(dx, dy)) return;
+    const int x = cx + dx;
+    const int y = cy - (dy >= 0 ? primed(dy) : -primed(-dy));
+    if (x >= 0 && x < 640 && y >= 0 && y < 200) points.insert({x, y});
+  };
+  int x = 0, y = r, d = 1 - r;
+  for (;;) {
+    for (auto [dx, dy] : {Point{x, y}, Point{-x, y}, Point{x, -y}, Point{-x, -y}, Point{y, x}, Point{-y, x},
+                          Point{y, -x}, Point{-y, -x}}) {
+      add(dx, dy);
+    }
+    if (x >= y) break;
+    if (d >= 0) {
+      d += 2 * x - 2 * y + 5;
+      --y;
+    } else {
+      d += 2 * x + 3;
+    }
+    ++x;
+  }
+  return points;
+}
+
+struct CircleCase {
+  const char* name;
+  int cx, cy, r;
+  bool arc;
+  double start, end;
+};
+
+class MidpointCircles : public ::testing::TestWithParam<CircleCase> {};
+
+TEST_P(MidpointCircles, DrawExactlyTheMidpointPoints) {
+  const CircleCase& c = GetParam();
+  GraphicsConsole g;
+  if (c.arc) {
+    g.con.drawCircle(c.cx, c.cy, static_cast<float>(c.r), 1, c.start, c.end);
+  } else {
+    g.con.drawCircle(c.cx, c.cy, static_cast<float>(c.r), 1);
+  }
+  EXPECT_EQ(g.lit(), midpointPoints(c.cx, c.cy, c.r, c.arc, c.start, c.end));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphics, MidpointCircles,
+    ::testing::Values(CircleCase{"Radius1", 320, 100, 1, false, 0, 0}, CircleCase{"Radius2", 320, 100, 2, false, 0, 0},
+                      CircleCase{"Radius3", 320, 100, 3, false, 0, 0}, CircleCase{"Hub", 150, 75, 5, false, 0, 0},
+                      CircleCase{"Radius42", 320, 100, 42, false, 0, 0},
+                      CircleCase{"InnerRim", 150, 75, 90, false, 0, 0},
+                      CircleCase{"OuterRim", 150, 75, 100, false, 0, 0},
+                      // 107 x 128 + 128 is a multiple of 256: the squeeze rounds a half up
+                      CircleCase{"Radius130", 320, 100, 130, false, 0, 0},
+                      CircleCase{"TableEnd", 150, 75, 150, true, 1.7, 4.5},
+                      CircleCase{"Slice", 150, 75, 100, true, 0.1, 0.5},
+                      CircleCase{"ThroughZero", 320, 100, 63, true, 5.5, 0.5},
+                      // ends on a generated point: the top of the circle belongs to the arc
+                      CircleCase{"FromTheTop", 320, 100, 40, true, std::numbers::pi / 2, 3.0},
+                      CircleCase{"ToTheTop", 320, 100, 40, true, 1.0, std::numbers::pi / 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Graphics, CirclesAreClippedAtTheEdges) {
   GraphicsConsole g;

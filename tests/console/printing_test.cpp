@@ -159,6 +159,37 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{7, 9, 10, 8, 1}, ControlCase{7, 1, 9, 7, 9}, ControlCase{7, 8, 9, 7, 9},
                       ControlCase{7, 9, 9, 7, 17}, ControlCase{7, 77, 9, 7, 81}));
 
+// A control code right after a full line, with the cursor past the last column,
+// then one more glyph: where that glyph lands.
+struct PastLineEndCase {
+  int row;
+  std::uint8_t code;
+  int glyphRow, glyphColumn;
+  int expectRow, expectColumn;
+};
+
+class ControlCodesPastTheLineEnd : public ::testing::TestWithParam<PastLineEndCase> {};
+
+TEST_P(ControlCodesPastTheLineEnd, ActFromColumnWidthPlusOne) {
+  HeadlessConsole h;
+  const PastLineEndCase c = GetParam();
+  h.con.locate(c.row, 1);
+  h.con.printString(std::string(80, 'x') + static_cast<char>(c.code) + "y", PrintEnd::stay);
+  EXPECT_EQ(h.con.screenCell(c.glyphRow, c.glyphColumn).code, 'y');
+  EXPECT_EQ(h.con.cursorRow(), c.expectRow);
+  EXPECT_EQ(h.con.cursorColumn(), c.expectColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ControlCodesPastTheLineEnd,
+    ::testing::Values(PastLineEndCase{5, 28, 6, 1, 6, 2},     // right: to the next row
+                      PastLineEndCase{24, 28, 24, 1, 24, 2},  // nothing moves on row 24; the glyph wraps and scrolls
+                      PastLineEndCase{5, 29, 5, 80, 5, 81},   // left: back onto the last column
+                      PastLineEndCase{5, 30, 5, 1, 5, 2},     // up, still past the end: the glyph wraps
+                      PastLineEndCase{5, 31, 7, 1, 7, 2},     // down, still past the end
+                      PastLineEndCase{5, 9, 6, 9, 6, 10},     // tab: the first space wraps
+                      PastLineEndCase{5, 11, 1, 1, 1, 2}));
+
 TEST_F(Printing, BellCodeRingsAndDoesNotMove) {
   con.locate(3, 3);
   con.printString("\a", PrintEnd::stay);

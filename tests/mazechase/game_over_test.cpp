@@ -127,13 +127,17 @@ TEST_F(GameOver, ADirectoryThatCannotBeWrittenShowsTheTableAndAOneLineMessage) {
 }
 
 TEST_F(GameOver, AReadOnlyDirectoryIsNotWritten) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
   writeBytes(dir.scoreFile(), tenRecords());
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  finish({95.0f});
+  {
+    const NoFileMayGrow full;  // root writes into the read-only directory, but not a byte more
+    finish({95.0f});
+  }
   std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(readBytes(dir.scoreFile()), tenRecords());
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"hiscore.mc"}) << "no temporary file left";
   EXPECT_EQ(h.row(21).substr(0, 22), "hiscore.mc not stored:");
+  EXPECT_NE(h.row(3).find("Bob"), std::string::npos) << "the table shows the new result second all the same";
 }
 
 TEST_F(GameOver, AFileThatCannotBeReadIsNotReplaced) {

@@ -163,14 +163,21 @@ TEST(ScoreFile, ADirectoryThatCannotBeWrittenKeepsTheOldFile) {
   TopTen table;
   loadTopTen(dir.path(), table);
   table.entry(1).score = 5000;
-  // Not a directory at all, and a directory that does not exist: root or not.
+  // Not a directory at all, and a directory that does not exist.
   EXPECT_NE(storeTopTen(dir.scoreFile(), table), "");
   EXPECT_NE(storeTopTen(dir.path() / "gone", table), "");
-  if (::geteuid() != 0) {  // root writes into a read-only directory anyway
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_NE(storeTopTen(dir.path(), table), "");
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+  {
+    // The new file is made but cannot be filled: it must go again, the old one stay.
+    const NoFileMayGrow full;
+    EXPECT_EQ(storeTopTen(dir.path(), table).rfind("hiscore.mc not stored: ", 0), 0u);
   }
+  {
+    // Read-only: root writes there all the same, but not a byte more.
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const NoFileMayGrow full;
+    EXPECT_NE(storeTopTen(dir.path(), table), "");
+  }
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(readBytes(dir.scoreFile()), tenRecords());
   EXPECT_EQ(dir.names(), std::vector<std::string>{"hiscore.mc"});
 }

@@ -1,9 +1,11 @@
 // Temporary directories and hand-built score files for the table's tests.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +42,30 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// While it lives, no file of this process may grow by a single byte (as on a
+// full disk): writing fails with "File too large" instead of raising SIGXFSZ.
+// Root meets the limit too, where it writes into read-only directories anyway.
+class NoFileMayGrow {
+ public:
+  NoFileMayGrow() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~NoFileMayGrow() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, handler_);
+  }
+  NoFileMayGrow(const NoFileMayGrow&) = delete;
+  NoFileMayGrow& operator=(const NoFileMayGrow&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*handler_)(int) = SIG_DFL;
 };
 
 // One record as the file holds it, built byte by byte.

@@ -52,6 +52,19 @@ TEST_F(GameOver, WithoutAFileAnyScoreAboveZeroEntersAndTheFileHolds320Bytes) {
   EXPECT_NE(h.row(23).find("Do you want another game ( Y or N )? y"), std::string::npos);
 }
 
+TEST_F(GameOver, OnlyEightKeysTypedDuringPlayAreThrownAway) {
+  mazechase::MazeGame game;
+  game.score = 5.0f;
+  mazechase::TopTen table;
+  mazechase::loadTopTen(dir.path(), table);
+  h.platform.type("123456789");  // the ninth waits for the name entry
+  h.platform.after(seconds(2)).type("Bob\r").after(seconds(1)).type("y\r");
+  h.run([&](console::Console& con) { mazechase::gameOver(con, game, table, dir.path(), ""); });
+  const Bytes file = readBytes(dir.scoreFile());
+  ASSERT_EQ(file.size(), 320u);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), record(1, "9Bob", 5.0f, 1, 1));
+}
+
 TEST_F(GameOver, ZeroDoesNotEnterAnEmptyTable) {
   finish({0.0f});
   EXPECT_EQ(std::filesystem::file_size(dir.scoreFile()), 0u);

@@ -86,12 +86,40 @@ TEST_F(MazeMovement, GhostGoesThroughTheTunnelBothWaysAndLeavesTheDots) {
   EXPECT_EQ(code(14, 60), mazechase::dotCode);
 }
 
+TEST_F(MazeMovement, AGhostOverAnotherGhostKeepsWhatThatOneCovers) {
+  game.figureCount = 3;
+  place(1, 16, 40, mazechase::stopped);
+  place(3, 18, 26, mazechase::stopped);  // ghost 2 stands on the pill
+  place(2, 18, 25, mazechase::right);    // ghost 1 runs onto it
+  playCycle(con, game);
+  EXPECT_EQ(code(18, 26), 3) << "ghost 1 covers ghost 2";
+  EXPECT_EQ(game.figure(2).underCode, mazechase::pillCode);
+  EXPECT_EQ(game.figure(2).underAttr, 15);
+  playCycle(con, game);
+  EXPECT_EQ(code(18, 27), 3);
+  EXPECT_EQ(code(18, 26), mazechase::pillCode) << "the pill comes back, not ghost 2's glyph";
+  EXPECT_EQ(attr(18, 26), 15);
+  EXPECT_EQ(code(18, 25), mazechase::dotCode);
+}
+
 TEST_F(MazeMovement, EveryFigureDrawnCostsOneTick) {
   for (int figures = 2; figures <= 5; ++figures) {
     game.figureCount = figures;
     const auto before = tick();
     playCycle(con, game);
     EXPECT_EQ(tick() - before, figures) << figures;
+  }
+}
+
+TEST(MazePace, TheWaitForATickWaitsOneTickAtAnyTimeOfDayAndAcrossMidnight) {
+  const console::platform::Micros oneTick = 54926;  // 65536/1193180 s, rounded up
+  for (double start : {9.0 * 3600, 23.5 * 3600, 86400 - 0.001}) {  // the last: in the day's last tick
+    testing_support::HeadlessConsole h(testing_support::seconds(start));
+    const auto startedAt = h.platform.now();
+    mazechase::waitForTick(h.con);
+    const auto waited = h.platform.now() - startedAt;
+    EXPECT_GT(waited, 0) << start;
+    EXPECT_LE(waited, oneTick) << start;
   }
 }
 

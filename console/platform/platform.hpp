@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,23 @@ struct DisplayFrame {
   Micros now = 0;                            // for blinking
 };
 
+// One reading of the light pen, or of the pointing device that stands in for it.
+struct PenReading {
+  bool triggered = false;
+  int x = 0;       // pixel column 0-639 and pixel row 0-199, when triggered
+  int y = 0;
+  int row = 0;     // character row and column, 0-based, when triggered
+  int column = 0;
+  bool operator==(const PenReading&) const = default;
+};
+
+// A routine called once per clock tick, off the program's thread, from the
+// hook's making until its destruction (which waits for a call under way).
+class ClockHook {
+ public:
+  virtual ~ClockHook() = default;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -68,6 +86,15 @@ class Platform {
   // Starts running the console's tone player: the audio device where one opens,
   // otherwise a silent thread with the same timing (platform/audio/).
   virtual std::unique_ptr<AudioOutput> openAudio(TonePlayer& player);
+
+  // --- Light pen (a backend without one keeps the defaults: never triggered) ---
+  // The console samples the pen from now on, or no longer.
+  virtual void trackPen(bool) {}
+  // The pen at this moment; called from the sampler's thread as well as the program's.
+  virtual PenReading readPen() { return {}; }
+  // Calls onTick at every clock tick (18.2 a second) from a thread of its own:
+  // by default a thread timed by the steady clock (platform/clock_hook_thread.cpp).
+  virtual std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick);
 };
 
 }  // namespace console::platform

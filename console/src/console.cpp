@@ -17,6 +17,7 @@ int Console::run(const std::function<void(Console&)>& program) {
     exitCode = end.exitCode;
   }
   s_->ending = true;
+  releasePen(*s_);
   silenceSound(*s_);
   if (s_->screen.mode != ScreenMode::text || s_->screen.width != s_->screen.startWidth) {
     setWidthOrMode(*s_, ScreenMode::text, s_->screen.startWidth);

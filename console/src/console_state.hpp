@@ -8,6 +8,7 @@
 #include "console/console.hpp"
 #include "graphics_state.hpp"
 #include "keyboard_state.hpp"
+#include "pen_state.hpp"
 #include "platform/platform.hpp"
 #include "random_state.hpp"
 #include "screen_state.hpp"
@@ -22,6 +23,8 @@ struct ConsoleState {
   KeyboardState keyboard;
   SoundState sound;
   RandomState random;
+  // After the platform, so that the sampler's thread stops before the platform goes.
+  PenState pen;
   int emptyPolls = 0;      // polls in a row that found nothing new
   bool wokenForNothing = false;  // the last idle wait ended early, and no poll found anything since
   std::int64_t lastClockReading = -1;  // the tick of the last clock reading
@@ -75,6 +78,9 @@ void clearSurface(ConsoleState& s);
 void soundBell(ConsoleState& s);
 // The program ends: queued sound is dropped and the speaker is off.
 void silenceSound(ConsoleState& s);
+
+// The program has ended: the pen sampler stops and the pen is no longer tracked.
+void releasePen(ConsoleState& s);
 
 // Clock ticks of 65536/1193180 s since midnight, and when a tick begins.
 std::int64_t tickOfDay(platform::Micros timeOfDay);

@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 c.setColor(1);
                               },
                               false},
-                      BadCall{"setWidth", [](Console& c) { c.setWidth(60); }}));
+                      BadCall{"setWidth", [](Console& c) { c.setWidth(60); }},
+                      BadCall{"penQuery", [](Console& c) { c.penQuery(10); }},
+                      BadCall{"penQuery", [](Console& c) { c.penQuery(-1); }}));
 
 TEST(ProgramEnd, EndProgramReturnsItsCodeAndLeavesTheScreen) {
   HeadlessConsole h;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,17 @@ struct MusicState {
   int tempo = 120;
   int length = 4;
 };
+
+// A place in a program's flow at which a pen handler may make the program
+// continue; the program numbers its own.
+struct ResumePoint {
+  int id = 0;
+  bool operator==(const ResumePoint&) const = default;
+};
+
+// A pen handler returns nothing to let the program go on after the event check
+// that ran it, or the resume point at which the program is to continue instead.
+using PenHandler = std::function<std::optional<ResumePoint>()>;
 
 // Texts in the games are written in UTF-8 for readability and stored as code
 // page 437 bytes, the console's own character set.
@@ -134,6 +146,22 @@ class Console {
   std::string timeOfDayText();
   void randomize(double seed);
   float randomUnit();
+
+  // --- Light pen and event polling ---
+  // Sampling on (one sample at once) and the pen trap on.
+  void penOn();
+  // One last sample, sampling off, the trap off; a press not yet dispatched is dropped.
+  void penOff();
+  void setPenHandler(PenHandler handler);
+  // The event check, called before each step and in every pass of a waiting
+  // loop: runs the pen handler for a touch. Returns nothing to go on, or the
+  // resume point the handler named, at which the program continues (it
+  // abandons the step it was about to take). `from` tells a waiting loop from
+  // the steps of a flow; see light_pen.cpp.
+  std::optional<ResumePoint> checkEvents(std::source_location from = std::source_location::current());
+  // The pen's state and position: n 0 to 9 (press seen, press position, triggered
+  // now, latest position, press cell, latest cell).
+  std::int16_t penQuery(int n);
 
   ConsoleState& state() { return *s_; }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "console_state.hpp"
 #include "platform/headless/headless_audio.hpp"
+#include "platform/headless/headless_clock_hook.hpp"
 
 namespace console::platform {
 
@@ -28,6 +30,56 @@ HeadlessPlatform& HeadlessPlatform::at(Micros when) {
   return *this;
 }
 
+void HeadlessPlatform::addPen(const PenReading& reading) {
+  // After every event at the same time, so that a script reads in its order.
+  const auto at = std::upper_bound(pen_.begin(), pen_.end(), scriptTime_,
+                                   [](Micros t, const TimedPen& e) { return t < e.at; });
+  pen_.insert(at, TimedPen{scriptTime_, reading});
+}
+
+HeadlessPlatform& HeadlessPlatform::penDown(int row, int column) {
+  addPen(PenReading{true, (column - 1) * 8 + 4, (row - 1) * 8 + 4, row - 1, column - 1});
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::penUp() {
+  addPen(PenReading{});
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::touch(int row, int column, Micros hold) {
+  penDown(row, column);
+  after(hold);
+  penUp();
+  return after(hold);
+}
+
+std::size_t HeadlessPlatform::touchesLeft() const {
+  const auto next = std::upper_bound(pen_.begin(), pen_.end(), now_,
+                                     [](Micros t, const TimedPen& e) { return t < e.at; });
+  return static_cast<std::size_t>(pen_.end() - next);
+}
+
+std::optional<Micros> HeadlessPlatform::lastPenEvent() const {
+  const auto next = std::upper_bound(pen_.begin(), pen_.end(), now_,
+                                     [](Micros t, const TimedPen& e) { return t < e.at; });
+  if (next == pen_.begin()) return std::nullopt;
+  return std::prev(next)->at;
+}
+
+PenReading HeadlessPlatform::readPen() {
+  const auto next = std::upper_bound(pen_.begin(), pen_.end(), now_,
+                                     [](Micros t, const TimedPen& e) { return t < e.at; });
+  if (next == pen_.begin()) return PenReading{};
+  return std::prev(next)->reading;
+}
+
+std::unique_ptr<ClockHook> HeadlessPlatform::hookClockTick(std::function<void()> onTick) {
+  return std::make_unique<HeadlessClockHook>(*this, std::move(onTick));
+}
+
+bool HeadlessPlatform::scriptRunOut() const { return keys_.empty() && touchesLeft() == 0; }
+
 void HeadlessPlatform::present(const DisplayFrame& frame) {
   lastFrame_ = frame;
   lastFrame_.cells = lastFrame_.pixels = nullptr;
@@ -46,20 +98,31 @@ std::optional<Key> HeadlessPlatform::takeKey() {
 }
 
 void HeadlessPlatform::waitForActivity(Micros deadline) {
-  if (keys_.empty() && outOfKeys_) outOfKeys_();
+  if (scriptRunOut() && outOfKeys_) outOfKeys_();
   if (!keys_.empty() && keys_.front().at <= now_) return;
   Micros next = deadline;
   if (!keys_.empty()) next = std::min(next, keys_.front().at);
   if (next > now_) moveClockTo(next);
-  if (keys_.empty() && now_ - idleSince_ > idleLimit_) throw ScriptExhausted();
+  if (scriptRunOut()) {
+    const Micros idleFrom = std::max(idleSince_, lastPenEvent().value_or(idleSince_));
+    if (now_ - idleFrom > idleLimit_) throw ScriptExhausted();
+  }
 }
 
 void HeadlessPlatform::sleepUntil(Micros deadline) {
   if (deadline > now_) moveClockTo(deadline);
 }
 
-// The tone player keeps up with the virtual clock.
+// The tone player keeps up with the virtual clock; while the clock is hooked,
+// the hook runs at every tick on the way, at the tick's own time.
 void HeadlessPlatform::moveClockTo(Micros when) {
+  while (clockHook_ != nullptr) {
+    const Micros tick = nextTickAt(now_);
+    if (tick > when) break;
+    now_ = tick;
+    if (audio_) audio_->advanceTo(now_);
+    clockHook_->tick();
+  }
   now_ = when;
   if (audio_) audio_->advanceTo(now_);
 }

@@ -1,6 +1,6 @@
-// A platform with no display and a virtual clock: keys arrive from a script at
-// given virtual times, every wait jumps straight to the next event, and what the
-// program showed and sounded is kept for tests to read.
+// A platform with no display and a virtual clock: keys and pen touches arrive
+// from a script at given virtual times, every wait jumps straight to the next
+// event, and what the program showed and sounded is kept for tests to read.
 #pragma once
 
 #include <deque>
@@ -22,6 +22,7 @@ struct ScriptExhausted : std::runtime_error {
 inline constexpr Micros seconds(double s) { return static_cast<Micros>(s * 1'000'000.0); }
 
 class HeadlessAudio;
+class HeadlessClockHook;
 
 class HeadlessPlatform : public Platform {
  public:
@@ -36,11 +37,21 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform& extended(std::uint8_t scan) { return press(Key{0, scan}); }
   HeadlessPlatform& after(Micros delay);
   HeadlessPlatform& at(Micros when);
-  // How long the program may wait with no key left before the run is stopped.
+  // The light pen, at the script's time: put on the screen at a cell (1-based
+  // row and column; the pixel is the cell's centre), moved there while held,
+  // or lifted.
+  HeadlessPlatform& penDown(int row, int column);
+  HeadlessPlatform& penUp();
+  // A touch: the pen down at the cell for the hold time, then lifted; the
+  // script's time moves on by twice the hold, to a pause after the lifting.
+  HeadlessPlatform& touch(int row, int column, Micros hold = seconds(0.2));
+  // How long the program may wait with nothing left in the script before the run is stopped.
   void setIdleLimit(Micros limit) { idleLimit_ = limit; }
   std::size_t keysLeft() const { return keys_.size(); }
-  // Called when the program waits and no scripted key is left, so that a test
-  // can read the screen and type what a player would type next.
+  // Pen events (down, moved, up) still to come on the virtual clock.
+  std::size_t touchesLeft() const;
+  // Called when the program waits and no scripted key or touch is left, so that
+  // a test can read the screen and type or touch what a player would next.
   void whenOutOfKeys(std::function<void()> callback) { outOfKeys_ = std::move(callback); }
 
   // --- What happened ---
@@ -60,6 +71,8 @@ class HeadlessPlatform : public Platform {
   const DisplayFrame& lastFrame() const { return lastFrame_; }
   std::uint8_t lockKeys() const { return lockKeys_; }
   bool finished() const { return finished_; }
+  // The console samples the pen (between its penOn and penOff).
+  bool penTracked() const { return penTracked_; }
   int exitCode() const { return exitCode_; }
 
   // --- Platform ---
@@ -73,8 +86,15 @@ class HeadlessPlatform : public Platform {
   void finish(int exitCode) override;
   // The tone player runs on the virtual clock and is recorded.
   std::unique_ptr<AudioOutput> openAudio(TonePlayer& player) override;
+  void trackPen(bool on) override { penTracked_ = on; }
+  // The pen as the script has it at the virtual time.
+  PenReading readPen() override;
+  // The hooked routine runs at every tick the virtual clock passes, on its own
+  // thread, while the clock waits for it.
+  std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) override;
 
-  // --- For the headless player ---
+  // --- For the headless player and clock hook ---
+  void attachClockHook(HeadlessClockHook* hook) { clockHook_ = hook; }
   void attachAudio(HeadlessAudio* audio) { audio_ = audio; }
   void recordTone(const Tone& tone) { tones_.push_back(tone); }
 
@@ -83,17 +103,28 @@ class HeadlessPlatform : public Platform {
     Micros at;
     Key key;
   };
+  struct TimedPen {
+    Micros at;
+    PenReading reading;
+  };
   void moveClockTo(Micros when);
+  void addPen(const PenReading& reading);
+  bool scriptRunOut() const;
+  // When the latest pen event up to now happened, if one has.
+  std::optional<Micros> lastPenEvent() const;
 
   Micros now_;
   Micros scriptTime_;
   Micros idleSince_;
   Micros idleLimit_ = seconds(3600);
   std::deque<TimedKey> keys_;
+  std::vector<TimedPen> pen_;  // in order of time
   std::function<void()> outOfKeys_;
   std::vector<Bell> bells_;
   std::vector<Tone> tones_;
   HeadlessAudio* audio_ = nullptr;
+  HeadlessClockHook* clockHook_ = nullptr;
+  bool penTracked_ = false;
   DisplayFrame lastFrame_;
   int presents_ = 0;
   std::uint8_t lockKeys_ = 0;

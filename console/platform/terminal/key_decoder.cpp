@@ -309,6 +309,14 @@ std::size_t KeyDecoder::decodeSs3(std::string_view s, bool settle) {
   return i + 1;
 }
 
+void KeyDecoder::noteMouse(const MouseReport& report) {
+  if (report.pressed && !(mouse_ && mouse_->pressed)) {
+    ++mousePresses_;
+    lastPress_ = report;
+  }
+  mouse_ = report;
+}
+
 std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
   if (s.size() == 2) return settle ? 2 : 0;
   // The Linux console's F1-F5: Esc [ [ A to Esc [ [ E.
@@ -329,7 +337,7 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
       report.column = static_cast<unsigned char>(s[4]) - 32;
       report.row = static_cast<unsigned char>(s[5]) - 32;
       report.pressed = (button & 3) == 0;
-      mouse_ = report;
+      noteMouse(report);
     }
     return 6;
   }
@@ -359,7 +367,7 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
         report.column = params[1];
         report.row = params[2];
         report.pressed = final == 'M' && (button & 3) == 0;
-        mouse_ = report;
+        noteMouse(report);
       }
     }
     return used;

@@ -38,6 +38,10 @@ class KeyDecoder {
   std::optional<Key> takeKey();
   bool hasKey() const { return !keys_.empty(); }
   const std::optional<MouseReport>& mouse() const { return mouse_; }
+  // Presses (button down after up) counted so far, and where the latest was:
+  // a click whose release came in the same read is not lost.
+  std::uint64_t mousePresses() const { return mousePresses_; }
+  const MouseReport& lastPress() const { return lastPress_; }
 
  private:
   // Decodes from the front of pending_; settle: nothing more will come.
@@ -49,11 +53,14 @@ class KeyDecoder {
   std::size_t decodeSs3(std::string_view s, bool settle);
   std::size_t decodeText(std::string_view s, bool settle, bool alt);
   void push(std::optional<Key> key);
+  void noteMouse(const MouseReport& report);
 
   std::string pending_;
   Micros pendingSince_ = 0;
   std::deque<Key> keys_;
   std::optional<MouseReport> mouse_;
+  std::uint64_t mousePresses_ = 0;
+  MouseReport lastPress_;
 };
 
 // --- The key tables, shared with the tests ---

@@ -118,6 +118,7 @@ void TerminalPlatform::readInput() {
     if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
   decoder_.expire(steadyMicros());
+  notePen();
 }
 
 std::optional<Key> TerminalPlatform::takeKey() {
@@ -178,6 +179,43 @@ void TerminalPlatform::trackMouse(bool on) {
   if (on == mouseTracked_ || finished_) return;
   mouseTracked_ = on;
   write(on ? mouseOn : mouseOff);
+  std::lock_guard lock(penMutex_);
+  penNow_ = {};
+  penPress_.reset();
+  pressesNoted_ = decoder_.mousePresses();
+}
+
+std::optional<PenReading> TerminalPlatform::readingAt(const MouseReport& report) const {
+  const int width = havePicture_ ? picture_.width : pictureMaxColumns;
+  const int column = renderer_.pictureColumn(report.column);
+  if (report.row < 1 || report.row > pictureRows || column < 1 || column > width) return std::nullopt;
+  const int cellWidth = 640 / width;
+  return PenReading{true, (column - 1) * cellWidth + cellWidth / 2, (report.row - 1) * 8 + 4, report.row - 1,
+                    column - 1};
+}
+
+void TerminalPlatform::notePen() {
+  if (!mouseTracked_) return;
+  const auto& report = decoder_.mouse();
+  std::lock_guard lock(penMutex_);
+  penNow_ = PenReading{};
+  if (report && report->pressed) penNow_ = readingAt(*report).value_or(PenReading{});
+  if (decoder_.mousePresses() != pressesNoted_) {
+    pressesNoted_ = decoder_.mousePresses();
+    if (const auto at = readingAt(decoder_.lastPress())) penPress_ = at;
+  }
+}
+
+PenReading TerminalPlatform::readPen() {
+  std::lock_guard lock(penMutex_);
+  // A click shorter than a tick is still seen once.
+  if (penPress_ && !penNow_.triggered) {
+    const PenReading press = *penPress_;
+    penPress_.reset();
+    return press;
+  }
+  penPress_.reset();
+  return penNow_;
 }
 
 std::optional<MouseReport> TerminalPlatform::pen() const {

@@ -3,6 +3,8 @@
 // screen, so that the last screen stays when the program ends.
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -40,6 +42,12 @@ class TerminalPlatform : public Platform {
   void sleepUntil(Micros deadline) override { wait(deadline, false); }
   void finish(int exitCode) override;
 
+  // The mouse is the light pen: reported only while the console samples the
+  // pen; the left button down is the pen triggered, at the cell under it, and
+  // the pixel is the cell's centre on the 640 x 200 screen.
+  void trackPen(bool on) override { trackMouse(on); }
+  PenReading readPen() override;
+
   // Mouse reports as the pen sees them: console row and column, button held.
   void trackMouse(bool on);
   std::optional<MouseReport> pen() const;
@@ -54,6 +62,9 @@ class TerminalPlatform : public Platform {
   void show(Micros now);
   TerminalSize querySize() const;
   void write(std::string_view bytes);
+  // Brings the pen's reading up to date with the reports read (program's thread).
+  void notePen();
+  std::optional<PenReading> readingAt(const MouseReport& report) const;
 
   TerminalOptions options_;
   TtySession tty_;
@@ -66,6 +77,11 @@ class TerminalPlatform : public Platform {
   bool mouseTracked_ = false;
   bool finished_ = false;
   TerminalSize size_;
+  // The pen as the sampler's thread reads it.
+  std::mutex penMutex_;
+  PenReading penNow_;
+  std::optional<PenReading> penPress_;  // a press not read yet, perhaps already released
+  std::uint64_t pressesNoted_ = 0;
 };
 
 }  // namespace console::platform::terminal

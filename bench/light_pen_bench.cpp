@@ -1,0 +1,82 @@
+// The light pen's costs: the event check with nothing to do (a program in pen
+// play makes one before almost every step), and the CPU of a program waiting
+// for a touch in a loop on the check, with the sampler's thread on every tick.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <thread>
+
+#include "console_state.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/platform.hpp"
+
+namespace {
+
+using console::platform::Micros;
+
+// No display, real time: the console's waits really sleep, and the pen
+// sampler's clock hook is the thread of a real machine.
+class RealTime : public console::platform::Platform {
+ public:
+  void present(const console::platform::DisplayFrame&) override {}
+  void bell() override {}
+  std::optional<console::platform::Key> takeKey() override { return std::nullopt; }
+  void setLockKeys(std::uint8_t) override {}
+  Micros now() override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void waitForActivity(Micros deadline) override { sleepUntil(deadline); }
+  void sleepUntil(Micros deadline) override {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
+  }
+  void finish(int) override {}
+};
+
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Two checks per pass from two places, as the steps of a flow make them.
+void EmptyCheck(benchmark::State& state) {
+  console::Console con(std::make_unique<console::platform::HeadlessPlatform>());
+  if (state.range(0) != 0) con.penOn();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(con.checkEvents());
+    benchmark::DoNotOptimize(con.checkEvents());
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+  con.penOff();
+}
+BENCHMARK(EmptyCheck)->Arg(0)->Arg(1)->ArgName("penOn");
+
+// Three seconds of a "(Touch Pen)" wait with nobody touching.
+void IdleWaitForTouch(benchmark::State& state) {
+  for (auto _ : state) {
+    console::Console con(std::make_unique<RealTime>());
+    long checks = 0;
+    const double cpuBefore = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    con.run([&](console::Console& c) {
+      c.penOn();
+      while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+        c.checkEvents();
+        ++checks;
+      }
+      c.penOff();
+    });
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["cpu_percent"] = 100.0 * (cpuSeconds() - cpuBefore) / wall;
+    state.counters["checks"] = static_cast<double>(checks);
+  }
+}
+BENCHMARK(IdleWaitForTouch)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,116 @@
+// The mouse as the light pen in a terminal: reports written into a
+// pseudo-terminal reach the console's pen store through the sampler's thread,
+// and the terminal is asked for mouse reports only while the pen is on.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "platform/terminal/terminal_platform.hpp"
+
+namespace {
+
+using console::Console;
+using console::ResumePoint;
+using namespace console::platform::terminal;
+
+constexpr std::string_view reportsOn = "\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view reportsOff = "\x1b[?1006l\x1b[?1002l";
+
+struct Pty {
+  int master = -1, slave = -1;
+  Pty() {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  }
+  ~Pty() {
+    close(master);
+    close(slave);
+  }
+  void send(std::string_view bytes) const {
+    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // What the console wrote since the last call.
+  std::string output() const {
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+  }
+};
+
+// Event checks (each empty pair sleeps to the next tick) until done, for a few seconds at most.
+bool checkUntil(Console& c, const Pty& pty, const std::function<bool()>& done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    c.checkEvents();
+    pty.output();
+  }
+  return done();
+}
+
+TEST(TerminalPenThreaded, MouseReportsArePenReadingsOnlyWhileThePenIsOn) {
+  Pty pty;
+  auto platform = std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{});
+  TerminalPlatform& terminal = *platform;
+  Console con(std::move(platform));
+  EXPECT_EQ(pty.output().find(reportsOn), std::string::npos) << "no reports before the pen is on";
+  con.run([&](Console& c) {
+    int presses = 0;
+    c.penOn();
+    EXPECT_NE(pty.output().find(reportsOn), std::string::npos);
+    c.setPenHandler([&]() -> std::optional<ResumePoint> {
+      ++presses;
+      return std::nullopt;
+    });
+
+    // Left button down at terminal column 31, row 6: the pen at the cell's centre.
+    pty.send("\x1b[<0;31;6M");
+    ASSERT_TRUE(checkUntil(c, pty, [&] { return presses == 1; }));
+    EXPECT_EQ(c.penQuery(6), 6);
+    EXPECT_EQ(c.penQuery(7), 31);
+    EXPECT_EQ(c.penQuery(1), 30 * 8 + 4);
+    EXPECT_EQ(c.penQuery(2), 5 * 8 + 4);
+    EXPECT_EQ(c.penQuery(3), -1);
+
+    // Dragged with the button held: the latest cell follows, no new press.
+    pty.send("\x1b[<32;33;7M");
+    ASSERT_TRUE(checkUntil(c, pty, [&] { return c.penQuery(8) == 7 && c.penQuery(9) == 33; }));
+    EXPECT_EQ(c.penQuery(4), 32 * 8 + 4);
+    EXPECT_EQ(c.penQuery(5), 6 * 8 + 4);
+    pty.send("\x1b[<0;33;7m");
+    ASSERT_TRUE(checkUntil(c, pty, [&] { return c.penQuery(3) == 0; }));
+    EXPECT_EQ(presses, 1);
+
+    // A click whose release arrives with its press still counts, once.
+    pty.send("\x1b[<0;10;2M\x1b[<0;10;2m");
+    ASSERT_TRUE(checkUntil(c, pty, [&] { return presses == 2; }));
+    EXPECT_EQ(c.penQuery(6), 2);
+    EXPECT_EQ(c.penQuery(7), 10);
+    // The wheel is no pen.
+    pty.send("\x1b[<64;12;12M");
+
+    c.penOff();
+    EXPECT_NE(pty.output().find(reportsOff), std::string::npos);
+    // A report that comes anyway (sent before the terminal saw the mode change)
+    // is no pen reading; the key behind it shows that it was read.
+    pty.send("\x1b[<0;5;5Mk");
+    console::KeyString key;
+    for (int i = 0; i < 200 && key.empty(); ++i) key = c.pollKey();
+    EXPECT_EQ(key, "k");
+    EXPECT_FALSE(terminal.readPen().triggered);
+    EXPECT_EQ(c.penQuery(3), 0);
+    EXPECT_EQ(presses, 2);
+  });
+}
+
+}  // namespace

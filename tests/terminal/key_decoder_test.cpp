@@ -3,6 +3,7 @@
 // character and scan code; split reads, typing ahead and mouse reports too.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,11 @@ std::string describe(const std::vector<Key>& keys) {
   return out;
 }
 
-// Decodes bytes that arrive at once, then lets the Esc wait run out.
-std::vector<Key> decode(const std::string& bytes) {
+// Decodes bytes that arrive at once, then lets the Esc wait run out; numLock:
+// the console's Num Lock, if it has set one.
+std::vector<Key> decode(const std::string& bytes, std::optional<bool> numLock = std::nullopt) {
   KeyDecoder decoder;
+  if (numLock) decoder.setKeypadNumLock(*numLock);
   decoder.feed(bytes, 0);
   decoder.expire(KeyDecoder::escapeWait);
   std::vector<Key> keys;
@@ -56,8 +59,9 @@ std::vector<Key> decode(const std::string& bytes) {
 }
 
 // The same bytes in two reads, split at the given place, with no wait between.
-std::vector<Key> decodeSplit(const std::string& bytes, std::size_t at) {
+std::vector<Key> decodeSplit(const std::string& bytes, std::size_t at, std::optional<bool> numLock = std::nullopt) {
   KeyDecoder decoder;
+  if (numLock) decoder.setKeypadNumLock(*numLock);
   decoder.feed(bytes.substr(0, at), 0);
   decoder.expire(1000);
   decoder.feed(bytes.substr(at), 1000);
@@ -67,22 +71,78 @@ std::vector<Key> decodeSplit(const std::string& bytes, std::size_t at) {
   return keys;
 }
 
-void expectDecodes(const std::vector<Sent>& table) {
-  for (const Sent& sent : table) {
-    ASSERT_FALSE(sent.bytes.empty()) << sent.name;
-    EXPECT_EQ(describe(decode(sent.bytes)), describe({sent.expected}))
-        << sent.name << " sent as " << describe(sent.bytes);
-    for (std::size_t at = 1; at < sent.bytes.size(); ++at) {
-      EXPECT_EQ(describe(decodeSplit(sent.bytes, at)), describe({sent.expected}))
-          << sent.name << " split after " << at << " bytes of " << describe(sent.bytes);
-    }
+std::string describeState(std::optional<bool> numLock) {
+  return !numLock ? "before Num Lock is set" : *numLock ? "with Num Lock on" : "with Num Lock off";
+}
+
+// Each sequence decodes to the expected keys, whole and split in two reads.
+void expectDecodes(const std::string& name, const std::string& bytes, const std::vector<Key>& expected,
+                   std::optional<bool> numLock) {
+  ASSERT_FALSE(bytes.empty()) << name;
+  EXPECT_EQ(describe(decode(bytes, numLock)), describe(expected))
+      << name << " sent as " << describe(bytes) << " " << describeState(numLock);
+  for (std::size_t at = 1; at < bytes.size(); ++at) {
+    EXPECT_EQ(describe(decodeSplit(bytes, at, numLock)), describe(expected))
+        << name << " split after " << at << " bytes of " << describe(bytes) << " " << describeState(numLock);
   }
+}
+
+void expectDecodes(const std::vector<Sent>& table, std::optional<bool> numLock = std::nullopt) {
+  for (const Sent& sent : table) expectDecodes(sent.name, sent.bytes, {sent.expected}, numLock);
 }
 
 TEST(KeyDecoder, XtermKeysDecodeToPcCodes) { expectDecodes(xtermKeys()); }
 
 
 TEST(KeyDecoder, LinuxConsoleAndRxvtKeysDecodeToPcCodes) { expectDecodes(linuxAndRxvtKeys()); }
+
+TEST(KeyDecoder, KeysOffTheKeypadDecodeTheSameWhateverTheConsolesNumLock) {
+  for (const bool numLock : {true, false}) {
+    expectDecodes(xtermKeys(), numLock);
+    expectDecodes(linuxAndRxvtKeys(), numLock);
+  }
+}
+
+TEST(KeyDecoder, ApplicationKeypadKeysFollowTheConsolesNumLock) {
+  for (const terminal_testing::SentKeypad& sent : terminal_testing::keypadKeys()) {
+    std::vector<Key> unset;
+    if (sent.unset) unset.push_back(*sent.unset);
+    expectDecodes(sent.name, sent.bytes, unset, std::nullopt);
+    expectDecodes(sent.name, sent.bytes, {sent.on}, true);
+    expectDecodes(sent.name, sent.bytes, {sent.off}, false);
+  }
+}
+
+TEST(KeyDecoder, TheNumLockSetGovernsTheKeypadKeysDecodedAfterIt) {
+  VirtualTerminal vt;
+  vt.feed("\x1b=");
+  const std::string eight = vt.key(VTERM_KEY_KP_8, 0);
+  KeyDecoder decoder;
+  decoder.feed(eight, 0);
+  decoder.setKeypadNumLock(false);
+  decoder.feed(eight, 10);
+  decoder.setKeypadNumLock(true);
+  decoder.feed(eight, 20);
+  decoder.setKeypadNumLock(false);
+  std::vector<Key> keys;
+  while (auto key = decoder.takeKey()) keys.push_back(*key);
+  EXPECT_EQ(describe(keys), describe({chr('8'), ext(72), chr('8')}));
+}
+
+TEST(KeyDecoder, KeypadKeysTypedAmongOthersComeInOrderWithNumLockOff) {
+  VirtualTerminal vt;
+  vt.feed("\x1b=\x1b[?1002h\x1b[?1006h");
+  // Keypad 8 and the Up arrow, Esc just before keypad 5 (the centre key), a
+  // mouse report, keypad Enter, Alt-O, keypad 0 with nothing after it.
+  const std::string typed = "a" + vt.key(VTERM_KEY_KP_8, 0) + vt.key(VTERM_KEY_UP, 0) + vt.key(VTERM_KEY_ESCAPE, 0) +
+                            vt.key(VTERM_KEY_KP_5, 0) + vt.mouseButton(3, 4, 1, true) + vt.key(VTERM_KEY_KP_ENTER, 0) +
+                            vt.character('o', A) + vt.key(VTERM_KEY_KP_0, 0);
+  const std::vector<Key> expected = {chr('a'), ext(72), ext(72), chr(27), ext(76), chr(13), ext(24), ext(82)};
+  EXPECT_EQ(describe(decode(typed, false)), describe(expected));
+  for (std::size_t at = 1; at < typed.size(); ++at) {
+    EXPECT_EQ(describe(decodeSplit(typed, at, false)), describe(expected)) << "split after " << at;
+  }
+}
 
 TEST(KeyDecoder, KeysWithNoPcCodeAreDropped) {
   VirtualTerminal vt;

@@ -117,7 +117,7 @@ std::vector<Sent> linuxAndRxvtKeys() {
       {"Esc", "\x1b", chr(27)},
       // Application cursor keys and keypad.
       {"Up (application)", "\x1bOA", ext(72)}, {"Home (application)", "\x1bOH", ext(71)},
-      {"End (application)", "\x1bOF", ext(79)}, {"keypad 7 (application)", "\x1bOw", chr('7')},
+      {"End (application)", "\x1bOF", ext(79)},
       // rxvt's modified keys.
       {"rxvt Ctrl-F1", "\x1b[11^", ext(94)}, {"rxvt Shift-F12", "\x1b[24$", ext(136)},
       {"rxvt Ctrl-Left", "\x1bOd", ext(115)}, {"rxvt Ctrl-Right", "\x1bOc", ext(116)},
@@ -127,6 +127,43 @@ std::vector<Sent> linuxAndRxvtKeys() {
       {"Ctrl-i reported", "\x1b[105;5u", chr(9)}, {"Ctrl-Shift-a reported", "\x1b[97;6u", chr(1)},
       {"Alt-k reported", "\x1b[107;3u", ext(37)},
   };
+}
+
+std::vector<SentKeypad> keypadKeys() {
+  VirtualTerminal vt;
+  vt.feed("\x1b=");  // application keypad, as the backend asks for it
+  std::vector<SentKeypad> table;
+  auto key = [&](std::string name, VTermKey k, std::optional<Key> unset, Key on, Key off) {
+    table.push_back({name, vt.key(k, 0), unset, on, off});
+  };
+  // The digits and '.': the cursor keys printed on them with Num Lock off.
+  const int marked[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};  // 5: the centre key
+  for (int d = 0; d <= 9; ++d) {
+    key("keypad " + std::to_string(d), static_cast<VTermKey>(VTERM_KEY_KP_0 + d), chr('0' + d), chr('0' + d),
+        ext(marked[d]));
+  }
+  key("keypad .", VTERM_KEY_KP_PERIOD, chr('.'), chr('.'), ext(83));
+  // The others type the same either way.
+  key("keypad +", VTERM_KEY_KP_PLUS, chr('+'), chr('+'), chr('+'));
+  key("keypad -", VTERM_KEY_KP_MINUS, chr('-'), chr('-'), chr('-'));
+  key("keypad *", VTERM_KEY_KP_MULT, chr('*'), chr('*'), chr('*'));
+  key("keypad /", VTERM_KEY_KP_DIVIDE, chr('/'), chr('/'), chr('/'));
+  key("keypad Enter", VTERM_KEY_KP_ENTER, chr(13), chr(13), chr(13));
+  key("keypad =", VTERM_KEY_KP_EQUAL, chr('='), chr('='), chr('='));
+  key("keypad comma, where the PC has +", VTERM_KEY_KP_COMMA, chr('+'), chr('+'), chr('+'));
+  const std::vector<SentKeypad> written = {
+      // xterm's modified keypad keys: Shift turns Num Lock round, Ctrl stays on the cursor key.
+      {"Shift-keypad 8", "\x1bO2x", chr('8'), ext(72), chr('8')},
+      {"Shift-keypad 0", "\x1bO2p", chr('0'), ext(82), chr('0')},
+      {"Ctrl-keypad 7", "\x1bO5w", chr('7'), chr('7'), ext(119)},
+      // Keypad 5 as the centre key, sent with the keyboard's own Num Lock off.
+      {"Begin", "\x1b[E", std::nullopt, chr('5'), ext(76)},
+      {"Begin (application cursor)", "\x1bOE", std::nullopt, chr('5'), ext(76)},
+      {"Shift-Begin", "\x1b[1;2E", std::nullopt, ext(76), chr('5')},
+      {"Linux console Begin", "\x1b[G", std::nullopt, chr('5'), ext(76)},
+  };
+  table.insert(table.end(), written.begin(), written.end());
+  return table;
 }
 
 }  // namespace terminal_testing

@@ -2,6 +2,7 @@
 // produced by libvterm, the Linux console's and rxvt's written out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,5 +21,17 @@ inline console::platform::Key chr(int code) { return {static_cast<std::uint8_t>(
 
 std::vector<Sent> xtermKeys();
 std::vector<Sent> linuxAndRxvtKeys();
+
+// A keypad key as a terminal sends it in application keypad mode, and what it
+// types: before the console has set Num Lock (nothing for a dropped key), with
+// the console's Num Lock on, and with it off.
+struct SentKeypad {
+  std::string name;
+  std::string bytes;
+  std::optional<console::platform::Key> unset;
+  console::platform::Key on, off;
+};
+
+std::vector<SentKeypad> keypadKeys();
 
 }  // namespace terminal_testing

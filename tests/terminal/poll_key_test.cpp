@@ -1,5 +1,6 @@
 // Every key of the PC keyboard table, written into a pseudo-terminal as a
-// terminal sends it, comes out of the console's pollKey as its key string.
+// terminal sends it, comes out of the console's pollKey as its key string; the
+// keypad's keys as the console's Num Lock has them.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <pty.h>
@@ -29,11 +30,12 @@ struct Pty {
     close(slave);
   }
   // The console's output is read away, so that it never fills the terminal.
-  void drain() const {
+  void drain() {
     char buffer[4096];
-    while (read(master, buffer, sizeof buffer) > 0) {
-    }
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
   }
+  std::string output;
 };
 
 KeyString keyString(console::platform::Key key) {
@@ -47,22 +49,55 @@ std::string describe(const KeyString& k) {
   return out;
 }
 
+// Writes the bytes as typed and polls until a key comes.
+KeyString typeAndPoll(Pty& pty, Console& con, const std::string& bytes) {
+  EXPECT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  KeyString got;
+  // Each empty poll sleeps until input or the next clock tick; a key that never
+  // comes ends the wait after a few seconds of ticks.
+  for (int polls = 0; polls < 400 && got.empty(); ++polls) {
+    got = con.pollKey();
+    pty.drain();
+  }
+  return got;
+}
+
 TEST(TerminalKeys, EveryKeyOfTheTableReachesPollKeyAsItsKeyString) {
   Pty pty;
   Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
   std::vector<terminal_testing::Sent> keys = terminal_testing::xtermKeys();
   for (auto& sent : terminal_testing::linuxAndRxvtKeys()) keys.push_back(sent);
   for (const auto& sent : keys) {
-    ASSERT_EQ(write(pty.master, sent.bytes.data(), sent.bytes.size()), static_cast<ssize_t>(sent.bytes.size()));
-    KeyString got;
-    // Each empty poll sleeps until input or the next clock tick; a key that never
-    // comes ends the test after a few seconds of ticks.
-    for (int polls = 0; polls < 400 && got.empty(); ++polls) {
-      got = con.pollKey();
-      pty.drain();
-    }
-    EXPECT_EQ(describe(got), describe(keyString(sent.expected))) << sent.name;
+    EXPECT_EQ(describe(typeAndPoll(pty, con, sent.bytes)), describe(keyString(sent.expected))) << sent.name;
   }
+  EXPECT_TRUE(con.pollKey().empty()) << "nothing left over";
+}
+
+// What pollKey gives for a keypad key: a dropped key is followed by "!", which comes instead.
+KeyString expectedFromKeypad(std::optional<console::platform::Key> key) {
+  if (!key || (key->character == 0 && key->scan == keypadCentreScan)) return "!";
+  return keyString(*key);
+}
+
+TEST(TerminalKeys, KeypadKeysReachPollKeyAsTheConsolesNumLockHasThem) {
+  Pty pty;
+  Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
+  const auto keypad = terminal_testing::keypadKeys();
+  auto typeAll = [&](auto expectedOf, const char* state) {
+    for (const auto& sent : keypad) {
+      const KeyString expected = expectedFromKeypad(expectedOf(sent));
+      const std::string bytes = sent.bytes + (expected == "!" ? "!" : "");
+      EXPECT_EQ(describe(typeAndPoll(pty, con, bytes)), describe(expected)) << sent.name << " " << state;
+    }
+  };
+  typeAll([](const auto& sent) { return sent.unset; }, "before Num Lock is set");
+  EXPECT_EQ(pty.output.find("\x1b="), std::string::npos) << "the keypad left as the terminal has it";
+  con.setLockKeys(0x20);
+  pty.drain();
+  EXPECT_NE(pty.output.find("\x1b="), std::string::npos) << "application keypad asked for";
+  typeAll([](const auto& sent) { return std::optional(sent.on); }, "with Num Lock on");
+  con.setLockKeys(0x40);  // Caps Lock alone
+  typeAll([](const auto& sent) { return std::optional(sent.off); }, "with Num Lock off");
   EXPECT_TRUE(con.pollKey().empty()) << "nothing left over";
 }
 

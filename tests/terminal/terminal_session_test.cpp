@@ -48,7 +48,7 @@ std::function<int()> readyThen(std::function<void(Console&)> after) {
   };
 }
 
-void expectHandedBack(PtyChild& child) {
+void expectHandedBack(PtyChild& child, std::string_view lastScreen = "READY") {
   const termios now = child.modes(), before = child.modesBefore();
   EXPECT_EQ(now.c_lflag, before.c_lflag) << "line editing, echo and signals are back";
   EXPECT_EQ(now.c_iflag, before.c_iflag);
@@ -58,9 +58,13 @@ void expectHandedBack(PtyChild& child) {
   const std::string& out = child.output();
   EXPECT_NE(out.find("\x1b[0 q"), std::string::npos);
   EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos);
+  const std::size_t numericKeypad = out.rfind("\x1b>");
+  ASSERT_NE(numericKeypad, std::string::npos) << "the keypad types digits again";
+  const std::size_t applicationKeypad = out.rfind("\x1b=");
+  EXPECT_TRUE(applicationKeypad == std::string::npos || applicationKeypad < numericKeypad);
   EXPECT_NE(out.rfind("\x1b[0m"), std::string::npos);
   EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
-  EXPECT_TRUE(child.screenContains("READY")) << "the last screen stays";
+  EXPECT_TRUE(child.screenContains(lastScreen)) << "the last screen stays";
 }
 
 TEST(TerminalSession, ANormalEndLeavesTheScreenAndTheCursorWhereTheConsoleHadIt) {
@@ -76,6 +80,7 @@ TEST(TerminalSession, ANormalEndLeavesTheScreenAndTheCursorWhereTheConsoleHadIt)
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   expectHandedBack(child);
+  EXPECT_EQ(child.output().find("\x1b="), std::string::npos) << "the keypad left alone without a Num Lock set";
   EXPECT_EQ(child.screen().rowText(24), "The end");
   EXPECT_EQ(child.screen().cursorRow(), 24);
   EXPECT_EQ(child.screen().cursorColumn(), 8);
@@ -215,6 +220,63 @@ TEST(TerminalSession, CapsLockOutsideAVirtualConsoleSwapsTheCaseOfTypedLetters) 
   ASSERT_TRUE(child.waitFor("GOT[Ab1Z]"));
   child.send("x");
   child.waitForEnd();
+}
+
+TEST(TerminalSession, TheConsolesNumLockGovernsTheKeypadThroughAStopAndToTheEnd) {
+  PtyChild child(
+      [] {
+        return runOnTerminal([](Console& c) {
+          c.setLockKeys(96);  // Caps Lock and Num Lock, as the peg puzzle sets them
+          c.clearScreen();
+          c.printString("KEYPAD");
+          std::string seen;
+          while (true) {
+            const console::KeyString key = c.pollKey();
+            if (key.empty()) continue;
+            if (key == "Q") break;
+            if (key == "N") {
+              c.setLockKeys(64);  // Num Lock off
+              seen += "off ";
+            } else {
+              for (char k : key) seen += std::to_string(static_cast<unsigned char>(k)) + ",";
+              seen += " ";
+            }
+            c.locate(3, 1);
+            c.printString(seen, console::PrintEnd::stay);
+          }
+        });
+      },
+      25, 80, false);
+  ASSERT_TRUE(child.waitFor("KEYPAD"));
+  // The emulated terminal was told to send the keypad's own forms.
+  VirtualTerminal& terminal = child.screen();
+  EXPECT_EQ(terminal.key(VTERM_KEY_KP_8, 0), "\x1bOx");
+  child.send(terminal.key(VTERM_KEY_KP_8, 0) + terminal.key(VTERM_KEY_KP_PERIOD, 0) +
+             terminal.key(VTERM_KEY_KP_ENTER, 0) + terminal.key(VTERM_KEY_UP, 0));
+  ASSERT_TRUE(child.waitFor("56, 46, 13, 0,72,"));
+
+  // Stopped, the keypad is the shell's again; continued, the program's.
+  child.signal(SIGTSTP);
+  ASSERT_TRUE(child.waitForStop());
+  EXPECT_EQ(terminal.key(VTERM_KEY_KP_8, 0), "8");
+  const std::size_t before = child.output().size();
+  child.signal(SIGCONT);
+  ASSERT_TRUE(child.waitForOutput(
+      [before](const std::string& out) { return out.find("\x1b[?2026l", before) != std::string::npos; }));
+  EXPECT_EQ(terminal.key(VTERM_KEY_KP_8, 0), "\x1bOx");
+
+  // Keys typed before the program turns Num Lock off were typed with it on, as on the PC.
+  child.send("n" + terminal.key(VTERM_KEY_KP_8, 0));
+  ASSERT_TRUE(child.waitFor("off 56,"));
+  child.send(terminal.key(VTERM_KEY_KP_8, 0) + terminal.key(VTERM_KEY_KP_5, 0) + terminal.key(VTERM_KEY_KP_0, 0) +
+             terminal.key(VTERM_KEY_KP_PLUS, 0));
+  ASSERT_TRUE(child.waitFor("off 56, 0,72, 0,82, 43,")) << "the centre key types nothing";
+  child.send("q");
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expectHandedBack(child, "KEYPAD");
+  EXPECT_EQ(terminal.key(VTERM_KEY_KP_8, 0), "8") << "the keypad types digits after the end";
 }
 
 TEST(TerminalSession, ATooSmallTerminalIsAskedToGrowAndShowsWhatItNeedsUntilItDoes) {

@@ -165,6 +165,22 @@ std::optional<Key> pcKeyFor(NamedKey key, int modifiers) {
   }
 }
 
+std::optional<NamedKey> keypadCursorKey(char key) {
+  switch (key) {
+    case '0': return NamedKey::insert;
+    case '1': return NamedKey::end;
+    case '2': return NamedKey::down;
+    case '3': return NamedKey::pageDown;
+    case '4': return NamedKey::left;
+    case '6': return NamedKey::right;
+    case '7': return NamedKey::home;
+    case '8': return NamedKey::up;
+    case '9': return NamedKey::pageUp;
+    case '.': return NamedKey::del;
+    default: return std::nullopt;
+  }
+}
+
 std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers) {
   if (modifiers & modAlt) {
     const std::uint8_t scan = altScanCode(c);
@@ -199,6 +215,28 @@ std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers) {
 
 void KeyDecoder::push(std::optional<Key> key) {
   if (key) keys_.push_back(*key);
+}
+
+void KeyDecoder::pushKeypad(char key, int modifiers) {
+  const bool twoWay = (key >= '0' && key <= '9') || key == '.';
+  if (!twoWay || !keypadNumLock_) {
+    push(Key{static_cast<std::uint8_t>(key), 0});
+    return;
+  }
+  // Shift turns the console's Num Lock round for the key, as on the PC.
+  const bool digits = *keypadNumLock_ != ((modifiers & modShift) != 0);
+  if (digits) {
+    push(Key{static_cast<std::uint8_t>(key), 0});
+  } else if (const auto cursor = keypadCursorKey(key)) {
+    push(pcKeyFor(*cursor, modifiers & ~modShift));
+  } else {
+    push(extended(keypadCentreScan));  // the console drops it
+  }
+}
+
+void KeyDecoder::pushKeypadCentre(int modifiers) {
+  // Unmarked by the console's Num Lock, the centre key types nothing, as before.
+  if (keypadNumLock_) pushKeypad('5', modifiers);
 }
 
 void KeyDecoder::feed(std::string_view bytes, Micros now) {
@@ -298,13 +336,18 @@ std::size_t KeyDecoder::decodeSs3(std::string_view s, bool settle) {
   } else if (final >= 'a' && final <= 'd') {
     push(pcKeyFor(rxvtArrow(final), modCtrl));  // rxvt's Ctrl-arrows
   } else if (final == 'M') {
-    push(Key{13, 0});  // keypad Enter
+    pushKeypad(13, modifiers);  // keypad Enter
   } else if (final >= 'j' && final <= 'y') {
-    // The keypad in application mode: * + , - . / and the digits.
-    static constexpr char keypad[] = "*+,-./0123456789";
-    push(Key{static_cast<std::uint8_t>(keypad[final - 'j']), 0});
+    // The keypad in application mode: * + , - . / and the digits. The DEC
+    // keypad's comma sits where the PC keypad has its plus, and terminals that
+    // send it on a PC keyboard (the Linux console, xterm's DEC keyboard) send
+    // it for that key.
+    static constexpr char keypad[] = "*++-./0123456789";
+    pushKeypad(keypad[final - 'j'], modifiers);
   } else if (final == 'X') {
-    push(Key{'=', 0});
+    pushKeypad('=', modifiers);
+  } else if (final == 'E') {
+    pushKeypadCentre(modifiers);  // Begin, in application cursor mode
   }
   return i + 1;
 }
@@ -407,6 +450,8 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
   if (const auto named = letterKey(final)) {
     // "CSI 1;5 C" and friends.
     push(pcKeyFor(*named, modifiersFrom(params, 1)));
+  } else if (final == 'E' || final == 'G') {
+    pushKeypadCentre(modifiersFrom(params, 1));  // Begin: xterm's, and the Linux console's
   } else if (final >= 'a' && final <= 'd') {
     push(pcKeyFor(rxvtArrow(final), modShift));  // rxvt's Shift-arrows
   }

@@ -2,6 +2,9 @@
 // the Linux console) into PC keys: a character code, or NUL and a scan code.
 // Mouse reports (SGR 1006, and the older X10 form) are taken out of the stream
 // and kept as the last pen state; they never become keys.
+// Keypad keys the terminal sends in their own (application) form follow the
+// console's Num Lock once the console has set it: digits and '.' with it on,
+// the cursor keys printed on them with it off.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,10 @@ class KeyDecoder {
   // When expire() should next be called, if something is unfinished.
   std::optional<Micros> pendingDeadline() const;
 
+  // The console's Num Lock, for the keypad keys decoded from now on. Until it
+  // is set, keypad keys type what is printed first on them (the digits).
+  void setKeypadNumLock(bool on) { keypadNumLock_ = on; }
+
   std::optional<Key> takeKey();
   bool hasKey() const { return !keys_.empty(); }
   const std::optional<MouseReport>& mouse() const { return mouse_; }
@@ -54,6 +61,10 @@ class KeyDecoder {
   std::size_t decodeText(std::string_view s, bool settle, bool alt);
   void push(std::optional<Key> key);
   void noteMouse(const MouseReport& report);
+  // A keypad key by what it types with Num Lock on ('0'-'9', '.', '+', 13 ...).
+  void pushKeypad(char key, int modifiers);
+  // Keypad 5 sent as the keypad's centre key (Begin), as with the keyboard's own Num Lock off.
+  void pushKeypadCentre(int modifiers);
 
   std::string pending_;
   Micros pendingSince_ = 0;
@@ -61,6 +72,7 @@ class KeyDecoder {
   std::optional<MouseReport> mouse_;
   std::uint64_t mousePresses_ = 0;
   MouseReport lastPress_;
+  std::optional<bool> keypadNumLock_;
 };
 
 // --- The key tables, shared with the tests ---
@@ -79,6 +91,11 @@ inline constexpr int modMeta = 8;  // counted as Alt
 std::optional<Key> pcKeyFor(NamedKey key, int modifiers);
 // The PC key for a character typed with modifiers, or nothing.
 std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers);
+// The cursor key printed on a keypad digit or '.', nothing for 5 (the centre key) and the others.
+std::optional<NamedKey> keypadCursorKey(char key);
+// The scan code of the keypad's centre key with Num Lock off: no key of the console's table.
+inline constexpr std::uint8_t keypadCentreScan = 76;
+
 // The scan code of Alt with a letter or digit (or minus, equals), 0 when there is none.
 std::uint8_t altScanCode(char32_t c);
 

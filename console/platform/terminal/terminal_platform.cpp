@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::string_view mouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view keypadApplication = "\x1b=";
+constexpr std::string_view keypadNumeric = "\x1b>";
 
 bool startsWith(const char* text, std::string_view prefix) {
   return text != nullptr && std::string_view(text).substr(0, prefix.size()) == prefix;
@@ -39,10 +41,11 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
       tty_(inputFd, outputFd),
       renderer_(RenderStyle{options.truecolor, options.linuxConsole}),
       locks_(inputFd) {
-  // Handing back: colours reset, mouse reports and Alt-as-Esc off, synchronized
-  // output ended, the cursor's own shape back and the cursor shown.
-  tty_.setRestoreText(std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l\x1b[?2026l" +
-                      renderer_.cursorShapeReset() + "\x1b[?25h");
+  // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
+  // typing digits again, synchronized output ended, the cursor's own shape
+  // back and the cursor shown.
+  tty_.setRestoreText(std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" +
+                      std::string(keypadNumeric) + "\x1b[?2026l" + renderer_.cursorShapeReset() + "\x1b[?25h");
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
   // Alt sends Esc before the key; the cursor is hidden while the program runs.
@@ -78,6 +81,7 @@ void TerminalPlatform::handleEvents() {
     // Back from a stop: the terminal may show anything now.
     std::string again = "\x1b[?1036h";
     if (mouseTracked_) again += mouseOn;
+    if (keypadOwn_) again += keypadApplication;
     write(again);
   }
   size_ = querySize();
@@ -128,7 +132,20 @@ std::optional<Key> TerminalPlatform::takeKey() {
   return std::nullopt;
 }
 
-void TerminalPlatform::setLockKeys(std::uint8_t shiftState) { locks_.set(shiftState); }
+void TerminalPlatform::setLockKeys(std::uint8_t shiftState) {
+  locks_.set(shiftState);
+  // On a virtual console the kernel holds Num Lock and applies it. The Linux
+  // console's own application keypad sends - * / as the forms of F2 to F4, so
+  // it is left as it is there too.
+  if (locks_.onVirtualConsole() || options_.linuxConsole) return;
+  // Elsewhere the keypad is put in application mode, where its keys come apart
+  // from the digits and the cursor block, and the console's Num Lock decides.
+  decoder_.setKeypadNumLock((shiftState & numLockBit) != 0);
+  if (!keypadOwn_ && !finished_) {
+    keypadOwn_ = true;
+    write(keypadApplication);
+  }
+}
 
 Micros TerminalPlatform::now() { return localMicros(); }
 

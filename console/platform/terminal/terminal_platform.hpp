@@ -75,6 +75,7 @@ class TerminalPlatform : public Platform {
   bool havePicture_ = false;
   bool shownBlinkOn_ = true;
   bool mouseTracked_ = false;
+  bool keypadOwn_ = false;  // in application mode, following the console's Num Lock
   bool finished_ = false;
   TerminalSize size_;
   // The pen as the sampler's thread reads it.

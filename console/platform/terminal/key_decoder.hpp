@@ -39,7 +39,7 @@ class KeyDecoder {
   std::optional<Micros> pendingDeadline() const;
 
   // The console's Num Lock, for the keypad keys decoded from now on. Until it
-  // is set, keypad keys type what is printed first on them (the digits).
+  // is set, the keypad keys type their digits (the centre key, sent as Begin, nothing).
   void setKeypadNumLock(bool on) { keypadNumLock_ = on; }
 
   std::optional<Key> takeKey();

@@ -28,7 +28,10 @@ HoleTable readHoleTable() {
   HoleTable table;
   std::size_t next = 0;
   for (int hole = 1; hole <= holeCount; ++hole) table.holeRow[hole] = holeTableData[next++];
-  for (int hole = 1; hole <= holeCount; ++hole) table.holeColumn[hole] = holeTableData[next++];
+  for (int hole = 1; hole <= holeCount; ++hole) {
+    table.holeColumn[hole] = holeTableData[next++];
+    table.holeKey[hole] = static_cast<std::int16_t>(table.holeRow[hole] * table.holeRow[hole] - table.holeColumn[hole]);
+  }
   return table;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/console.hpp"
 #include "pegsol/board_pictures.hpp"
 #include "pegsol/hole_table.hpp"
 #include "pegsol/peg_board.hpp"
@@ -17,6 +18,9 @@ enum class PlayMode { keyboard, pen };
 // game (the restart point, where a fresh board is drawn).
 enum class Resume { next, gameStart };
 
+// The resume point a pen handler names for the start of a game.
+inline constexpr console::ResumePoint restartPoint{1};
+
 struct PegGame {
   HoleTable holes;
   PegBoard board;
@@ -24,6 +28,10 @@ struct PegGame {
   std::int16_t pegsRemaining = 32;
   // The title screen waits in pen play; a key there switches to the keyboard.
   PlayMode playMode = PlayMode::pen;
+  // Pen play: the hole the latest touch found (0 before a wait for a touch),
+  // and whether the next touch is the one that ends the title screen.
+  std::int16_t touchedHole = 0;
+  bool firstTouchPending = false;
   std::string pegGlyph;
   std::string holeGlyph;
   NumberingChart numberingChart;

@@ -10,6 +10,7 @@
 #include "pegsol/board_screen.hpp"
 #include "pegsol/peg_game.hpp"
 #include "pegsol/peg_sounds.hpp"
+#include "pegsol/pen_play.hpp"
 #include "pegsol/title_screen.hpp"
 
 namespace pegsol {
@@ -46,42 +47,65 @@ Resume restart(PegGame& game) {
   return Resume::gameStart;
 }
 
-// One hole number typed behind the prompt on the entry line (pen play takes it from a touch).
-std::int16_t enterHole(Console& con, std::string_view prompt) {
-  showEntryPrompt(con, prompt);
-  return con.inputInteger("");
-}
-
 struct Selection {
   Resume resume = Resume::next;
   int hole = 0;
 };
 
+constexpr Selection restarted{Resume::gameStart, 0};
+
+// One hole number for the entry on row 22: typed behind the prompt, or in pen
+// play the hole of the next touch on the board.
+Selection enterHole(Console& con, PegGame& game, std::string_view prompt) {
+  if (showEntryPrompt(con, prompt) == Resume::gameStart) return restarted;
+  if (game.playMode == PlayMode::keyboard) return {Resume::next, con.inputInteger("")};
+  if (restartTouched(con)) return restarted;
+  con.printString("(Touch Pen)", console::PrintEnd::stay);
+  if (restartTouched(con)) return restarted;
+  game.touchedHole = 0;
+  while (game.touchedHole == 0) {
+    if (restartTouched(con)) return restarted;
+  }
+  return {Resume::next, game.touchedHole};
+}
+
 // Asks for the hole to move from until it names a peg, and makes that peg blink.
 Selection enterFromHole(Console& con, PegGame& game) {
   for (;;) {
-    const int from = enterHole(con, "Move from ");
-    if (from == restartEntry) return {restart(game), 0};
-    if (holdsPeg(game.board, from)) {
+    const Selection from = enterHole(con, game, "Move from ");
+    if (from.resume == Resume::gameStart) return restarted;
+    if (restartTouched(con)) return restarted;
+    if (from.hole == restartEntry) return {restart(game), 0};
+    if (restartTouched(con)) return restarted;
+    if (holdsPeg(game.board, from.hole)) {
+      if (restartTouched(con)) return restarted;
       con.setColor(22);
-      showHole(con, game, from, game.pegGlyph);
+      if (showHole(con, game, from.hole, game.pegGlyph) == Resume::gameStart) return restarted;
+      if (restartTouched(con)) return restarted;
       con.setColor(15);
-      return {Resume::next, from};
+      return {Resume::next, from.hole};
     }
-    if (from == exitEntry) leave(con);
+    if (restartTouched(con)) return restarted;
+    if (from.hole == exitEntry) leave(con);
+    if (restartTouched(con)) return restarted;
     refusalBuzz(con);
   }
 }
 
-void makeMove(Console& con, PegGame& game, int from, int jumped, int to) {
+Resume makeMove(Console& con, PegGame& game, int from, int jumped, int to) {
+  if (restartTouched(con)) return Resume::gameStart;
   game.board.peg[from] = false;
+  if (restartTouched(con)) return Resume::gameStart;
   game.board.peg[jumped] = false;
+  if (restartTouched(con)) return Resume::gameStart;
   game.board.peg[to] = true;
+  if (restartTouched(con)) return Resume::gameStart;
   --game.pegsRemaining;
+  if (restartTouched(con)) return Resume::gameStart;
   con.setColor(15, 0);
-  showHole(con, game, from, game.holeGlyph);
-  showHole(con, game, jumped, game.holeGlyph);
-  showHole(con, game, to, game.pegGlyph);
+  if (showHole(con, game, from, game.holeGlyph) == Resume::gameStart) return Resume::gameStart;
+  if (showHole(con, game, jumped, game.holeGlyph) == Resume::gameStart) return Resume::gameStart;
+  return showHole(con, game, to, game.pegGlyph);
 }
 
 // One move, from its two entries to the board; a refused move asks again from the start.
@@ -89,26 +113,43 @@ Resume playMove(Console& con, PegGame& game) {
   for (;;) {
     const Selection from = enterFromHole(con, game);
     if (from.resume == Resume::gameStart) return Resume::gameStart;
-    const int to = enterHole(con, "Move to ");
-    if (to == restartEntry) return restart(game);
-    if (const int jumped = jumpedHole(game.holes, game.board, from.hole, to); jumped != 0) {
-      makeMove(con, game, from.hole, jumped, to);
-      return Resume::next;
+    const Selection to = enterHole(con, game, "Move to ");
+    if (to.resume == Resume::gameStart) return Resume::gameStart;
+    if (restartTouched(con)) return Resume::gameStart;
+    if (to.hole == restartEntry) return restart(game);
+    if (restartTouched(con)) return Resume::gameStart;
+    if (const int jumped = jumpedHole(game.holes, game.board, from.hole, to.hole); jumped != 0) {
+      return makeMove(con, game, from.hole, jumped, to.hole);
     }
+    if (restartTouched(con)) return Resume::gameStart;
     con.setColor(15);
-    showHole(con, game, from.hole, game.pegGlyph);
+    if (showHole(con, game, from.hole, game.pegGlyph) == Resume::gameStart) return Resume::gameStart;
+    if (restartTouched(con)) return Resume::gameStart;
     refusalBuzz(con);
   }
 }
 
 // One game on the current board until one peg is left, or until it is restarted.
 Resume playGame(Console& con, PegGame& game) {
-  showGameScreen(con, game);
+  if (showGameScreen(con, game) == Resume::gameStart) return Resume::gameStart;
   do {
-    showMovePanel(con, game);
+    if (showMovePanel(con, game) == Resume::gameStart) return Resume::gameStart;
     if (playMove(con, game) == Resume::gameStart) return Resume::gameStart;
+    if (restartTouched(con)) return Resume::gameStart;
   } while (game.pegsRemaining > 1);
   return Resume::next;
+}
+
+// The won game's messages and fanfare; the program ends on the board (unless a
+// touch on row 24 starts another game first).
+Resume endWonGame(Console& con, PegGame& game) {
+  if (showWonMessages(con, game) == Resume::gameStart) return Resume::gameStart;
+  if (restartTouched(con)) return Resume::gameStart;
+  // The program ends with the fanfare still queued: its last notes are dropped.
+  playFanfare(con);
+  if (restartTouched(con)) return Resume::gameStart;
+  con.locate(23, 1);
+  con.endProgram(0);
 }
 
 }  // namespace
@@ -116,15 +157,14 @@ Resume playGame(Console& con, PegGame& game) {
 void runPegsol(Console& con) {
   PegGame game;
   startUp(con, game);
-  showTitleScreen(con, game);
-  if (waitOnTitleScreen(con, game) == TitleChoice::exit) leave(con);
-  while (playGame(con, game) == Resume::gameStart) {
+  // A touch on row 24 while the title is written starts pen play at once.
+  if (showTitleScreen(con, game) == Resume::next && waitOnTitleScreen(con, game) == TitleChoice::exit) {
+    leave(con);
   }
-  showWonMessages(con, game);
-  // The program ends with the fanfare still queued: its last notes are dropped.
-  playFanfare(con);
-  con.locate(23, 1);
-  con.endProgram(0);
+  // Every restart, typed or touched, comes back here: the start of a game.
+  for (;;) {
+    if (playGame(con, game) == Resume::next) endWonGame(con, game);
+  }
 }
 
 }  // namespace pegsol

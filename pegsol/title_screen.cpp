@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "pegsol/pen_play.hpp"
+
 namespace pegsol {
 
 namespace {
@@ -34,29 +36,50 @@ constexpr char escKey = 27;
 
 }  // namespace
 
-void showTitleScreen(console::Console& con, PegGame& game) {
-  // The pen is armed here once pen play exists; until a key is pressed the title counts as pen play.
-  game.playMode = PlayMode::pen;
+Resume showTitleScreen(console::Console& con, PegGame& game) {
+  armPen(con, game);
+  if (restartTouched(con)) return Resume::gameStart;
   con.locate(3, 34);
+  if (restartTouched(con)) return Resume::gameStart;
   con.printString(authorCredit, PrintEnd::newline);
+  if (restartTouched(con)) return Resume::gameStart;
   con.locate(4, 22);
+  if (restartTouched(con)) return Resume::gameStart;
   con.printString(distributorCredit, PrintEnd::newline);
+  if (restartTouched(con)) return Resume::gameStart;
   con.setColor(15, 1);
+  if (restartTouched(con)) return Resume::gameStart;
   con.locate(1, 32);
+  if (restartTouched(con)) return Resume::gameStart;
   con.printString(" *** QUARN *** ", PrintEnd::newline);
+  if (restartTouched(con)) return Resume::gameStart;
   con.setColor(15, 1);
-  for (int i = 0; i < 4; ++i) con.printString("", PrintEnd::newline);
-  for (std::string_view line : rulesText) con.printString(line, PrintEnd::newline);
+  for (int i = 0; i < 4; ++i) {
+    if (restartTouched(con)) return Resume::gameStart;
+    con.printString("", PrintEnd::newline);
+  }
+  for (std::string_view line : rulesText) {
+    if (restartTouched(con)) return Resume::gameStart;
+    con.printString(line, PrintEnd::newline);
+  }
+  if (restartTouched(con)) return Resume::gameStart;
   con.locate(23, 30);
+  if (restartTouched(con)) return Resume::gameStart;
   con.printString("Press ESCape to Exit", PrintEnd::newline);
+  return Resume::next;
 }
 
 TitleChoice waitOnTitleScreen(console::Console& con, PegGame& game) {
-  // Pen play marks its first touch as pending here, and a touch may end this wait.
+  if (restartTouched(con)) return TitleChoice::penPlay;
+  game.firstTouchPending = true;
   console::KeyString key;
-  while (key.empty()) key = con.pollKey();
+  while (key.empty()) {
+    if (restartTouched(con)) return TitleChoice::penPlay;
+    key = con.pollKey();
+  }
   if (key[0] == escKey) return TitleChoice::exit;
   game.playMode = PlayMode::keyboard;
+  con.penOff();
   return TitleChoice::keyboardPlay;
 }
 

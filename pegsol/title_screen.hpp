@@ -6,11 +6,14 @@
 
 namespace pegsol {
 
-void showTitleScreen(console::Console& con, PegGame& game);
+// The pen armed, then the title and rules; a touch on row 24 while they are
+// written starts a game in pen play at once (Resume::gameStart).
+Resume showTitleScreen(console::Console& con, PegGame& game);
 
-enum class TitleChoice { exit, keyboardPlay };
+enum class TitleChoice { exit, keyboardPlay, penPlay };
 
-// Waits for a key: Esc leaves, any other key starts keyboard play.
+// Waits for a key or a touch: Esc leaves, any other key switches the pen off
+// and starts keyboard play, a touch starts pen play.
 TitleChoice waitOnTitleScreen(console::Console& con, PegGame& game);
 
 }  // namespace pegsol

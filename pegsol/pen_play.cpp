@@ -4,8 +4,8 @@
 
 namespace pegsol {
 
-bool restartTouched(console::Console& con, std::source_location from) {
-  return con.checkEvents(from) == restartPoint;
+bool restartTouched(console::Console& con, const char* callerFile, int callerLine) {
+  return con.checkEvents(callerFile, callerLine) == restartPoint;
 }
 
 // The handler runs with the pen trap held: its own checks mark a touch made

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <optional>
-#include <source_location>
 
 #include "console/console.hpp"
 #include "pegsol/peg_game.hpp"
@@ -17,7 +16,7 @@ inline constexpr int restartRow = 24;
 // the restart point, and the caller abandons its step for the start of a game.
 // In keyboard play the pen is off and nothing happens. The caller's place is
 // passed on, so that the console tells a waiting loop from the steps of a flow.
-bool restartTouched(console::Console& con, std::source_location from = std::source_location::current());
+bool restartTouched(console::Console& con, const char* callerFile = __builtin_FILE(), int callerLine = __builtin_LINE());
 
 // The handler run for each touch: the title's first touch begins pen play, a
 // touch on row 24 starts a fresh game, a touch on a hole's block sets touchedHole.

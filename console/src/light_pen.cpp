@@ -32,9 +32,8 @@ void queuePenEvent(ConsoleState& s) {
 // loop: it counts as an empty poll, so that the loop sleeps until the next tick.
 // The checks a flow makes before its steps come from one place after another,
 // or move the cursor in between, and never sleep.
-void checkFoundNothing(ConsoleState& s, const std::source_location& from) {
-  const EmptyCheck here{from.file_name(), from.line(), from.column(), s.screen.row, s.screen.column,
-                        s.screen.attribute};
+void checkFoundNothing(ConsoleState& s, const char* file, int line) {
+  const EmptyCheck here{file, line, s.screen.row, s.screen.column, s.screen.attribute};
   if (here == s.pen.lastEmptyCheck) {
     pollFoundNothing(s);
   } else {
@@ -100,12 +99,12 @@ void Console::setPenHandler(PenHandler handler) {
   if (s.pen.trap.state == PenTrapState::on && s.pen.trap.pending && s.pen.trap.handler) queuePenEvent(s);
 }
 
-std::optional<ResumePoint> Console::checkEvents(std::source_location from) {
+std::optional<ResumePoint> Console::checkEvents(const char* callerFile, int callerLine) {
   ConsoleState& s = *s_;
   PenState& pen = s.pen;
   PenTrap& trap = pen.trap;
   if (!pen.store.pollNeeded.load(relaxed)) [[likely]] {
-    checkFoundNothing(s, from);
+    checkFoundNothing(s, callerFile, callerLine);
     return std::nullopt;
   }
   pollFoundSomething(s);

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 
 #include "console/console.hpp"
 #include "platform/platform.hpp"
@@ -46,8 +45,7 @@ struct PenTrap {
 // Where the last check that found nothing was made, and the screen then.
 struct EmptyCheck {
   const char* file = nullptr;
-  std::uint_least32_t line = 0;
-  std::uint_least32_t column = 0;
+  int line = 0;
   int cursorRow = 0;
   int cursorColumn = 0;
   std::uint8_t attribute = 0;

@@ -36,7 +36,7 @@ void quietLog(void*, int, SDL_LogPriority, const char*) {}
 
 class SdlAudio : public AudioOutput {
  public:
-  SdlAudio(TonePlayer& player, SDL_AudioDeviceID device) : player_(player), device_(device) {}
+  explicit SdlAudio(SDL_AudioDeviceID device) : device_(device) {}
   ~SdlAudio() override {
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -49,7 +49,6 @@ class SdlAudio : public AudioOutput {
   }
 
  private:
-  TonePlayer& player_;
   SDL_AudioDeviceID device_;
 };
 
@@ -75,7 +74,7 @@ std::unique_ptr<AudioOutput> openSdlAudio(TonePlayer& player) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  auto output = std::make_unique<SdlAudio>(player, device);
+  auto output = std::make_unique<SdlAudio>(device);
   SDL_PauseAudioDevice(device, 0);
   return output;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/terminal/cell_picture.hpp"
+#include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/screen_renderer.hpp"
 #include "virtual_terminal.hpp"
 
@@ -15,6 +16,7 @@ namespace {
 using console::unicodeForCp437;
 using namespace console::platform;
 using namespace console::platform::terminal;
+using terminal_testing::SymbolWidth;
 using terminal_testing::VirtualTerminal;
 
 // PC colour to the terminal's palette index: the PC has blue first, ANSI red.
@@ -35,6 +37,9 @@ struct TextScreen {
     cells[at] = code;
     cells[at + 1] = attribute;
   }
+  void text(int row, int column, std::string_view utf8, std::uint8_t attribute) {
+    for (const char c : console::cp437FromUtf8(utf8)) put(row, column++, static_cast<std::uint8_t>(c), attribute);
+  }
   std::uint8_t code(int row, int column) const { return cells[2 * (width * (row - 1) + (column - 1))]; }
   std::uint8_t attribute(int row, int column) const { return cells[2 * (width * (row - 1) + (column - 1)) + 1]; }
 
@@ -52,13 +57,25 @@ struct TextScreen {
   }
 };
 
+bool symbolAt(const TextScreen& screen, int row, int column) {
+  return column >= 1 && column <= screen.width && !widthIsCertain(unicodeForCp437(screen.code(row, column)));
+}
+
 // Every cell of the screen as the emulator shows it at (row, column + offset),
-// compared with cell memory; returns the mismatches, described.
+// compared with cell memory; returns the mismatches, described. Where the
+// emulator draws symbols two columns wide, a symbol's own cell and the cells it
+// covers (the one after it; the one before it in the last column) are not
+// compared: only that nothing else moved.
 std::vector<std::string> differences(const VirtualTerminal& vt, const TextScreen& screen, bool blinkOn,
-                                     int offset = 0) {
+                                     int offset = 0, SymbolWidth symbols = SymbolWidth::one) {
   std::vector<std::string> out;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= screen.width; ++column) {
+      if (symbols == SymbolWidth::two &&
+          (symbolAt(screen, row, column) || symbolAt(screen, row, column - 1) ||
+           (column + offset == 79 && symbolAt(screen, row, column + 1)))) {
+        continue;
+      }
       const std::uint8_t code = screen.code(row, column), attribute = screen.attribute(row, column);
       const bool hidden = (attribute & 0x80) && !blinkOn;
       const char32_t glyph = hidden ? U' ' : unicodeForCp437(code);
@@ -354,6 +371,149 @@ TEST(ScreenRenderer, GraphicsCellsShowTheirTextOrTheirPixelsAsBraille) {
   EXPECT_EQ(halves.at(2, 3).glyph, U'\u2588');
   EXPECT_EQ(halves.at(25, 80).glyph, U'\u2580');
   EXPECT_EQ(halves.at(1, 1).glyph, U'R');
+}
+
+// The maze chase from the last life lost to the top-ten table: the maze with
+// its figures and lives, the cleared screen, the name entry as it is typed, and
+// the table with the question after it, as the game draws them.
+std::vector<TextScreen> gameOverScreens() {
+  std::vector<TextScreen> screens;
+  TextScreen maze = mazeScreen();
+  maze.text(1, 68, "☻☻☻", 0x0E);
+  maze.put(16, 48, 2, 0x0E);
+  maze.put(16, 42, 3, 0x0C);
+  maze.put(8, 61, 4, 0x0B);
+  screens.push_back(maze);
+  screens.emplace_back();
+
+  TextScreen entry;
+  entry.text(2, 1, "Your score of 9 is one of the ten best so far !!!!!!", 0x07);
+  entry.text(4, 1, "Enter your name..", 0x07);
+  entry.cursorVisible = true;
+  entry.cursorRow = 4;
+  entry.cursorColumn = 18;
+  screens.push_back(entry);
+  for (const std::string_view typed : {"Z", "Ze", "Zed"}) {
+    entry.text(4, 18, typed, 0x07);
+    entry.cursorColumn = 18 + static_cast<int>(typed.size());
+    screens.push_back(entry);
+  }
+
+  TextScreen table;
+  table.text(1, 13, "╔═══════ Name ═════════╦═ Score ═╦═ Screens ═╦═ Ghosts ═╗", 0x70);
+  for (int row = 2; row <= 20; ++row) table.text(row, 13, "║                      ║         ║           ║          ║", 0x70);
+  table.text(21, 13, "╚══════════════════════╩═════════╩═══════════╩══════════╝", 0x70);
+  const std::string_view names[] = {"Amy", "Zed", "Bob"};
+  for (int i = 1; i <= 10; ++i) {
+    table.text(2 * i, 15, i <= 3 ? names[i - 1] : "", 0x07);
+    table.text(2 * i, 37, i <= 3 ? " " + std::to_string(12 - 3 * i) + " " : " 0 ", 0x07);
+    table.text(2 * i, 51, i <= 3 ? " 1 " : " 0 ", 0x07);
+    table.text(2 * i, 62, i <= 3 ? " 1 " : " 0 ", 0x07);
+  }
+  table.text(24, 1, "Do you want another game ( Y or N )? ", 0x07);
+  table.cursorVisible = true;
+  table.cursorRow = 24;
+  table.cursorColumn = 38;
+  screens.push_back(table);
+  return screens;
+}
+
+TEST(ScreenRenderer, TheTopTenTableAfterTheNameEntryShowsEveryRowInItsPlace) {
+  struct Case {
+    const char* terminal;
+    SymbolWidth symbols;
+    std::string_view betweenFrames;  // what else moves the terminal's cursor meanwhile
+  };
+  const Case cases[] = {
+      {"one column for every glyph", SymbolWidth::one, ""},
+      {"symbols drawn two columns wide", SymbolWidth::two, ""},
+      {"the cursor moved by another program between frames", SymbolWidth::one, "\x1b[3B\r"},
+  };
+  for (const Case& c : cases) {
+    VirtualTerminal vt(25, 80, c.symbols);
+    ScreenRenderer renderer;
+    const std::vector<TextScreen> screens = gameOverScreens();
+    for (const TextScreen& screen : screens) {
+      vt.feed(renderer.render(screen.picture(), true, fullSize));
+      if (&screen == &screens[3]) {
+        EXPECT_EQ(vt.rowText(4), "Enter your name..Z") << c.terminal;
+      }
+      vt.feed(c.betweenFrames);
+    }
+    EXPECT_SHOWS(vt, screens.back(), true);
+    EXPECT_EQ(vt.rowText(2), "            ║ Amy                  ║ 9       ║     1     ║    1     ║") << c.terminal;
+    EXPECT_EQ(vt.rowText(3), "            ║                      ║         ║           ║          ║") << c.terminal;
+    EXPECT_EQ(vt.rowText(4), "            ║ Zed                  ║ 6       ║     1     ║    1     ║") << c.terminal;
+    EXPECT_EQ(vt.rowText(24), "Do you want another game ( Y or N )?") << c.terminal;
+  }
+}
+
+TEST(ScreenRenderer, InATerminalThatDrawsSymbolsTwoColumnsWideNothingElseMoves) {
+  // Every code in every colour pair, each screen a diff of the one before: after
+  // each symbol the renderer must place the next cell itself.
+  VirtualTerminal vt(25, 80, SymbolWidth::two);
+  ScreenRenderer renderer;
+  int combination = 0;
+  for (int screenNumber = 0; combination < 256 * 128; ++screenNumber) {
+    TextScreen s;
+    for (int i = 0; i < 2000; ++i, ++combination) {
+      const int code = (combination * 7) % 256;
+      const int pair = (combination / 256 + screenNumber * 5) % 128;
+      s.put(i / 80 + 1, i % 80 + 1, static_cast<std::uint8_t>(code), static_cast<std::uint8_t>(pair));
+    }
+    vt.feed(renderer.render(s.picture(), true, fullSize));
+    EXPECT_SHOWS(vt, s, true, 0, SymbolWidth::two);
+  }
+  // A maze chase: the figures step one cell at a time among dots and pills.
+  TextScreen maze = mazeScreen();
+  vt.feed(renderer.render(maze.picture(), true, fullSize));
+  EXPECT_SHOWS(vt, maze, true, 0, SymbolWidth::two);
+  for (int step = 0; step < 30; ++step) {
+    for (int figure = 0; figure < 5; ++figure) {
+      const int row = 3 + 4 * figure, column = 10 + (step + figure * 13) % 60;
+      maze.put(row, column, 249, 0x0E);
+      maze.put(row, column + 1, static_cast<std::uint8_t>(2 + figure), 0x0C);
+    }
+    vt.feed(renderer.render(maze.picture(), true, fullSize));
+    EXPECT_SHOWS(vt, maze, true, 0, SymbolWidth::two);
+  }
+}
+
+TEST(ScreenRenderer, AGlyphInTheLastColumnNeverWrapsOrScrollsTheScreen) {
+  for (const SymbolWidth symbols : {SymbolWidth::one, SymbolWidth::two}) {
+    VirtualTerminal vt(25, 80, symbols);
+    ScreenRenderer renderer;
+    TextScreen s = mazeScreen();
+    vt.feed(renderer.render(s.picture(), true, fullSize));
+    // The bottom-right corner and the cells before it, the end of the row above, then the top-left.
+    s.put(25, 80, 3, 0x0C);
+    s.put(24, 80, 2, 0x0E);
+    s.put(25, 78, 'x', 0x07);
+    s.put(1, 1, 'A', 0x0F);
+    vt.feed(renderer.render(s.picture(), true, fullSize));
+    EXPECT_SHOWS(vt, s, true, 0, symbols);
+    s.put(25, 79, 'y', 0x07);
+    s.put(25, 1, 'z', 0x07);
+    vt.feed(renderer.render(s.picture(), true, fullSize));
+    EXPECT_SHOWS(vt, s, true, 0, symbols);
+    EXPECT_EQ(vt.cell(1, 1).glyph, U'A') << "nothing scrolled";
+  }
+}
+
+TEST(ScreenRenderer, EachFrameStartsFromAPlaceItSetsItself) {
+  VirtualTerminal vt;
+  ScreenRenderer renderer;
+  TextScreen s = mazeScreen();
+  vt.feed(renderer.render(s.picture(), true, fullSize));
+  // Something else moves the terminal's cursor between two frames; the next
+  // frame's cells still land where they belong.
+  vt.feed("\x1b[7;3H");
+  s.put(12, 40, ' ', 0x0E);
+  s.put(12, 41, 2, 0x0E);
+  const std::string step = renderer.render(s.picture(), true, fullSize);
+  vt.feed(step);
+  EXPECT_SHOWS(vt, s, true);
+  EXPECT_EQ(step.find("\x1b[12;40H"), 0u) << "an absolute move first";
 }
 
 TEST(ScreenRenderer, LinuxConsoleShapesTheCursorItsOwnWay) {

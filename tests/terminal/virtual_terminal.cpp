@@ -1,10 +1,24 @@
 #include "virtual_terminal.hpp"
 
+#include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/utf8_text.hpp"
 
 namespace terminal_testing {
 
-VirtualTerminal::VirtualTerminal(int rows, int columns) : vt_(vterm_new(rows, columns)) {
+namespace {
+
+using console::platform::terminal::widthIsCertain;
+
+// libvterm draws CJK ideographs two columns wide: each symbol glyph is fed as
+// one of them, and read back as itself.
+constexpr char32_t wideStandIn = 0x4E00;
+constexpr char32_t wideSymbolFirst = 0x2000;
+constexpr char32_t wideSymbolLast = 0x27BF;
+
+}  // namespace
+
+VirtualTerminal::VirtualTerminal(int rows, int columns, SymbolWidth symbols)
+    : vt_(vterm_new(rows, columns)), symbols_(symbols) {
   vterm_set_utf8(vt_, 1);
   screen_ = vterm_obtain_screen(vt_);
   callbacks_.settermprop = &VirtualTerminal::onTermProp;
@@ -27,7 +41,52 @@ int VirtualTerminal::onBell(void* user) {
   return 1;
 }
 
-void VirtualTerminal::feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+void VirtualTerminal::feed(std::string_view bytes) {
+  if (symbols_ == SymbolWidth::two) {
+    feedWidened(bytes);
+  } else {
+    vterm_input_write(vt_, bytes.data(), bytes.size());
+  }
+}
+
+void VirtualTerminal::feedWidened(std::string_view bytes) {
+  std::string text = partial_ + std::string(bytes);
+  partial_.clear();
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const std::size_t length = b < 0x80 ? 1 : (b >= 0xF0 ? 4 : (b >= 0xE0 ? 3 : (b >= 0xC0 ? 2 : 1)));
+    if (i + length > text.size()) {
+      partial_ = text.substr(i);
+      break;
+    }
+    char32_t c = length == 1 ? b : (b & (0x7F >> length));
+    for (std::size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    if (length > 1 && c >= wideSymbolFirst && c <= wideSymbolLast && !widthIsCertain(c)) {
+      // With autowrap off, terminals put a wide glyph that has no room left in
+      // the last two columns instead (libvterm would wrap it all the same).
+      vterm_input_write(vt_, out.data(), out.size());
+      out.clear();
+      noteAutowrap(text.substr(0, i));
+      int rows = 0, columns = 0;
+      vterm_get_size(vt_, &rows, &columns);
+      if (!autowrap_ && cursorColumn() == columns) out += "\x1b[D";
+      console::platform::terminal::appendUtf8(out, wideStandIn + (c - wideSymbolFirst));
+    } else {
+      out.append(text, i, length);
+    }
+    i += length;
+  }
+  vterm_input_write(vt_, out.data(), out.size());
+  noteAutowrap(text);
+}
+
+void VirtualTerminal::noteAutowrap(std::string_view bytes) {
+  const std::size_t off = bytes.rfind("\x1b[?7l"), on = bytes.rfind("\x1b[?7h");
+  if (off != std::string_view::npos && (on == std::string_view::npos || off > on)) autowrap_ = false;
+  if (on != std::string_view::npos && (off == std::string_view::npos || on > off)) autowrap_ = true;
+}
 
 void VirtualTerminal::resize(int rows, int columns) { vterm_set_size(vt_, rows, columns); }
 
@@ -36,6 +95,11 @@ SeenCell VirtualTerminal::cell(int row, int column) const {
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
   SeenCell seen;
   seen.glyph = c.chars[0] == 0 ? U' ' : static_cast<char32_t>(c.chars[0]);
+  if (symbols_ == SymbolWidth::two && seen.glyph >= wideStandIn &&
+      seen.glyph <= wideStandIn + (wideSymbolLast - wideSymbolFirst)) {
+    seen.glyph = wideSymbolFirst + (seen.glyph - wideStandIn);
+  }
+  seen.width = c.width;
   seen.bold = c.attrs.bold != 0;
   if (VTERM_COLOR_IS_INDEXED(&c.fg)) seen.foreground = c.fg.indexed.idx;
   if (VTERM_COLOR_IS_RGB(&c.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&c.fg)) {

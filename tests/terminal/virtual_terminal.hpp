@@ -16,11 +16,17 @@ struct SeenCell {
   int red = -1, green = -1, blue = -1;          // set for a 24-bit foreground
   int backRed = -1, backGreen = -1, backBlue = -1;
   bool bold = false;
+  int width = 1;  // 2 for the left half of a glyph drawn two columns wide
 };
+
+// How the emulator counts the columns of the PC's symbol glyphs (faces, suits,
+// notes, arrows, shapes): as most terminals do, one column; or as the terminals
+// that draw them as emoji do, two.
+enum class SymbolWidth { one, two };
 
 class VirtualTerminal {
  public:
-  VirtualTerminal(int rows = 25, int columns = 80);
+  VirtualTerminal(int rows = 25, int columns = 80, SymbolWidth symbols = SymbolWidth::one);
   ~VirtualTerminal();
   VirtualTerminal(const VirtualTerminal&) = delete;
   VirtualTerminal& operator=(const VirtualTerminal&) = delete;
@@ -45,6 +51,8 @@ class VirtualTerminal {
   static int onTermProp(VTermProp prop, VTermValue* value, void* user);
   static int onBell(void* user);
   std::string takeOutput();
+  void feedWidened(std::string_view bytes);
+  void noteAutowrap(std::string_view bytes);
 
   VTerm* vt_;
   VTermScreen* screen_;
@@ -52,6 +60,9 @@ class VirtualTerminal {
   bool cursorVisible_ = true;
   int cursorShape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
   int bells_ = 0;
+  SymbolWidth symbols_;
+  std::string partial_;  // an unfinished UTF-8 sequence held for the next feed
+  bool autowrap_ = true;
 };
 
 }  // namespace terminal_testing

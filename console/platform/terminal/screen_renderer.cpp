@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/utf8_text.hpp"
 
 namespace console::platform::terminal {
@@ -35,6 +36,10 @@ bool showsForeground(char32_t glyph) { return glyph != U' '; }
 
 std::string moveRight(int n) { return n == 1 ? "\x1b[C" : "\x1b[" + std::to_string(n) + "C"; }
 std::string moveLeft(int n) { return n == 1 ? "\b" : "\x1b[" + std::to_string(n) + "D"; }
+std::string moveToColumn(int column) { return column == 1 ? "\r" : "\x1b[" + std::to_string(column) + "G"; }
+
+// Rewriting a cell whose glyph may be drawn wide would lose the cursor's column.
+constexpr int neverRewrite = 1 << 20;
 
 }  // namespace
 
@@ -85,6 +90,7 @@ void ScreenRenderer::appendColours(std::string& out, int foreground, int backgro
 }
 
 int ScreenRenderer::writeCost(const PictureCell& cell, int& foreground, int& background) const {
+  if (!widthIsCertain(cell.glyph)) return neverRewrite;
   int cost = utf8Length(cell.glyph);
   const bool setForeground = showsForeground(cell.glyph) && cell.foreground != foreground;
   const bool setBackground = cell.background != background;
@@ -99,29 +105,30 @@ int ScreenRenderer::writeCost(const PictureCell& cell, int& foreground, int& bac
 }
 
 void ScreenRenderer::moveTo(std::string& out, int row, int column) {
-  if (row == cursorRow_ && column == cursorColumn_) return;
+  if (anchored_ && row == cursorRow_ && column == cursorColumn_) return;
   std::string best = cursorPosition(row, column);
   auto consider = [&best](std::string candidate) {
     if (candidate.size() < best.size()) best = std::move(candidate);
   };
-  if (cursorRow_ != 0) {
+  // Relative moves only from where this frame has put the cursor itself and
+  // counted every column since: whatever else moved it between frames (a
+  // resize, another program's output) cannot shift the rest of the picture.
+  if (anchored_ && cursorRow_ != 0 && row >= cursorRow_ && row - cursorRow_ <= 3) {
     // Line feeds never scroll here: the target row is on the screen, below the cursor.
-    std::string down;
-    if (row > cursorRow_ && row - cursorRow_ <= 3) down.assign(static_cast<std::size_t>(row - cursorRow_), '\n');
-    if (row == cursorRow_ || !down.empty()) {
-      if (column == cursorColumn_) {
-        consider(down);
-      } else if (column > cursorColumn_) {
-        consider(down + moveRight(column - cursorColumn_));
-      } else {
-        consider(down + moveLeft(cursorColumn_ - column));
-      }
-      consider(down + "\r" + (column > 1 ? moveRight(column - 1) : ""));
+    const std::string down(static_cast<std::size_t>(row - cursorRow_), '\n');
+    if (cursorColumn_ == column) {
+      consider(down);
+    } else if (cursorColumn_ != 0 && column > cursorColumn_) {
+      consider(down + moveRight(column - cursorColumn_));
+    } else if (cursorColumn_ != 0) {
+      consider(down + moveLeft(cursorColumn_ - column));
     }
+    consider(down + moveToColumn(column));
   }
   out += best;
   cursorRow_ = row;
   cursorColumn_ = column;
+  anchored_ = true;
 }
 
 void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int row, int column) {
@@ -134,10 +141,14 @@ void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int ro
   shown.foreground = cell.foreground;
   shown.background = cell.background;
   // After the last column the terminal waits to wrap; where its cursor is then
-  // differs between terminals, so it counts as not known.
+  // differs between terminals, so it counts as not known. After a glyph that
+  // some terminals draw two columns wide the row is still known (the glyph had
+  // room on it), the column is not.
   const int terminalCol = column + offset_;
   if (terminalCol >= size_.columns) {
     cursorRow_ = cursorColumn_ = 0;
+  } else if (!widthIsCertain(cell.glyph)) {
+    cursorColumn_ = 0;
   } else {
     cursorColumn_ = terminalCol + 1;
   }
@@ -145,10 +156,13 @@ void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int ro
 
 void ScreenRenderer::beginWhole(std::string& out) {
   // Hide the cursor, reset colours and the scrolling margins, clear, home.
-  out += "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[r\x1b[H\x1b[2J";
+  // Autowrap off: a glyph in the last column, even one the terminal draws two
+  // columns wide, then never wraps to the next row or scrolls the screen.
+  out += "\x1b[?2026h\x1b[?25l\x1b[?7l\x1b[0m\x1b[r\x1b[H\x1b[2J";
   shown_.fill(Shown{});
   penForeground_ = penBackground_ = -1;
   cursorRow_ = cursorColumn_ = 1;
+  anchored_ = true;
   cursorVisible_ = 0;
   border_ = -1;
 }
@@ -177,7 +191,10 @@ void ScreenRenderer::drawMargins(std::string& out, int border) {
 
 void ScreenRenderer::finishCursor(std::string& out, const CellPicture& picture) {
   if (picture.cursorVisible) {
-    moveTo(out, picture.cursorRow, terminalColumn(picture.cursorColumn));
+    // Where the cursor is believed to be already, it is not moved again: nothing
+    // is written after it, so a frame that changed nothing writes nothing.
+    const int row = picture.cursorRow, column = terminalColumn(picture.cursorColumn);
+    if (row != cursorRow_ || column != cursorColumn_) moveTo(out, row, column);
     const int shape = static_cast<int>(picture.cursorShape);
     if (shape != cursorShape_) {
       out += cursorShapeSequence(picture.cursorShape);
@@ -212,6 +229,7 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
     return out;
   }
   requestShown_ = false;
+  anchored_ = false;
   const int offset = (std::min(size.columns, pictureMaxColumns) - picture.width) / 2;
   const bool whole = whole_ || !(size == size_) || picture.width != width_ || offset != offset_;
   size_ = size;
@@ -233,30 +251,35 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
            (showsForeground(cell.glyph) && shown.foreground != cell.foreground);
   };
 
+  std::array<bool, pictureMaxColumns + 2> changed{};
   for (int row = 1; row <= pictureRows; ++row) {
-    int column = 1;
-    while (column <= width_ && !differs(row, column)) ++column;
-    if (column > width_) continue;
-    moveTo(out, row, terminalColumn(column));
-    writeCell(out, wanted(row, column), row, column);
-    ++column;
+    for (int column = 1; column <= width_; ++column) changed[column] = differs(row, column);
+    // A terminal that drew a symbol two columns wide covered the cell after it
+    // (before it, in the last column): when the symbol goes, that cell is
+    // written again.
+    for (int column = 1; column <= width_; ++column) {
+      const char32_t shownGlyph = shown_[(row - 1) * width_ + (column - 1)].glyph;
+      if (!changed[column] || shownGlyph == 0 || widthIsCertain(shownGlyph)) continue;
+      if (column < width_) changed[column + 1] = true;
+      if (terminalColumn(column) == size_.columns && column > 1) changed[column - 1] = true;
+    }
+    int column = 1;  // the first cell of the row not looked at yet
     while (true) {
       int next = column;
-      while (next <= width_ && !differs(row, next)) ++next;
+      while (next <= width_ && !changed[next]) ++next;
       if (next > width_) break;
-      if (next > column) {
+      if (next > column && anchored_ && cursorRow_ == row && cursorColumn_ == terminalColumn(column)) {
         // Rewrite the unchanged cells in between when that is cheaper than moving over them.
         int foreground = penForeground_, background = penBackground_;
         int rewrite = 0;
         for (int c = column; c < next; ++c) rewrite += writeCost(wanted(row, c), foreground, background);
         const int gap = next - column;
         const int move = gap == 1 ? 3 : 3 + digits(gap);
-        if (rewrite <= move && cursorRow_ != 0) {
+        if (rewrite <= move) {
           for (int c = column; c < next; ++c) writeCell(out, wanted(row, c), row, c);
-        } else {
-          moveTo(out, row, terminalColumn(next));
         }
       }
+      moveTo(out, row, terminalColumn(next));
       writeCell(out, wanted(row, next), row, next);
       column = next + 1;
     }

@@ -69,7 +69,8 @@ class ScreenRenderer {
   int penForeground_ = -1;  // -1: not known
   int penBackground_ = -1;
   int cursorRow_ = 0;       // 0: not known
-  int cursorColumn_ = 0;
+  int cursorColumn_ = 0;    // 0: not known
+  bool anchored_ = false;   // this frame has put the cursor in a known place
   int cursorVisible_ = -1;  // -1: not known
   int cursorShape_ = -1;
   int border_ = -1;  // the colour the margins show, -1: not drawn

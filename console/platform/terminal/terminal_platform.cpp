@@ -42,10 +42,11 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
       renderer_(RenderStyle{options.truecolor, options.linuxConsole}),
       locks_(inputFd) {
   // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
-  // typing digits again, synchronized output ended, the cursor's own shape
-  // back and the cursor shown.
+  // typing digits again, synchronized output ended, autowrap on again, the
+  // cursor's own shape back and the cursor shown.
   tty_.setRestoreText(std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" +
-                      std::string(keypadNumeric) + "\x1b[?2026l" + renderer_.cursorShapeReset() + "\x1b[?25h");
+                      std::string(keypadNumeric) + "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
+                      "\x1b[?25h");
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
   // Alt sends Esc before the key; the cursor is hidden while the program runs.

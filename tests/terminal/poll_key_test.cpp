@@ -6,6 +6,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "console/console.hpp"
 #include "key_tables.hpp"
 #include "platform/terminal/terminal_platform.hpp"
@@ -53,9 +55,10 @@ std::string describe(const KeyString& k) {
 KeyString typeAndPoll(Pty& pty, Console& con, const std::string& bytes) {
   EXPECT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   KeyString got;
-  // Each empty poll sleeps until input or the next clock tick; a key that never
-  // comes ends the wait after a few seconds of ticks.
-  for (int polls = 0; polls < 400 && got.empty(); ++polls) {
+  // Each empty poll sleeps until input or the next clock tick. The limit only
+  // ends the wait for a key that never comes.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (got.empty() && std::chrono::steady_clock::now() < deadline) {
     got = con.pollKey();
     pty.drain();
   }

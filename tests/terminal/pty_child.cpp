@@ -1,6 +1,7 @@
 #include "pty_child.hpp"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -9,14 +10,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace terminal_testing {
 
 namespace {
-// A guard against a child that hangs, not a timing: healthy children answer at once.
-constexpr int silenceLimitMs = 10'000;
+
+// Only reached when something is broken: a healthy child answers in
+// milliseconds, even under sanitizers on a machine running fifteen test jobs.
+constexpr auto waitLimit = std::chrono::seconds(20);
+// Written to the terminal behind the child's output; an application program
+// command, which no program here writes.
+constexpr std::string_view mark = "\x1b_pty-child: all read\x1b\\";
+
+int msUntil(std::chrono::steady_clock::time_point deadline, int most) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::clamp<long long>(left.count(), 0, most));
+}
+
 }  // namespace
 
 PtyChild::PtyChild(const std::function<int()>& body, int rows, int columns, bool controllingTerminal)
@@ -45,6 +60,9 @@ PtyChild::PtyChild(const std::function<int()>& body, int rows, int columns, bool
     std::_Exit(code);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  // Its own open file, non-blocking, so that the child's descriptors keep their flags.
+  markFd_ = ::open(ptsname(master_), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (markFd_ < 0) throw std::runtime_error("cannot open the terminal's other end");
 }
 
 PtyChild::~PtyChild() {
@@ -52,6 +70,7 @@ PtyChild::~PtyChild() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  ::close(markFd_);
   ::close(master_);
   ::close(slave_);
 }
@@ -70,15 +89,76 @@ void PtyChild::resize(int rows, int columns) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
+void PtyChild::take(std::string_view bytes) {
+  auto deliver = [this](std::string_view part) {
+    output_.append(part);
+    vt_.feed(part);
+  };
+  if (!awaitingMark_) {
+    deliver(bytes);
+    return;
+  }
+  held_.append(bytes);
+  const std::size_t at = held_.find(mark);
+  if (at != std::string::npos) {
+    awaitingMark_ = false;
+    const std::string rest = held_.substr(at + mark.size());
+    deliver(std::string_view(held_).substr(0, at));
+    held_.clear();
+    deliver(rest);
+    return;
+  }
+  // Keep back only what could be the mark's first bytes.
+  const std::size_t keep = std::min(held_.size(), mark.size() - 1);
+  deliver(std::string_view(held_).substr(0, held_.size() - keep));
+  held_.erase(0, held_.size() - keep);
+}
+
 bool PtyChild::readSome(int timeoutMs) {
   pollfd fd{master_, POLLIN, 0};
   if (poll(&fd, 1, timeoutMs) <= 0) return false;
   char buffer[4096];
   const ssize_t n = ::read(master_, buffer, sizeof buffer);
   if (n <= 0) return false;
-  output_.append(buffer, static_cast<std::size_t>(n));
-  vt_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+  take(std::string_view(buffer, static_cast<std::size_t>(n)));
   return true;
+}
+
+bool PtyChild::readAllWritten(Clock::time_point deadline) {
+  // What the child wrote before this point is queued ahead of the mark.
+  awaitingMark_ = true;
+  std::size_t written = 0;
+  while (written < mark.size() && Clock::now() < deadline) {
+    const ssize_t n = ::write(markFd_, mark.data() + written, mark.size() - written);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      break;
+    } else {
+      readSome(10);  // the terminal is full: make room
+    }
+  }
+  while (awaitingMark_ && Clock::now() < deadline) readSome(msUntil(deadline, 100));
+  if (!awaitingMark_) return true;
+  awaitingMark_ = false;
+  take(std::exchange(held_, {}));
+  ADD_FAILURE() << "the terminal's output did not all arrive within " << waitLimit.count() << " s";
+  return false;
+}
+
+bool PtyChild::ended() {
+  if (ended_) return true;
+  if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+  ended_ = true;
+  readAllWritten(Clock::now() + waitLimit);
+  return true;
+}
+
+void PtyChild::giveUp(const char* waitingFor) {
+  ADD_FAILURE() << "the child did not " << waitingFor << " within " << waitLimit.count() << " s";
+  kill(pid_, SIGKILL);
+  waitpid(pid_, &status_, 0);
+  ended_ = true;
 }
 
 bool PtyChild::screenContains(std::string_view text) const {
@@ -89,53 +169,59 @@ bool PtyChild::screenContains(std::string_view text) const {
 }
 
 bool PtyChild::waitFor(std::string_view text) {
-  while (!screenContains(text)) {
-    if (!readSome(silenceLimitMs)) return false;
-  }
-  return true;
+  return waitForOutput([this, text](const std::string&) { return screenContains(text); });
 }
 
 bool PtyChild::waitForOutput(const std::function<bool(const std::string&)>& done) {
+  const auto deadline = Clock::now() + waitLimit;
   while (!done(output_)) {
-    if (!readSome(silenceLimitMs)) return false;
+    if (Clock::now() >= deadline) return false;
+    // An ended child has nothing more to show once its output is all read.
+    if (!readSome(msUntil(deadline, 100)) && ended()) return done(output_);
   }
   return true;
 }
 
 int PtyChild::waitForEnd() {
-  if (!ended_) {
-    // Drain while waiting, so that a child writing a lot is never stuck.
-    while (true) {
-      const pid_t done = waitpid(pid_, &status_, WNOHANG);
-      if (done == pid_) break;
-      if (!readSome(100) && waitpid(pid_, &status_, WNOHANG) == pid_) break;
+  const auto deadline = Clock::now() + waitLimit;
+  while (!ended()) {
+    if (Clock::now() >= deadline) {
+      giveUp("end");
+      break;
     }
-    ended_ = true;
-    while (readSome(0)) {
-    }
+    readSome(msUntil(deadline, 100));  // drained meanwhile, so a child writing a lot is never stuck
   }
   return status_;
 }
 
 int PtyChild::waitForEndPressing(std::string_view key) {
-  while (!ended_) {
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-      ended_ = true;
+  const auto deadline = Clock::now() + waitLimit;
+  while (!ended()) {
+    if (Clock::now() >= deadline) {
+      giveUp("end");
       break;
     }
-    if (!readSome(100)) send(key);
-  }
-  while (readSome(0)) {
+    if (!readSome(msUntil(deadline, 100))) send(key);
   }
   return status_;
 }
 
 bool PtyChild::waitForStop() {
-  int status = 0;
-  if (waitpid(pid_, &status, WUNTRACED) != pid_) return false;
-  while (readSome(0)) {
+  const auto deadline = Clock::now() + waitLimit;
+  while (Clock::now() < deadline) {
+    int status = 0;
+    if (!ended_ && waitpid(pid_, &status, WUNTRACED | WNOHANG) == pid_) {
+      if (WIFSTOPPED(status)) return readAllWritten(deadline);
+      status_ = status;
+      ended_ = true;
+      readAllWritten(deadline);
+      return false;
+    }
+    if (ended_) return false;
+    readSome(msUntil(deadline, 50));
   }
-  return WIFSTOPPED(status);
+  ADD_FAILURE() << "the child did not stop within " << waitLimit.count() << " s";
+  return false;
 }
 
 termios PtyChild::modes() const {

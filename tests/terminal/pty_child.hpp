@@ -1,10 +1,14 @@
 // A child process run on a new pseudo-terminal, its output read into a terminal
 // emulator, so that a test can play it and see what the terminal was left with.
+// Every wait is for something the test can observe (text on the screen, the
+// child stopped or ended, all of its output read), bounded only by a generous
+// limit that a healthy child never comes near, however loaded the machine.
 #pragma once
 
 #include <sys/types.h>
 #include <termios.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,16 +33,18 @@ class PtyChild {
   // Changes the terminal's size, as a window resize does (the child gets SIGWINCH).
   void resize(int rows, int columns);
   // Reads output until text shows on the emulated screen; false if the child
-  // ended (or went silent for a long while) first.
+  // ended without showing it, or nothing showed it within the limit.
   bool waitFor(std::string_view text);
   // Reads output until the predicate holds on what was written so far.
   bool waitForOutput(const std::function<bool(const std::string&)>& done);
-  // Reads all output until the child has ended; returns its wait status.
+  // Waits until the child has ended and all it wrote has been read; returns its
+  // wait status.
   int waitForEnd();
   // The same, pressing the key again whenever the child has been quiet for a
   // moment (for a program that throws away keys typed too early).
   int waitForEndPressing(std::string_view key);
-  // Waits until the child has stopped (SIGTSTP); true if it did.
+  // Waits until the child has stopped (SIGTSTP) and all it wrote before
+  // stopping has been read; true if it did stop.
   bool waitForStop();
 
   bool screenContains(std::string_view text) const;
@@ -49,15 +55,27 @@ class PtyChild {
   const termios& modesBefore() const { return before_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // Reads what is there, waiting up to timeoutMs for something; false if nothing came.
   bool readSome(int timeoutMs);
+  void take(std::string_view bytes);
+  // Reads until everything written to the terminal so far has arrived: a mark
+  // written behind the child's output comes through after all of it.
+  bool readAllWritten(Clock::time_point deadline);
+  // Collects the child's status if it has ended.
+  bool ended();
+  void giveUp(const char* waitingFor);
 
   int master_ = -1;
   int slave_ = -1;
+  int markFd_ = -1;  // the terminal's other end opened apart, so the mark never blocks the child's
   pid_t pid_ = -1;
   bool ended_ = false;
   int status_ = 0;
   termios before_{};
   std::string output_;
+  std::string held_;  // bytes that may be the start of the mark
+  bool awaitingMark_ = false;
   VirtualTerminal vt_;
 };
 

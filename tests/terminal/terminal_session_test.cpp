@@ -156,10 +156,9 @@ TEST(TerminalSession, AStopHandsTheTerminalBackAndAResumeTakesItAndRedrawsIt) {
   child.screen().feed("\x1b[H\x1b[2J$ fg");  // what the shell shows meanwhile
   const std::size_t before = child.output().size();
   child.signal(SIGCONT);
-  ASSERT_TRUE(child.waitForOutput(
-      [before](const std::string& out) { return out.find("\x1b[?2026l", before) != std::string::npos; }));
-  EXPECT_TRUE(child.screenContains("READY")) << "redrawn whole";
+  ASSERT_TRUE(child.waitFor("READY")) << "redrawn whole";
   EXPECT_FALSE(child.screenContains("$ fg"));
+  EXPECT_NE(child.output().find("\x1b[?2026h", before), std::string::npos) << "as one synchronized update";
   EXPECT_NE(child.modes().c_lflag, child.modesBefore().c_lflag) << "raw again";
   child.send("q");
   const int status = child.waitForEnd();

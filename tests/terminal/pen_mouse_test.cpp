@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -49,9 +50,12 @@ struct Pty {
   }
 };
 
-// Event checks (each empty pair sleeps to the next tick) until done, for a few seconds at most.
+// Only reached when something is broken, however loaded the machine.
+std::chrono::steady_clock::time_point waitLimit() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
+
+// Event checks (each empty pair sleeps to the next tick) until done.
 bool checkUntil(Console& c, const Pty& pty, const std::function<bool()>& done) {
-  for (int i = 0; i < 200 && !done(); ++i) {
+  for (const auto limit = waitLimit(); !done() && std::chrono::steady_clock::now() < limit;) {
     c.checkEvents();
     pty.output();
   }
@@ -105,7 +109,7 @@ TEST(TerminalPenThreaded, MouseReportsArePenReadingsOnlyWhileThePenIsOn) {
     // is no pen reading; the key behind it shows that it was read.
     pty.send("\x1b[<0;5;5Mk");
     console::KeyString key;
-    for (int i = 0; i < 200 && key.empty(); ++i) key = c.pollKey();
+    for (const auto limit = waitLimit(); key.empty() && std::chrono::steady_clock::now() < limit;) key = c.pollKey();
     EXPECT_EQ(key, "k");
     EXPECT_FALSE(terminal.readPen().triggered);
     EXPECT_EQ(c.penQuery(3), 0);

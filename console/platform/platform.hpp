@@ -92,6 +92,8 @@ class Platform {
   virtual void trackPen(bool) {}
   // The pen at this moment; called from the sampler's thread as well as the program's.
   virtual PenReading readPen() { return {}; }
+  // Whether the pen is triggered right now, without taking a reading from the sampler.
+  virtual bool penTriggered() { return readPen().triggered; }
   // Calls onTick at every clock tick (18.2 a second) from a thread of its own:
   // by default a thread timed by the steady clock (platform/clock_hook_thread.cpp).
   virtual std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick);

@@ -142,7 +142,7 @@ std::int16_t Console::penQuery(int n) {
     }
     case 1: return store.pressX.load(relaxed);
     case 2: return store.pressY.load(relaxed);
-    case 3: return s.platform->readPen().triggered ? -1 : 0;
+    case 3: return s.platform->penTriggered() ? -1 : 0;
     case 4: return store.lastX.load(relaxed);
     case 5: return store.lastY.load(relaxed);
     case 6: return store.pressRow.load(relaxed);

@@ -200,6 +200,7 @@ void TerminalPlatform::trackMouse(bool on) {
   std::lock_guard lock(penMutex_);
   penNow_ = {};
   penPress_.reset();
+  readTriggered_ = false;
   pressesNoted_ = decoder_.mousePresses();
 }
 
@@ -224,16 +225,28 @@ void TerminalPlatform::notePen() {
   }
 }
 
+// The sampler reads the pen once a tick; mouse buttons come and go faster. A
+// press made since the last reading is handed out once, at its own place, even
+// when already released; if the last reading was triggered, the release in
+// between is handed out first, so that the sampler sees a new press.
 PenReading TerminalPlatform::readPen() {
   std::lock_guard lock(penMutex_);
-  // A click shorter than a tick is still seen once.
-  if (penPress_ && !penNow_.triggered) {
-    const PenReading press = *penPress_;
-    penPress_.reset();
-    return press;
+  PenReading reading = penNow_;
+  if (penPress_) {
+    if (readTriggered_) {
+      reading = PenReading{};
+    } else {
+      reading = *penPress_;
+      penPress_.reset();
+    }
   }
-  penPress_.reset();
-  return penNow_;
+  readTriggered_ = reading.triggered;
+  return reading;
+}
+
+bool TerminalPlatform::penTriggered() {
+  std::lock_guard lock(penMutex_);
+  return penNow_.triggered;
 }
 
 std::optional<MouseReport> TerminalPlatform::pen() const {

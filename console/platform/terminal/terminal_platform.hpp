@@ -47,6 +47,7 @@ class TerminalPlatform : public Platform {
   // the pixel is the cell's centre on the 640 x 200 screen.
   void trackPen(bool on) override { trackMouse(on); }
   PenReading readPen() override;
+  bool penTriggered() override;
 
   // Mouse reports as the pen sees them: console row and column, button held.
   void trackMouse(bool on);
@@ -82,6 +83,7 @@ class TerminalPlatform : public Platform {
   std::mutex penMutex_;
   PenReading penNow_;
   std::optional<PenReading> penPress_;  // a press not read yet, perhaps already released
+  bool readTriggered_ = false;          // what the last reading said
   std::uint64_t pressesNoted_ = 0;
 };
 

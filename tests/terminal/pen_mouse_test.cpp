@@ -118,3 +118,43 @@ TEST(TerminalPenThreaded, MouseReportsArePenReadingsOnlyWhileThePenIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reads what the terminal has sent until the latest mouse report is at the cell.
+bool pumpUntilReportAt(TerminalPlatform& terminal, int row, int column) {
+  for (const auto limit = waitLimit(); std::chrono::steady_clock::now() < limit;) {
+    terminal.waitForActivity(terminal.now() + 10'000);
+    const auto report = terminal.pen();
+    if (report && report->row == row && report->column == column) return true;
+  }
+  return false;
+}
+
+// The sampler reads once a tick: a release and a new click between two readings
+// still show as not triggered, then triggered at the click, so the click is a
+// new press and not the old one held on.
+TEST(TerminalPen, AClickBetweenTwoReadingsAfterAHeldPressIsANewPress) {
+  Pty pty;
+  TerminalPlatform terminal(pty.slave, pty.slave, TerminalOptions{});
+  terminal.trackPen(true);
+  pty.send("\x1b[<0;31;6M");
+  ASSERT_TRUE(pumpUntilReportAt(terminal, 6, 31));
+  const auto held = terminal.readPen();
+  EXPECT_TRUE(held.triggered);
+  EXPECT_EQ(held.row, 5);
+  EXPECT_EQ(held.column, 30);
+
+  pty.send("\x1b[<0;31;6m\x1b[<0;10;2M\x1b[<0;10;2m");
+  ASSERT_TRUE(pumpUntilReportAt(terminal, 2, 10));
+  EXPECT_FALSE(terminal.penTriggered());
+  EXPECT_FALSE(terminal.readPen().triggered);
+  const auto click = terminal.readPen();
+  EXPECT_TRUE(click.triggered);
+  EXPECT_EQ(click.row, 1);
+  EXPECT_EQ(click.column, 9);
+  EXPECT_FALSE(terminal.readPen().triggered);
+  terminal.finish(0);
+}
+
+}  // namespace

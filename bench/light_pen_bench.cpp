@@ -10,6 +10,7 @@
 #include "console_state.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/platform.hpp"
+#include "real_time_platform.hpp"
 
 namespace {
 
@@ -17,30 +18,8 @@ using console::platform::Micros;
 
 // No display, real time: the console's waits really sleep, and the pen
 // sampler's clock hook is the thread of a real machine.
-class RealTime : public console::platform::Platform {
- public:
-  void present(const console::platform::DisplayFrame&) override {}
-  void bell() override {}
-  std::optional<console::platform::Key> takeKey() override { return std::nullopt; }
-  void setLockKeys(std::uint8_t) override {}
-  Micros now() override {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  void waitForActivity(Micros deadline) override { sleepUntil(deadline); }
-  void sleepUntil(Micros deadline) override {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
-  }
-  void finish(int) override {}
-};
-
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
+using RealTime = bench::RealTimePlatform;
+using bench::cpuSeconds;
 
 // Two checks per pass from two places, as the steps of a flow make them.
 void EmptyCheck(benchmark::State& state) {

@@ -11,39 +11,21 @@
 #include "console_state.hpp"
 #include "platform/audio/audio_outputs.hpp"
 #include "platform/platform.hpp"
+#include "real_time_platform.hpp"
 
 namespace {
 
 using console::platform::Micros;
 
-// No display, real time: the console's waits really sleep.
-class RealTime : public console::platform::Platform {
+// The silent timed player, as where no audio device opens.
+class RealTime : public bench::RealTimePlatform {
  public:
-  void present(const console::platform::DisplayFrame&) override {}
-  void bell() override {}
-  std::optional<console::platform::Key> takeKey() override { return std::nullopt; }
-  void setLockKeys(std::uint8_t) override {}
-  Micros now() override {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  void waitForActivity(Micros deadline) override { sleepUntil(deadline); }
-  void sleepUntil(Micros deadline) override {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
-  }
-  void finish(int) override {}
   std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
     return console::platform::openSilentAudio(player);
   }
 };
 
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using bench::cpuSeconds;
 
 // Chirps of the maze game (each 104 Hz 22 units, silences 3 and 26, 65 Hz
 // 22 units, silences 3 and 26: 102 units, 0.255 s) queued as fast as the queue

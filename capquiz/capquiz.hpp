@@ -42,6 +42,11 @@ bool askMultipleChoice(console::Console& con, Quiz& quiz);
 bool askFillIn(console::Console& con, Quiz& quiz);
 
 // Shared by the three kinds.
+// Start of each quiz: a clear screen and both tallies at 0, then questions
+// asked with `ask` until the player goes back to the menu.
+void runQuiz(console::Console& con, Quiz& quiz, bool (*ask)(console::Console&, Quiz&));
+// "CAPITAL / is the capital of / STATE" on three rows from `row`, names in white.
+void showStatement(console::Console& con, int row, const std::string& capital, const std::string& state);
 int drawIndex(console::Console& con, int count = stateCount);
 int pickQuestion(console::Console& con, const Quiz& quiz);
 void showVerdict(console::Console& con, bool right);

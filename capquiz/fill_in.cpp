@@ -38,12 +38,6 @@ bool askFillIn(Console& con, Quiz& quiz) {
   return finishQuestion(con, quiz, q, right);
 }
 
-void runFillIn(Console& con, Quiz& quiz) {
-  con.clearScreen();
-  quiz.quizzedCount = 0;
-  quiz.correctCount = 0;
-  while (askFillIn(con, quiz)) {
-  }
-}
+void runFillIn(Console& con, Quiz& quiz) { runQuiz(con, quiz, askFillIn); }
 
 }  // namespace capquiz

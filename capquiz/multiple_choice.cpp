@@ -65,12 +65,6 @@ bool askMultipleChoice(Console& con, Quiz& quiz) {
   return finishQuestion(con, quiz, q, right);
 }
 
-void runMultipleChoice(Console& con, Quiz& quiz) {
-  con.clearScreen();
-  quiz.quizzedCount = 0;
-  quiz.correctCount = 0;
-  while (askMultipleChoice(con, quiz)) {
-  }
-}
+void runMultipleChoice(Console& con, Quiz& quiz) { runQuiz(con, quiz, askMultipleChoice); }
 
 }  // namespace capquiz

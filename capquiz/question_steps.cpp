@@ -30,15 +30,27 @@ void showVerdict(Console& con, bool right) {
   con.setColor(14, 1);
 }
 
-void showCorrection(Console& con, const Quiz& quiz, int q) {
-  con.locate(20, 1);
+void runQuiz(Console& con, Quiz& quiz, bool (*ask)(Console&, Quiz&)) {
+  con.clearScreen();
+  quiz.quizzedCount = 0;
+  quiz.correctCount = 0;
+  while (ask(con, quiz)) {
+  }
+}
+
+void showStatement(Console& con, int row, const std::string& capital, const std::string& state) {
+  con.locate(row, 1);
   con.setColor(15);
-  con.printString(quiz.capitalNames[q], PrintEnd::newline);
+  con.printString(capital, PrintEnd::newline);
   con.setColor(14);
   con.printString("is the capital of", PrintEnd::newline);
   con.setColor(15);
-  con.printString(quiz.stateNames[q], PrintEnd::newline);
+  con.printString(state, PrintEnd::newline);
   con.setColor(14);
+}
+
+void showCorrection(Console& con, const Quiz& quiz, int q) {
+  showStatement(con, 20, quiz.capitalNames[q], quiz.stateNames[q]);
 }
 
 namespace {

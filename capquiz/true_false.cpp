@@ -38,14 +38,7 @@ bool askTrueFalse(Console& con, Quiz& quiz) {
     } while (shown == q || quiz.stateNames[shown].empty());
   }
 
-  con.locate(8, 1);
-  con.setColor(15);
-  con.printString(quiz.capitalNames[q], PrintEnd::newline);
-  con.setColor(14);
-  con.printString("is the capital of", PrintEnd::newline);
-  con.setColor(15);
-  con.printString(quiz.stateNames[shown], PrintEnd::newline);
-  con.setColor(14);
+  showStatement(con, 8, quiz.capitalNames[q], quiz.stateNames[shown]);
   con.locate(13, 10);
   con.printString("<T> = True", PrintEnd::newline);
   con.locate(14, 10);
@@ -61,12 +54,6 @@ bool askTrueFalse(Console& con, Quiz& quiz) {
   return finishQuestion(con, quiz, q, right);
 }
 
-void runTrueFalse(Console& con, Quiz& quiz) {
-  con.clearScreen();
-  quiz.quizzedCount = 0;
-  quiz.correctCount = 0;
-  while (askTrueFalse(con, quiz)) {
-  }
-}
+void runTrueFalse(Console& con, Quiz& quiz) { runQuiz(con, quiz, askTrueFalse); }
 
 }  // namespace capquiz

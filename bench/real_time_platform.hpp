@@ -1,0 +1,41 @@
+// What the benchmarks that measure real time share: a platform with no display
+// whose waits really sleep, and the CPU time the process has used.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "platform/platform.hpp"
+
+namespace bench {
+
+using console::platform::Micros;
+
+class RealTimePlatform : public console::platform::Platform {
+ public:
+  void present(const console::platform::DisplayFrame&) override {}
+  void bell() override {}
+  std::optional<console::platform::Key> takeKey() override { return std::nullopt; }
+  void setLockKeys(std::uint8_t) override {}
+  Micros now() override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void waitForActivity(Micros deadline) override { sleepUntil(deadline); }
+  void sleepUntil(Micros deadline) override {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
+  }
+  void finish(int) override {}
+};
+
+inline double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace bench

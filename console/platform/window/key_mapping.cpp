@@ -1,0 +1,185 @@
+#include "platform/window/key_mapping.hpp"
+
+#include <cstring>
+#include <string>
+
+namespace console::platform::window {
+
+namespace {
+
+constexpr std::uint8_t numLockBit = 0x20;
+constexpr std::uint8_t capsLockBit = 0x40;
+
+Key extended(int scan) { return Key{0, static_cast<std::uint8_t>(scan)}; }
+KeyPress pressOf(Key key) { return KeyPress{key, false}; }
+KeyPress nothing() { return KeyPress{std::nullopt, false}; }
+
+// The PC scan code of a letter key: its place on the three letter rows.
+int letterScan(char letter) {
+  static constexpr const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int firstScan[] = {16, 30, 44};
+  for (int r = 0; r < 3; ++r) {
+    if (const char* at = std::strchr(rows[r], letter)) return firstScan[r] + static_cast<int>(at - rows[r]);
+  }
+  return 0;
+}
+
+// Home, Up, PgUp, -, Left, 5, Right, +, End, Down, PgDn, Ins, Del as keys of the
+// keypad (scan 71-83), and what each types with Num Lock on.
+struct PadKey {
+  int scan;
+  char digit;
+};
+
+std::optional<PadKey> keypadKey(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_KP_7: return PadKey{71, '7'};
+    case SDLK_KP_8: return PadKey{72, '8'};
+    case SDLK_KP_9: return PadKey{73, '9'};
+    case SDLK_KP_4: return PadKey{75, '4'};
+    case SDLK_KP_5: return PadKey{76, '5'};
+    case SDLK_KP_6: return PadKey{77, '6'};
+    case SDLK_KP_1: return PadKey{79, '1'};
+    case SDLK_KP_2: return PadKey{80, '2'};
+    case SDLK_KP_3: return PadKey{81, '3'};
+    case SDLK_KP_0: return PadKey{82, '0'};
+    case SDLK_KP_PERIOD: return PadKey{83, '.'};
+    default: return std::nullopt;
+  }
+}
+
+// The cursor block reports as the keypad keys of the same name.
+int cursorBlockScan(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_HOME: return 71;
+    case SDLK_UP: return 72;
+    case SDLK_PAGEUP: return 73;
+    case SDLK_LEFT: return 75;
+    case SDLK_RIGHT: return 77;
+    case SDLK_END: return 79;
+    case SDLK_DOWN: return 80;
+    case SDLK_PAGEDOWN: return 81;
+    case SDLK_INSERT: return 82;
+    case SDLK_DELETE: return 83;
+    default: return 0;
+  }
+}
+
+// Ctrl with a cursor key; the ones the PC has no code for are dropped.
+std::optional<Key> withCtrl(int scan) {
+  switch (scan) {
+    case 75: return extended(115);
+    case 77: return extended(116);
+    case 79: return extended(117);
+    case 81: return extended(118);
+    case 71: return extended(119);
+    case 73: return extended(132);
+    default: return std::nullopt;
+  }
+}
+
+int functionKeyNumber(SDL_Keycode sym) {
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<int>(sym - SDLK_F1) + 1;
+  return 0;
+}
+
+Key functionKey(int n, bool shift, bool ctrl, bool alt) {
+  if (n <= 10) {
+    const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
+    return extended(base + n - 1);
+  }
+  const int f12 = n - 11;  // 0 for F11, 1 for F12
+  if (alt) return extended(139 + f12);
+  if (ctrl) return extended(137 + f12);
+  if (shift) return extended(135 + f12);
+  return extended(133 + f12);
+}
+
+}  // namespace
+
+KeyPress pcKeyForPress(SDL_Keycode sym, Uint16 modifiers, std::uint8_t lockState) {
+  const bool shift = (modifiers & KMOD_SHIFT) != 0;
+  const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+  // AltGr (reported with the mode key) types characters; it is not Alt.
+  const bool alt = (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_MODE) == 0;
+
+  if (const int n = functionKeyNumber(sym)) return pressOf(functionKey(n, shift, ctrl, alt));
+  if (const int scan = cursorBlockScan(sym)) {
+    if (ctrl) {
+      const auto key = withCtrl(scan);
+      return key ? pressOf(*key) : nothing();
+    }
+    return alt ? nothing() : pressOf(extended(scan));
+  }
+  if (const auto pad = keypadKey(sym)) {
+    if (alt) return nothing();
+    if (ctrl) {
+      const auto key = withCtrl(pad->scan);
+      return key ? pressOf(*key) : nothing();
+    }
+    const bool digits = ((lockState & numLockBit) != 0) != shift;
+    if (digits) return pressOf(Key{static_cast<std::uint8_t>(pad->digit), static_cast<std::uint8_t>(pad->scan)});
+    return pressOf(extended(pad->scan));
+  }
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return pressOf(Key{static_cast<std::uint8_t>(ctrl ? 10 : 13), 28});
+    case SDLK_ESCAPE: return pressOf(Key{27, 1});
+    case SDLK_BACKSPACE: return pressOf(Key{static_cast<std::uint8_t>(ctrl ? 127 : 8), 14});
+    case SDLK_TAB:
+      if (alt || ctrl) return nothing();
+      return pressOf(shift ? extended(15) : Key{9, 15});
+    case SDLK_KP_PLUS: return pressOf(Key{'+', 78});
+    case SDLK_KP_MINUS: return pressOf(Key{'-', 74});
+    case SDLK_KP_MULTIPLY: return pressOf(Key{'*', 55});
+    case SDLK_KP_DIVIDE: return pressOf(Key{'/', 53});
+    case SDLK_PRINTSCREEN: return ctrl ? pressOf(extended(114)) : nothing();
+    case SDLK_PAUSE:
+      if (ctrl) return pressOf(Key{0, 0});  // Ctrl-Break
+      return nothing();
+    default: break;
+  }
+  if (sym >= SDLK_a && sym <= SDLK_z) {
+    const char letter = static_cast<char>(sym);
+    const auto scan = static_cast<std::uint8_t>(letterScan(letter));
+    if (alt) return pressOf(extended(scan));
+    if (ctrl) return pressOf(Key{static_cast<std::uint8_t>(letter - 'a' + 1), scan});
+    return KeyPress{};
+  }
+  if (alt) {
+    if (sym >= SDLK_1 && sym <= SDLK_9) return pressOf(extended(120 + static_cast<int>(sym - SDLK_1)));
+    if (sym == SDLK_0) return pressOf(extended(129));
+    if (sym == SDLK_MINUS) return pressOf(extended(130));
+    if (sym == SDLK_EQUALS) return pressOf(extended(131));
+    return nothing();
+  }
+  if (ctrl) {
+    if (sym == SDLK_2) return pressOf(extended(3));  // Ctrl-2, the NUL character
+    if (sym == SDLK_LEFTBRACKET) return pressOf(Key{27, 26});
+    if (sym == SDLK_BACKSLASH) return pressOf(Key{28, 43});
+    if (sym == SDLK_RIGHTBRACKET) return pressOf(Key{29, 27});
+    if (sym == SDLK_6) return pressOf(Key{30, 7});
+    if (sym == SDLK_MINUS) return pressOf(Key{31, 12});
+    return nothing();
+  }
+  return KeyPress{};
+}
+
+std::vector<Key> pcKeysForText(std::string_view utf8, Uint16 modifiers, std::uint8_t lockState) {
+  std::vector<Key> keys;
+  // The system's Caps Lock has already changed the letters; the console's one decides.
+  const bool flip = ((modifiers & KMOD_CAPS) != 0) != ((lockState & capsLockBit) != 0);
+  for (const char byte : cp437FromUtf8(utf8)) {
+    auto c = static_cast<std::uint8_t>(byte);
+    if (c == 0) continue;
+    if (flip && c >= 'a' && c <= 'z') {
+      c = static_cast<std::uint8_t>(c - 'a' + 'A');
+    } else if (flip && c >= 'A' && c <= 'Z') {
+      c = static_cast<std::uint8_t>(c - 'A' + 'a');
+    }
+    keys.push_back(Key{c, 0});
+  }
+  return keys;
+}
+
+}  // namespace console::platform::window

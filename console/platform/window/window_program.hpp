@@ -1,0 +1,13 @@
+// Running a program in a window instead of the terminal it was started from.
+#pragma once
+
+#include <functional>
+
+#include "console/console.hpp"
+
+namespace console::window {
+
+// Opens the window, runs the program on a console shown in it and returns its exit code.
+int runProgram(const std::function<void(Console&)>& program);
+
+}  // namespace console::window

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/local_clock.hpp"
 #include "platform/window/key_mapping.hpp"
@@ -58,22 +59,41 @@ WindowPlatform::~WindowPlatform() {
 }
 
 void WindowPlatform::present(const DisplayFrame& frame) {
-  frame_ = frame;
+  pumpEvents();
   const int width = frame.width == 40 ? 40 : 80;
+  const std::size_t cellBytes = static_cast<std::size_t>(2 * width * rows);
+  const std::size_t pixelBytes = static_cast<std::size_t>(pictureWidth) * pictureHeight;
+  // The console presents at least once a tick; an unchanged screen is not drawn again.
+  const bool same =
+      haveFrame_ && frame.mode == frame_.mode && frame.width == frame_.width && frame.cursorRow == frame_.cursorRow &&
+      frame.cursorColumn == frame_.cursorColumn && frame.cursorVisible == frame_.cursorVisible &&
+      frame.cursorStartLine == frame_.cursorStartLine && frame.cursorStopLine == frame_.cursorStopLine &&
+      frame.border == frame_.border && (frame.cells == nullptr) == cells_.empty() &&
+      (frame.pixels == nullptr) == pixels_.empty() &&
+      (frame.cells == nullptr || (cells_.size() == cellBytes && std::memcmp(frame.cells, cells_.data(), cellBytes) == 0)) &&
+      (frame.pixels == nullptr || std::memcmp(frame.pixels, pixels_.data(), pixelBytes) == 0);
+  if (same) {
+    redrawIfDue(frame.now);
+    return;
+  }
+  frame_ = frame;
   if (frame.cells != nullptr) {
-    cells_.assign(frame.cells, frame.cells + 2 * width * rows);
+    cells_.assign(frame.cells, frame.cells + cellBytes);
     frame_.cells = cells_.data();
+  } else {
+    cells_.clear();
   }
   if (frame.pixels != nullptr) {
-    pixels_.assign(frame.pixels, frame.pixels + pictureWidth * pictureHeight);
+    pixels_.assign(frame.pixels, frame.pixels + pixelBytes);
     frame_.pixels = pixels_.data();
+  } else {
+    pixels_.clear();
   }
   // Text written on the graphics surface is already in its pixels.
   frame_.cellText = nullptr;
   haveFrame_ = true;
   blinks_ = frameBlinks(frame_);
   shownBlinkOn_ = blinkPhaseOn(frame.now);
-  pumpEvents();
   draw();
 }
 

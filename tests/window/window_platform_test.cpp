@@ -129,10 +129,13 @@ TEST_F(WindowTest, KeysComeFromPressesAndText) {
   send(textInput("x"));  // the text of Alt-X is not typed as well
   send(keyDown(SDLK_KP_4, 0));
   send(textInput("4"));  // the system's Num Lock typed a digit; the console's is off
+  SDL_Event home = keyDown(SDLK_HOME, 0);
+  home.key.keysym.scancode = SDL_SCANCODE_KP_7;  // keypad 7 with the system's Num Lock off
   window->setLockKeys(0x60);
+  send(home);
   send(keyDown(SDLK_b, 0));
   send(textInput("b"));
-  const Key want[] = {{0, 72}, {'a', 0}, {0, 45}, {0, 75}, {'B', 0}};
+  const Key want[] = {{0, 72}, {'a', 0}, {0, 45}, {0, 75}, {'7', 71}, {'B', 0}};
   for (const Key key : want) {
     const auto got = window->takeKey();
     ASSERT_TRUE(got.has_value());

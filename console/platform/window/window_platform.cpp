@@ -221,7 +221,13 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
-      const KeyPress press = pcKeyForPress(event.key.keysym.sym, event.key.keysym.mod, lockState_);
+      SDL_Keycode sym = event.key.keysym.sym;
+      // The system's Num Lock may have made a keypad key Home or 7; the console's decides.
+      const SDL_Scancode scancode = event.key.keysym.scancode;
+      if (scancode >= SDL_SCANCODE_KP_DIVIDE && scancode <= SDL_SCANCODE_KP_PERIOD) {
+        sym = SDL_SCANCODE_TO_KEYCODE(scancode);
+      }
+      const KeyPress press = pcKeyForPress(sym, event.key.keysym.mod, lockState_);
       dropText_ = !press.typesText;
       if (press.key) keys_.push_back(*press.key);
       break;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <csignal>
 #include <memory>
+#include <string>
 
 #include "glyphs.hpp"
 #include "platform/window/window_picture.hpp"
@@ -183,6 +185,28 @@ TEST_F(WindowTest, LeftButtonIsThePenAtTheCellUnderIt) {
   // On the border there is no screen to touch.
   send(mouse(SDL_MOUSEBUTTONDOWN, 2, 2));
   EXPECT_FALSE(window->readPen().triggered);
+}
+
+}  // namespace
+}  // namespace console::platform::window
+
+namespace console::platform::window {
+namespace {
+
+TEST_F(WindowTest, ClosingTheWindowWhilePlayingEndsAsTerminated) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  EXPECT_EXIT(window->handleEvent(close), ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST_F(WindowTest, AfterTheEndTheWindowStaysUntilClosed) {
+  window->present(textFrame());
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
+  window->finish(0);  // returns, rather than ending the process, on the close
+  EXPECT_NE(std::string(SDL_GetWindowTitle(SDL_GetWindowFromID(1))).find("ended"), std::string::npos);
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ WindowPlatform::~WindowPlatform() {
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The console's sound has gone before its platform: with nothing of SDL left
+  // in use, SDL lets go of what it holds besides (its session-bus link).
+  if (SDL_WasInit(0) == 0) SDL_Quit();
 }
 
 void WindowPlatform::present(const DisplayFrame& frame) {

@@ -197,10 +197,7 @@ void TerminalPlatform::trackMouse(bool on) {
   if (on == mouseTracked_ || finished_) return;
   mouseTracked_ = on;
   write(on ? mouseOn : mouseOff);
-  std::lock_guard lock(penMutex_);
-  penNow_ = {};
-  penPress_.reset();
-  readTriggered_ = false;
+  pen_.reset();
   pressesNoted_ = decoder_.mousePresses();
 }
 
@@ -216,38 +213,18 @@ std::optional<PenReading> TerminalPlatform::readingAt(const MouseReport& report)
 void TerminalPlatform::notePen() {
   if (!mouseTracked_) return;
   const auto& report = decoder_.mouse();
-  std::lock_guard lock(penMutex_);
-  penNow_ = PenReading{};
-  if (report && report->pressed) penNow_ = readingAt(*report).value_or(PenReading{});
+  const PenReading now = report && report->pressed ? readingAt(*report).value_or(PenReading{}) : PenReading{};
+  std::optional<PenReading> press;
   if (decoder_.mousePresses() != pressesNoted_) {
     pressesNoted_ = decoder_.mousePresses();
-    if (const auto at = readingAt(decoder_.lastPress())) penPress_ = at;
+    press = readingAt(decoder_.lastPress());
   }
+  pen_.note(now, press);
 }
 
-// The sampler reads the pen once a tick; mouse buttons come and go faster. A
-// press made since the last reading is handed out once, at its own place, even
-// when already released; if the last reading was triggered, the release in
-// between is handed out first, so that the sampler sees a new press.
-PenReading TerminalPlatform::readPen() {
-  std::lock_guard lock(penMutex_);
-  PenReading reading = penNow_;
-  if (penPress_) {
-    if (readTriggered_) {
-      reading = PenReading{};
-    } else {
-      reading = *penPress_;
-      penPress_.reset();
-    }
-  }
-  readTriggered_ = reading.triggered;
-  return reading;
-}
+PenReading TerminalPlatform::readPen() { return pen_.read(); }
 
-bool TerminalPlatform::penTriggered() {
-  std::lock_guard lock(penMutex_);
-  return penNow_.triggered;
-}
+bool TerminalPlatform::penTriggered() { return pen_.triggered(); }
 
 std::optional<MouseReport> TerminalPlatform::pen() const {
   auto report = decoder_.mouse();

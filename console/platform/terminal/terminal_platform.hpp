@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/key_decoder.hpp"
@@ -80,10 +81,7 @@ class TerminalPlatform : public Platform {
   bool finished_ = false;
   TerminalSize size_;
   // The pen as the sampler's thread reads it.
-  std::mutex penMutex_;
-  PenReading penNow_;
-  std::optional<PenReading> penPress_;  // a press not read yet, perhaps already released
-  bool readTriggered_ = false;          // what the last reading said
+  PenLatch pen_;
   std::uint64_t pressesNoted_ = 0;
 };
 

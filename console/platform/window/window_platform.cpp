@@ -250,11 +250,10 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       if (event.type == SDL_MOUSEBUTTONUP) buttonHeld_ = false;
       const int x = event.type == SDL_MOUSEMOTION ? event.motion.x : event.button.x;
       const int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
-      std::lock_guard lock(penMutex_);
       if (!penTracked_) break;
       const auto at = penAt(x, y);
-      penNow_ = buttonHeld_ && at ? *at : PenReading{};
-      if (event.type == SDL_MOUSEBUTTONDOWN && at) penPress_ = at;
+      pen_.note(buttonHeld_ && at ? *at : PenReading{},
+                event.type == SDL_MOUSEBUTTONDOWN ? at : std::nullopt);
       break;
     }
     default:
@@ -283,36 +282,13 @@ std::optional<PenReading> WindowPlatform::penAt(int windowX, int windowY) const 
 }
 
 void WindowPlatform::trackPen(bool on) {
-  std::lock_guard lock(penMutex_);
   penTracked_ = on;
-  penNow_ = {};
-  penPress_.reset();
-  readTriggered_ = false;
+  pen_.reset();
 }
 
-// The sampler reads the pen once a tick; mouse buttons come and go faster. A
-// press made since the last reading is handed out once, at its own place, even
-// when already released; if the last reading was triggered, the release in
-// between is handed out first, so that the sampler sees a new press.
-PenReading WindowPlatform::readPen() {
-  std::lock_guard lock(penMutex_);
-  PenReading reading = penNow_;
-  if (penPress_) {
-    if (readTriggered_) {
-      reading = PenReading{};
-    } else {
-      reading = *penPress_;
-      penPress_.reset();
-    }
-  }
-  readTriggered_ = reading.triggered;
-  return reading;
-}
+PenReading WindowPlatform::readPen() { return pen_.read(); }
 
-bool WindowPlatform::penTriggered() {
-  std::lock_guard lock(penMutex_);
-  return penNow_.triggered;
-}
+bool WindowPlatform::penTriggered() { return pen_.triggered(); }
 
 void WindowPlatform::endAsTerminated() {
   // Closing the window is the player ending the program, as SIGTERM would.

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 
 namespace console::platform::window {
@@ -81,12 +83,9 @@ class WindowPlatform : public Platform {
   std::uint8_t lockState_ = 0;
   bool finished_ = false;
   // The pen as the sampler's thread reads it.
-  std::mutex penMutex_;
-  bool penTracked_ = false;
+  std::atomic<bool> penTracked_ = false;
   bool buttonHeld_ = false;
-  PenReading penNow_;
-  std::optional<PenReading> penPress_;  // a press not read yet, perhaps already released
-  bool readTriggered_ = false;
+  PenLatch pen_;
 };
 
 }  // namespace console::platform::window

@@ -1,9 +1,7 @@
 // The mouse as the light pen in a terminal: reports written into a
 // pseudo-terminal reach the console's pen store through the sampler's thread,
 // and the terminal is asked for mouse reports only while the pen is on.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +12,7 @@
 
 #include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
+#include "pseudo_terminal.hpp"
 
 namespace {
 
@@ -23,32 +22,6 @@ using namespace console::platform::terminal;
 
 constexpr std::string_view reportsOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view reportsOff = "\x1b[?1006l\x1b[?1002l";
-
-struct Pty {
-  int master = -1, slave = -1;
-  Pty() {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  }
-  ~Pty() {
-    close(master);
-    close(slave);
-  }
-  void send(std::string_view bytes) const {
-    ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
-  // What the console wrote since the last call.
-  std::string output() const {
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(master, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
-    return out;
-  }
-};
 
 // Only reached when something is broken, however loaded the machine.
 std::chrono::steady_clock::time_point waitLimit() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }

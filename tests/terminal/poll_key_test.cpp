@@ -2,8 +2,6 @@
 // terminal sends it, comes out of the console's pollKey as its key string; the
 // keypad's keys as the console's Num Lock has them.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,34 +9,13 @@
 #include "console/console.hpp"
 #include "key_tables.hpp"
 #include "platform/terminal/terminal_platform.hpp"
+#include "pseudo_terminal.hpp"
 
 namespace {
 
 using console::Console;
 using console::KeyString;
 using namespace console::platform::terminal;
-
-struct Pty {
-  int master = -1, slave = -1;
-  Pty() {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  }
-  ~Pty() {
-    close(master);
-    close(slave);
-  }
-  // The console's output is read away, so that it never fills the terminal.
-  void drain() {
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(master, buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(n));
-  }
-  std::string output;
-};
 
 KeyString keyString(console::platform::Key key) {
   if (key.character != 0) return KeyString(1, static_cast<char>(key.character));
@@ -51,16 +28,17 @@ std::string describe(const KeyString& k) {
   return out;
 }
 
-// Writes the bytes as typed and polls until a key comes.
-KeyString typeAndPoll(Pty& pty, Console& con, const std::string& bytes) {
-  EXPECT_EQ(write(pty.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+// Writes the bytes as typed and polls until a key comes; what the console
+// writes meanwhile is added to `written`.
+KeyString typeAndPoll(Pty& pty, Console& con, const std::string& bytes, std::string& written) {
+  pty.send(bytes);
   KeyString got;
   // Each empty poll sleeps until input or the next clock tick. The limit only
   // ends the wait for a key that never comes.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (got.empty() && std::chrono::steady_clock::now() < deadline) {
     got = con.pollKey();
-    pty.drain();
+    written += pty.output();
   }
   return got;
 }
@@ -70,8 +48,9 @@ TEST(TerminalKeys, EveryKeyOfTheTableReachesPollKeyAsItsKeyString) {
   Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
   std::vector<terminal_testing::Sent> keys = terminal_testing::xtermKeys();
   for (auto& sent : terminal_testing::linuxAndRxvtKeys()) keys.push_back(sent);
+  std::string written;
   for (const auto& sent : keys) {
-    EXPECT_EQ(describe(typeAndPoll(pty, con, sent.bytes)), describe(keyString(sent.expected))) << sent.name;
+    EXPECT_EQ(describe(typeAndPoll(pty, con, sent.bytes, written)), describe(keyString(sent.expected))) << sent.name;
   }
   EXPECT_TRUE(con.pollKey().empty()) << "nothing left over";
 }
@@ -86,18 +65,19 @@ TEST(TerminalKeys, KeypadKeysReachPollKeyAsTheConsolesNumLockHasThem) {
   Pty pty;
   Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
   const auto keypad = terminal_testing::keypadKeys();
+  std::string written;
   auto typeAll = [&](auto expectedOf, const char* state) {
     for (const auto& sent : keypad) {
       const KeyString expected = expectedFromKeypad(expectedOf(sent));
       const std::string bytes = sent.bytes + (expected == "!" ? "!" : "");
-      EXPECT_EQ(describe(typeAndPoll(pty, con, bytes)), describe(expected)) << sent.name << " " << state;
+      EXPECT_EQ(describe(typeAndPoll(pty, con, bytes, written)), describe(expected)) << sent.name << " " << state;
     }
   };
   typeAll([](const auto& sent) { return sent.unset; }, "before Num Lock is set");
-  EXPECT_EQ(pty.output.find("\x1b="), std::string::npos) << "the keypad left as the terminal has it";
+  EXPECT_EQ(written.find("\x1b="), std::string::npos) << "the keypad left as the terminal has it";
   con.setLockKeys(0x20);
-  pty.drain();
-  EXPECT_NE(pty.output.find("\x1b="), std::string::npos) << "application keypad asked for";
+  written += pty.output();
+  EXPECT_NE(written.find("\x1b="), std::string::npos) << "application keypad asked for";
   typeAll([](const auto& sent) { return std::optional(sent.on); }, "with Num Lock on");
   con.setLockKeys(0x40);  // Caps Lock alone
   typeAll([](const auto& sent) { return std::optional(sent.off); }, "with Num Lock off");

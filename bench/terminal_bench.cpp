@@ -1,19 +1,31 @@
 // The terminal backend's costs: bytes written for a whole screen, for one
-// changed cell and for a typical game step; the time to present a frame; and
-// the CPU a program takes while it waits for a key (the promise: next to none).
+// changed cell and for a typical game step, also beside what ncurses writes for
+// the games' own screens; the time to present a frame; and the CPU a program
+// takes while it waits for a key (the promise: next to none).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "game_screens.hpp"
 
 #include "console/console.hpp"
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/local_clock.hpp"
 #include "platform/terminal/screen_renderer.hpp"
+#include "platform/terminal/terminal_colours.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 
 namespace {
@@ -186,6 +198,206 @@ void IdleWaitForKey(benchmark::State& state) {
 }
 BENCHMARK(IdleWaitForKey)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// --- Beside ncurses, on the games' own screens ---
+
+// What the terminal is to show, cell by cell, in terminal colour numbers.
+struct GridCell {
+  char32_t glyph;
+  int foreground, background;
+  bool operator==(const GridCell&) const = default;
+};
+using Grid = std::array<GridCell, 80 * 25>;
+
+int terminalColour(ColourMode mode, int pc) {
+  static constexpr int ansi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  return mode == ColourMode::indexed256 ? indexed256For(pc) : ansi[pc & 15];
+}
+
+// blankForeground: the foreground ncurses is handed for blanks, which show none.
+Grid gridOf(const CellPicture& picture, ColourMode mode, int blankForeground = 7) {
+  Grid grid;
+  const int offset = (80 - picture.width) / 2;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      GridCell& g = grid[(row - 1) * 80 + column - 1];
+      const int pc = column - offset;
+      if (pc < 1 || pc > picture.width) {
+        g = {U' ', terminalColour(mode, blankForeground), terminalColour(mode, picture.border)};
+        continue;
+      }
+      const PictureCell& cell = picture.at(row, pc);
+      g = {cell.glyph, terminalColour(mode, cell.glyph == U' ' ? blankForeground : cell.foreground),
+           terminalColour(mode, cell.background)};
+    }
+  }
+  return grid;
+}
+
+struct Shot {
+  CellPicture picture;
+  bool whole;
+};
+
+// Runs the ncurses program on a pseudo-terminal over the shots; its bytes for each.
+std::vector<std::size_t> ncursesBytes(const std::vector<Shot>& shots, ColourMode mode) {
+  char path[] = "/tmp/terminal-bench-frames-XXXXXX";
+  const int fd = mkstemp(path);
+  close(fd);
+  {
+    std::ofstream out(path, std::ios::binary);
+    int clearColour = 0, blankForeground = 7;
+    for (const Shot& shot : shots) {
+      if (shot.whole) {
+        // Cleared in the background most blanks have; blanks carry the foreground
+        // most text on it has, so ncurses changes colour no more than it must.
+        std::map<int, int> blanks, texts;
+        const Grid plain = gridOf(shot.picture, ColourMode::ansi16);
+        const Grid colours = gridOf(shot.picture, mode);
+        for (std::size_t i = 0; i < plain.size(); ++i) blanks[colours[i].background] += plain[i].glyph == U' ' ? 1 : 0;
+        clearColour = std::max_element(blanks.begin(), blanks.end(), [](auto& x, auto& y) { return x.second < y.second; })->first;
+        const int offset = (80 - shot.picture.width) / 2;
+        for (int row = 1; row <= 25; ++row) {
+          for (int column = 1; column <= shot.picture.width; ++column) {
+            const PictureCell& cell = shot.picture.at(row, column);
+            if (cell.glyph != U' ' && colours[(row - 1) * 80 + column - 1 + offset].background == clearColour) {
+              ++texts[cell.foreground];
+            }
+          }
+        }
+        blankForeground = texts.empty() ? 7 : std::max_element(texts.begin(), texts.end(), [](auto& x, auto& y) {
+                                                  return x.second < y.second;
+                                                })->first;
+      }
+      const Grid grid = gridOf(shot.picture, mode, blankForeground);
+      const int offset = (80 - shot.picture.width) / 2;
+      const unsigned char head[6] = {static_cast<unsigned char>(shot.whole), static_cast<unsigned char>(clearColour),
+                                     static_cast<unsigned char>(terminalColour(mode, blankForeground)),
+                                     static_cast<unsigned char>(shot.picture.cursorVisible),
+                                     static_cast<unsigned char>(shot.picture.cursorRow - 1),
+                                     static_cast<unsigned char>(shot.picture.cursorColumn - 1 + offset)};
+      out.write(reinterpret_cast<const char*>(head), 6);
+      for (const GridCell& g : grid) {
+        const unsigned char cell[6] = {static_cast<unsigned char>(g.glyph), static_cast<unsigned char>(g.glyph >> 8),
+                                       static_cast<unsigned char>(g.glyph >> 16), 0,
+                                       static_cast<unsigned char>(g.foreground),
+                                       static_cast<unsigned char>(g.background)};
+        out.write(reinterpret_cast<const char*>(cell), 6);
+      }
+    }
+  }
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    execl(NCURSES_SCREENS, NCURSES_SCREENS, path, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string all;
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO once the program has ended
+    all.append(buffer, static_cast<std::size_t>(n));
+  }
+  waitpid(child, nullptr, 0);
+  close(master);
+  unlink(path);
+  const std::string marker = "\x1b_frame\x1b\\";
+  std::vector<std::size_t> bytes;
+  std::size_t at = all.find(marker);  // after ncurses' own start
+  while (at != std::string::npos) {
+    const std::size_t next = all.find(marker, at + marker.size());
+    if (next == std::string::npos) break;
+    bytes.push_back(next - at - marker.size());
+    at = next;
+  }
+  return bytes;
+}
+
+struct Comparison {
+  std::vector<std::string> names;   // of the whole screens
+  std::vector<std::size_t> ours, theirs;
+  std::size_t playOurs = 0, playTheirs = 0, playCells = 0;
+};
+
+const Comparison& comparison(ColourMode mode) {
+  static std::map<ColourMode, Comparison> done;
+  if (auto found = done.find(mode); found != done.end()) return found->second;
+  using bench_screens::firstScreen;
+  std::vector<std::pair<std::string, bench_screens::KeptFrame>> screens;
+  screens.emplace_back("roulette", firstScreen(roulette::runRoulette));
+  screens.emplace_back("mazechase", firstScreen(mazechase::runMazeGame));
+  screens.emplace_back("capquiz", firstScreen(capquiz::runCapquiz));
+  screens.emplace_back("pegsol", firstScreen(pegsol::runPegsol));
+  const bench_screens::MazePlay play = bench_screens::mazePlay(400);
+  screens.emplace_back("maze", *play.maze);
+
+  Comparison c;
+  std::vector<Shot> shots;
+  for (const auto& [name, frame] : screens) {
+    c.names.push_back(name);
+    const CellPicture picture = composePicture(frame.frame, PixelStyle::braille);
+    ScreenRenderer renderer(RenderStyle{.colours = mode});
+    c.ours.push_back(renderer.render(picture, true, {80, 25}).size());
+    shots.push_back({picture, true});
+  }
+  // Play, from the maze screen on: every frame a diff of the one before.
+  ScreenRenderer renderer(RenderStyle{.colours = mode});
+  CellPicture before = shots.back().picture;
+  renderer.render(before, true, {80, 25});
+  for (const auto& step : play.steps) {
+    const CellPicture picture = composePicture(step.frame, PixelStyle::braille);
+    c.playOurs += renderer.render(picture, true, {80, 25}).size();
+    const Grid a = gridOf(before, mode), b = gridOf(picture, mode);
+    for (std::size_t i = 0; i < a.size(); ++i) c.playCells += a[i] == b[i] ? 0 : 1;
+    shots.push_back({picture, false});
+    before = picture;
+  }
+  const std::vector<std::size_t> theirs = ncursesBytes(shots, mode);
+  c.theirs.assign(theirs.begin(), theirs.begin() + std::min(theirs.size(), c.names.size()));
+  for (std::size_t i = c.names.size(); i < theirs.size(); ++i) c.playTheirs += theirs[i];
+  return done.emplace(mode, std::move(c)).first->second;
+}
+
+void FirstFrameBesideNcurses(benchmark::State& state, ColourMode mode, std::size_t screen) {
+  const Comparison& c = comparison(mode);
+  for (auto _ : state) benchmark::DoNotOptimize(c.ours.data());
+  state.counters["bytes"] = static_cast<double>(c.ours[screen]);
+  state.counters["ncurses_bytes"] = static_cast<double>(c.theirs.at(screen));
+  state.counters["ratio"] = static_cast<double>(c.ours[screen]) / static_cast<double>(c.theirs.at(screen));
+}
+
+void MazePlayPerCellBesideNcurses(benchmark::State& state, ColourMode mode) {
+  const Comparison& c = comparison(mode);
+  for (auto _ : state) benchmark::DoNotOptimize(c.ours.data());
+  state.counters["cells"] = static_cast<double>(c.playCells);
+  state.counters["bytes_per_cell"] = static_cast<double>(c.playOurs) / static_cast<double>(c.playCells);
+  state.counters["ncurses_per_cell"] = static_cast<double>(c.playTheirs) / static_cast<double>(c.playCells);
+  state.counters["ratio"] = static_cast<double>(c.playOurs) / static_cast<double>(c.playTheirs);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  const std::pair<const char*, ColourMode> modes[] = {{"ansi16", ColourMode::ansi16},
+                                                      {"indexed256", ColourMode::indexed256}};
+  const char* screens[] = {"roulette", "mazechase", "capquiz", "pegsol", "maze"};
+  for (const auto& [modeName, mode] : modes) {
+    for (std::size_t i = 0; i < std::size(screens); ++i) {
+      benchmark::RegisterBenchmark((std::string("FirstFrameBesideNcurses/") + modeName + "/" + screens[i]).c_str(),
+                                   FirstFrameBesideNcurses, mode, i)
+          ->Iterations(1);
+    }
+    benchmark::RegisterBenchmark((std::string("MazePlayPerCellBesideNcurses/") + modeName).c_str(),
+                                 MazePlayPerCellBesideNcurses, mode)
+        ->Iterations(1);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -143,7 +143,7 @@ TEST(ScreenRenderer, AllCodesInAllColourPairsShowAsTheirGlyphsAndColours) {
 
 TEST(ScreenRenderer, TruecolourShowsTheExactPcPalette) {
   VirtualTerminal vt;
-  ScreenRenderer renderer(RenderStyle{.truecolor = true});
+  ScreenRenderer renderer(RenderStyle{.colours = ColourMode::truecolor});
   TextScreen s;
   s.put(3, 3, 'B', 0x06 | (0x01 << 4));  // brown on blue
   s.put(3, 4, 'W', 0x0F | (0x07 << 4));  // bright white on light grey
@@ -207,6 +207,42 @@ TEST(ScreenRenderer, AFewChangedCellsWriteFewBytes) {
   EXPECT_SHOWS(vt, s, true);
   EXPECT_LE(several.size(), 5 * 16u);
   EXPECT_GT(whole.size(), 2000u);
+}
+
+TEST(ScreenRenderer, AWholeFrameClearsInTheColourOfMostBlanksAndWritesOnlyWhatDiffers) {
+  TextScreen s;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) s.put(row, column, ' ', 0x1E);  // yellow on blue
+  }
+  s.text(3, 5, "HELLO", 0x1E);
+  for (int column = 41; column <= 80; ++column) s.put(10, column, ' ', 0x40);  // a red end of a row
+  for (int column = 1; column <= 80; ++column) s.put(12, column, static_cast<std::uint8_t>('A' + column % 26), 0x1F);
+  for (int column = 30; column <= 50; ++column) s.put(14, column, ' ', 0x20);  // a green bar inside a row
+
+  VirtualTerminal vt;
+  ScreenRenderer renderer;
+  const std::string whole = renderer.render(s.picture(), true, fullSize);
+  vt.feed(whole);
+  EXPECT_SHOWS(vt, s, true);
+  EXPECT_EQ(whole.find("  "), std::string::npos) << "no blank is written as a space";
+  EXPECT_NE(whole.find("\x1b[K"), std::string::npos) << "the red end of row 10 is one erase";
+  EXPECT_NE(whole.find("\x1b[21X"), std::string::npos) << "the green bar is one erase";
+  // The frame's own sequences, the five letters, row 12, and a move and a colour for each of the rest.
+  EXPECT_LE(whole.size(), 45u + 5 + 80 + 4 * 16);
+
+  // Later frames erase too: most of row 12 blanked, and part of row 3's word.
+  for (int column = 11; column <= 80; ++column) s.put(12, column, ' ', 0x70);
+  const std::string blanked = renderer.render(s.picture(), true, fullSize);
+  vt.feed(blanked);
+  EXPECT_SHOWS(vt, s, true);
+  EXPECT_LE(blanked.size(), 20u);
+  for (int column = 11; column <= 70; ++column) s.put(12, column, 'z', 0x70);
+  vt.feed(renderer.render(s.picture(), true, fullSize));
+  for (int column = 15; column <= 64; ++column) s.put(12, column, ' ', 0x70);
+  const std::string middle = renderer.render(s.picture(), true, fullSize);
+  vt.feed(middle);
+  EXPECT_SHOWS(vt, s, true);
+  EXPECT_NE(middle.find("\x1b[50X"), std::string::npos);
 }
 
 TEST(ScreenRenderer, CursorIsShownHiddenAndShaped) {

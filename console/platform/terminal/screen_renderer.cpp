@@ -9,26 +9,6 @@ namespace console::platform::terminal {
 
 namespace {
 
-// PC colour number to ANSI colour number (the PC puts blue first, ANSI red).
-constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-struct Rgb {
-  int r, g, b;
-};
-constexpr Rgb pcPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
-
-void appendNumber(std::string& out, int n) { out += std::to_string(n); }
-
-void appendRgb(std::string& out, int selector, int colour) {
-  const Rgb c = pcPalette[colour];
-  out += std::to_string(selector) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" +
-         std::to_string(c.b);
-}
-
 int digits(int n) { return n >= 100 ? 3 : (n >= 10 ? 2 : 1); }
 
 // A space shows no foreground, so its colour need not be set or compared.
@@ -46,6 +26,13 @@ constexpr int neverRewrite = 1 << 20;
 std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size) {
   return "needs " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) +
          ", this terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows);
+}
+
+ScreenRenderer::ScreenRenderer(RenderStyle style) : style_(style) {
+  for (int colour = 0; colour < 16; ++colour) {
+    foregroundCodes_[colour] = sgrColour(style.colours, colour, false);
+    backgroundCodes_[colour] = sgrColour(style.colours, colour, true);
+  }
 }
 
 std::string ScreenRenderer::cursorPosition(int row, int column) {
@@ -70,21 +57,11 @@ void ScreenRenderer::appendColours(std::string& out, int foreground, int backgro
   const bool setBackground = background != penBackground_;
   if (!setForeground && !setBackground) return;
   out += "\x1b[";
-  if (setForeground) {
-    if (style_.truecolor) {
-      appendRgb(out, 38, foreground);
-    } else {
-      appendNumber(out, (foreground < 8 ? 30 : 90) + ansiColour[foreground & 7]);
-    }
-  }
+  if (setForeground) out += foregroundCodes_[foreground];
   if (setBackground) {
     if (setForeground) out += ';';
-    if (style_.truecolor) {
-      appendRgb(out, 48, background);
-    } else {
-      // Cells have backgrounds 0-7; the border of a 40-column screen may be bright.
-      appendNumber(out, (background < 8 ? 40 : 100) + ansiColour[background & 7]);
-    }
+    // Cells have backgrounds 0-7; the border of a 40-column screen may be bright.
+    out += backgroundCodes_[background];
   }
   out += 'm';
 }
@@ -95,8 +72,8 @@ int ScreenRenderer::writeCost(const PictureCell& cell, int& foreground, int& bac
   const bool setForeground = showsForeground(cell.glyph) && cell.foreground != foreground;
   const bool setBackground = cell.background != background;
   if (setForeground || setBackground) {
-    const int each = style_.truecolor ? 16 : 2;
-    cost += 3 + (setForeground ? each : 0) + (setBackground ? each : 0) +
+    cost += 3 + (setForeground ? static_cast<int>(foregroundCodes_[cell.foreground].size()) : 0) +
+            (setBackground ? static_cast<int>(backgroundCodes_[cell.background].size()) : 0) +
             (setForeground && setBackground ? 1 : 0);
   }
   if (setForeground) foreground = cell.foreground;
@@ -154,17 +131,18 @@ void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int ro
   }
 }
 
-void ScreenRenderer::beginWhole(std::string& out) {
-  // Hide the cursor, reset colours and the scrolling margins, clear, home.
-  // Autowrap off: a glyph in the last column, even one the terminal draws two
-  // columns wide, then never wraps to the next row or scrolls the screen.
-  out += "\x1b[?2026h\x1b[?25l\x1b[?7l\x1b[0m\x1b[r\x1b[H\x1b[2J";
-  shown_.fill(Shown{});
-  penForeground_ = penBackground_ = -1;
+void ScreenRenderer::beginWhole(std::string& out, int background) {
+  // Hide the cursor, reset the scrolling margins, clear in the colour of most
+  // blanks, home. Autowrap off: a glyph in the last column, even one the
+  // terminal draws two columns wide, then never wraps or scrolls the screen.
+  out += "\x1b[?2026h\x1b[?25l\x1b[?7l\x1b[0;" + backgroundCodes_[background] + "m\x1b[r\x1b[H\x1b[2J";
+  shown_.fill(Shown{U' ', 7, static_cast<std::uint8_t>(background)});
+  penForeground_ = -1;
+  penBackground_ = background;
   cursorRow_ = cursorColumn_ = 1;
   anchored_ = true;
   cursorVisible_ = 0;
-  border_ = -1;
+  border_ = background;  // the clear painted the margins too
 }
 
 void ScreenRenderer::drawMargins(std::string& out, int border) {
@@ -175,18 +153,49 @@ void ScreenRenderer::drawMargins(std::string& out, int border) {
   penBackground_ = border;
   for (int row = 1; row <= pictureRows; ++row) {
     if (offset_ > 0) {
-      moveTo(out, row, 1);
-      out.append(static_cast<std::size_t>(offset_), ' ');
-      cursorColumn_ = offset_ + 1;
+      // Erasing to the start of the line is shorter than that many spaces.
+      moveTo(out, row, offset_);
+      out += "\x1b[1K";
     }
     if (right > 0) {
       moveTo(out, row, offset_ + width_ + 1);
-      out.append(static_cast<std::size_t>(right), ' ');
-      cursorColumn_ = offset_ + width_ + right + 1;
-      if (cursorColumn_ > size_.columns) cursorRow_ = cursorColumn_ = 0;
+      if (offset_ + width_ + right == size_.columns) {
+        out += "\x1b[K";
+      } else {
+        out.append(static_cast<std::size_t>(right), ' ');
+        cursorColumn_ = offset_ + width_ + right + 1;
+        if (cursorColumn_ > size_.columns) cursorRow_ = cursorColumn_ = 0;
+      }
     }
   }
   border_ = border;
+}
+
+int ScreenRenderer::eraseRun(std::string& out, int row, int from, const bool* changed, const PictureCell* wanted) {
+  const PictureCell& first = wanted[from];
+  if (first.glyph != U' ') return from;
+  int end = from, last = from, count = 0;
+  for (int c = from; c <= width_ && wanted[c].glyph == U' ' && wanted[c].background == first.background; ++c) {
+    end = c;
+    if (changed[c]) last = c, ++count;
+  }
+  // To the end of the line when the picture's last column is the terminal's;
+  // otherwise a count of cells, after which the cursor must still move on.
+  const bool toLineEnd = end == width_ && terminalColumn(width_) == size_.columns;
+  const int length = last - from + 1;
+  const int eraseCost = toLineEnd ? 3 : 3 + digits(length) + 3 + digits(length);
+  if (count <= eraseCost) return from;
+  moveTo(out, row, terminalColumn(from));
+  appendColours(out, -1, first.background);
+  penBackground_ = first.background;
+  const int upTo = toLineEnd ? width_ : last;
+  out += toLineEnd ? "\x1b[K" : "\x1b[" + std::to_string(length) + "X";
+  for (int c = from; c <= upTo; ++c) {
+    Shown& shown = shown_[(row - 1) * width_ + (c - 1)];
+    shown.glyph = U' ';
+    shown.background = first.background;
+  }
+  return upTo + 1;
 }
 
 void ScreenRenderer::finishCursor(std::string& out, const CellPicture& picture) {
@@ -235,25 +244,35 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
   size_ = size;
   width_ = picture.width;
   offset_ = offset;
-  if (whole) beginWhole(out);
-  whole_ = false;
-  if (whole || picture.border != border_) drawMargins(out, picture.border);
-
   auto wanted = [&](int row, int column) {
     PictureCell cell = picture.at(row, column);
     if (cell.blink && !blinkOn) cell.glyph = U' ';
     return cell;
   };
-  auto differs = [&](int row, int column) {
-    const PictureCell cell = wanted(row, column);
-    const Shown& shown = shown_[(row - 1) * width_ + (column - 1)];
-    return shown.glyph != cell.glyph || shown.background != cell.background ||
-           (showsForeground(cell.glyph) && shown.foreground != cell.foreground);
-  };
+  if (whole) {
+    // The clear paints the colour that most blanks have; they need no writing.
+    std::array<int, 8> blanks{};
+    for (int row = 1; row <= pictureRows; ++row) {
+      for (int column = 1; column <= width_; ++column) {
+        const PictureCell cell = wanted(row, column);
+        if (cell.glyph == U' ') ++blanks[cell.background & 7];
+      }
+    }
+    beginWhole(out, static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin()));
+  }
+  whole_ = false;
+  if (picture.border != border_) drawMargins(out, picture.border);
 
+  std::array<PictureCell, pictureMaxColumns + 2> rowCells{};
   std::array<bool, pictureMaxColumns + 2> changed{};
   for (int row = 1; row <= pictureRows; ++row) {
-    for (int column = 1; column <= width_; ++column) changed[column] = differs(row, column);
+    for (int column = 1; column <= width_; ++column) {
+      const PictureCell cell = wanted(row, column);
+      const Shown& shown = shown_[(row - 1) * width_ + (column - 1)];
+      rowCells[column] = cell;
+      changed[column] = shown.glyph != cell.glyph || shown.background != cell.background ||
+                        (showsForeground(cell.glyph) && shown.foreground != cell.foreground);
+    }
     // A terminal that drew a symbol two columns wide covered the cell after it
     // (before it, in the last column): when the symbol goes, that cell is
     // written again.
@@ -268,19 +287,23 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
       int next = column;
       while (next <= width_ && !changed[next]) ++next;
       if (next > width_) break;
+      if (const int after = eraseRun(out, row, next, changed.data(), rowCells.data()); after != next) {
+        column = after;
+        continue;
+      }
       if (next > column && anchored_ && cursorRow_ == row && cursorColumn_ == terminalColumn(column)) {
         // Rewrite the unchanged cells in between when that is cheaper than moving over them.
         int foreground = penForeground_, background = penBackground_;
         int rewrite = 0;
-        for (int c = column; c < next; ++c) rewrite += writeCost(wanted(row, c), foreground, background);
+        for (int c = column; c < next; ++c) rewrite += writeCost(rowCells[c], foreground, background);
         const int gap = next - column;
         const int move = gap == 1 ? 3 : 3 + digits(gap);
         if (rewrite <= move) {
-          for (int c = column; c < next; ++c) writeCell(out, wanted(row, c), row, c);
+          for (int c = column; c < next; ++c) writeCell(out, rowCells[c], row, c);
         }
       }
       moveTo(out, row, terminalColumn(next));
-      writeCell(out, wanted(row, next), row, next);
+      writeCell(out, rowCells[next], row, next);
       column = next + 1;
     }
   }

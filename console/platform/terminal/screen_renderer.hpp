@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/terminal/cell_picture.hpp"
+#include "platform/terminal/terminal_colours.hpp"
 
 namespace console::platform::terminal {
 
@@ -18,7 +19,7 @@ struct TerminalSize {
 };
 
 struct RenderStyle {
-  bool truecolor = false;     // the exact PC palette as 24-bit colours
+  ColourMode colours = ColourMode::ansi16;
   bool linuxConsole = false;  // the Linux virtual console's own cursor-shape sequence
 };
 
@@ -27,7 +28,7 @@ std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size
 
 class ScreenRenderer {
  public:
-  explicit ScreenRenderer(RenderStyle style = {}) : style_(style) {}
+  explicit ScreenRenderer(RenderStyle style = {});
 
   // The bytes that make the terminal show the picture; blinking cells show their
   // glyph when blinkOn is true and their blank otherwise.
@@ -51,7 +52,10 @@ class ScreenRenderer {
     std::uint8_t background = 0;
   };
 
-  void beginWhole(std::string& out);
+  void beginWhole(std::string& out, int background);
+  // Blanks from column `from` on, by one erase, where that is shorter than
+  // writing them; returns the first column not dealt with, or `from`.
+  int eraseRun(std::string& out, int row, int from, const bool* changed, const PictureCell* wanted);
   void moveTo(std::string& out, int row, int column);
   void writeCell(std::string& out, const PictureCell& cell, int row, int column);
   int writeCost(const PictureCell& cell, int& foreground, int& background) const;
@@ -60,6 +64,8 @@ class ScreenRenderer {
   void drawMargins(std::string& out, int border);
 
   RenderStyle style_;
+  std::array<std::string, 16> foregroundCodes_;
+  std::array<std::string, 16> backgroundCodes_;
   bool whole_ = true;
   bool requestShown_ = false;
   TerminalSize size_{};

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/terminal/local_clock.hpp"
 
@@ -29,9 +28,7 @@ bool startsWith(const char* text, std::string_view prefix) {
 
 TerminalOptions TerminalOptions::fromEnvironment() {
   TerminalOptions options;
-  const char* colorTerm = std::getenv("COLORTERM");
-  options.truecolor = colorTerm != nullptr &&
-                      (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0);
+  options.colours = colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"));
   options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
   return options;
 }
@@ -39,7 +36,7 @@ TerminalOptions TerminalOptions::fromEnvironment() {
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions options)
     : options_(options),
       tty_(inputFd, outputFd),
-      renderer_(RenderStyle{options.truecolor, options.linuxConsole}),
+      renderer_(RenderStyle{options.colours, options.linuxConsole}),
       locks_(inputFd) {
   // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
   // typing digits again, synchronized output ended, autowrap on again, the

@@ -19,7 +19,7 @@
 namespace console::platform::terminal {
 
 struct TerminalOptions {
-  bool truecolor = false;     // COLORTERM=truecolor (or 24bit)
+  ColourMode colours = ColourMode::ansi16;  // from COLORTERM and TERM
   bool linuxConsole = false;  // TERM=linux
   static TerminalOptions fromEnvironment();
 };

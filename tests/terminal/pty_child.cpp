@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +28,19 @@ constexpr auto waitLimit = std::chrono::seconds(20);
 // Written to the terminal behind the child's output; an application program
 // command, which no program here writes.
 constexpr std::string_view mark = "\x1b_pty-child: all read\x1b\\";
+
+// The child starts as a program started from a shell does: every signal at its
+// default and none blocked, whatever the test runner was started with (nohup
+// ignores SIGHUP; a script's background job ignores SIGINT and SIGQUIT).
+void resetSignals() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &byDefault, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
 
 int msUntil(std::chrono::steady_clock::time_point deadline, int most) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -41,9 +56,14 @@ PtyChild::PtyChild(const std::function<int()>& body, int rows, int columns, bool
   size.ws_col = static_cast<unsigned short>(columns);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
   tcgetattr(slave_, &before_);
+  // Whatever the test has written but not flushed would be written again by the child.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    resetSignals();
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     if (controllingTerminal) {

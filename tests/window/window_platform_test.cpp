@@ -147,6 +147,20 @@ TEST_F(WindowTest, KeysComeFromPressesAndText) {
   EXPECT_FALSE(window->takeKey().has_value());
 }
 
+// Keys typed while the program does not read wait in SDL's queue; once taken
+// from it, 15 are kept, as on the PC, and the rest are lost.
+TEST_F(WindowTest, FifteenKeysTypedAheadAreKeptAndTheRestLost) {
+  for (int i = 0; i < 20; ++i) {
+    SDL_Event press = keyDown(SDLK_a + i, 0);
+    SDL_PushEvent(&press);
+    SDL_Event text = textInput(std::string(1, static_cast<char>('a' + i)).c_str());
+    SDL_PushEvent(&text);
+  }
+  std::string got;
+  while (const auto key = window->takeKey()) got += static_cast<char>(key->character);
+  EXPECT_EQ(got, "abcdefghijklmno");
+}
+
 SDL_Event mouse(Uint32 type, int x, int y) {
   SDL_Event event{};
   event.type = type;

@@ -10,13 +10,18 @@ namespace console::platform {
 
 HeadlessPlatform::HeadlessPlatform(Micros start) : now_(start), scriptTime_(start), idleSince_(start) {}
 
+void HeadlessPlatform::addKey(Key key) {
+  keys_.push_back({scriptTime_, key, lastKeyAt_ == scriptTime_});
+  lastKeyAt_ = scriptTime_;
+}
+
 HeadlessPlatform& HeadlessPlatform::type(std::string_view text) {
-  for (char c : text) keys_.push_back({scriptTime_, Key{static_cast<std::uint8_t>(c), 0}});
+  for (char c : text) addKey(Key{static_cast<std::uint8_t>(c), 0});
   return *this;
 }
 
 HeadlessPlatform& HeadlessPlatform::press(Key key) {
-  keys_.push_back({scriptTime_, key});
+  addKey(key);
   return *this;
 }
 
@@ -78,7 +83,7 @@ std::unique_ptr<ClockHook> HeadlessPlatform::hookClockTick(std::function<void()>
   return std::make_unique<HeadlessClockHook>(*this, std::move(onTick));
 }
 
-bool HeadlessPlatform::scriptRunOut() const { return keys_.empty() && touchesLeft() == 0; }
+bool HeadlessPlatform::scriptRunOut() const { return keysLeft() == 0 && touchesLeft() == 0; }
 
 void HeadlessPlatform::present(const DisplayFrame& frame) {
   lastFrame_ = frame;
@@ -89,17 +94,25 @@ void HeadlessPlatform::present(const DisplayFrame& frame) {
 
 void HeadlessPlatform::bell() { bells_.push_back({now_}); }
 
+void HeadlessPlatform::keysArrive() {
+  while (!keys_.empty() && keys_.front().at <= now_) {
+    if (keys_.front().sameMomentAsBefore && buffer_.size() == KeyBuffer::capacity) return;
+    buffer_.push(keys_.front().key);
+    keys_.pop_front();
+  }
+}
+
 std::optional<Key> HeadlessPlatform::takeKey() {
-  if (keys_.empty() || keys_.front().at > now_) return std::nullopt;
-  Key key = keys_.front().key;
-  keys_.pop_front();
-  idleSince_ = now_;
+  keysArrive();
+  const std::optional<Key> key = buffer_.take();
+  if (key) idleSince_ = now_;
   return key;
 }
 
 void HeadlessPlatform::waitForActivity(Micros deadline) {
   if (scriptRunOut() && outOfKeys_) outOfKeys_();
-  if (!keys_.empty() && keys_.front().at <= now_) return;
+  keysArrive();
+  if (!buffer_.empty()) return;
   Micros next = deadline;
   if (!keys_.empty()) next = std::min(next, keys_.front().at);
   if (next > now_) moveClockTo(next);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_buffer.hpp"
 #include "platform/platform.hpp"
 
 namespace console::platform {
@@ -30,8 +31,11 @@ class HeadlessPlatform : public Platform {
   explicit HeadlessPlatform(Micros start = seconds(9 * 3600));
 
   // --- The script ---
-  // Keys become available to the program at the script's time, which starts at
-  // the clock's start and moves on with after().
+  // Keys reach the keyboard at the script's time, which starts at the clock's
+  // start and moves on with after(). The first key of a moment that finds the
+  // keyboard's buffer full is lost, as on the PC; the keys after it at the same
+  // moment are typed one after another as the buffer has room, as by a quick
+  // typist, so that a script can type a whole entry at once.
   HeadlessPlatform& type(std::string_view text);   // ordinary keys, one per byte
   HeadlessPlatform& press(Key key);
   HeadlessPlatform& extended(std::uint8_t scan) { return press(Key{0, scan}); }
@@ -47,7 +51,8 @@ class HeadlessPlatform : public Platform {
   HeadlessPlatform& touch(int row, int column, Micros hold = seconds(0.2));
   // How long the program may wait with nothing left in the script before the run is stopped.
   void setIdleLimit(Micros limit) { idleLimit_ = limit; }
-  std::size_t keysLeft() const { return keys_.size(); }
+  // Keys not taken yet: in the keyboard's buffer or still to come.
+  std::size_t keysLeft() const { return keys_.size() + buffer_.size(); }
   // Pen events (down, moved, up) still to come on the virtual clock.
   std::size_t touchesLeft() const;
   // Called when the program waits and no scripted key or touch is left, so that
@@ -102,12 +107,16 @@ class HeadlessPlatform : public Platform {
   struct TimedKey {
     Micros at;
     Key key;
+    bool sameMomentAsBefore;  // waits for room rather than being lost
   };
+  void addKey(Key key);
   struct TimedPen {
     Micros at;
     PenReading reading;
   };
   void moveClockTo(Micros when);
+  // The scripted keys due by now go into the keyboard's buffer.
+  void keysArrive();
   void addPen(const PenReading& reading);
   bool scriptRunOut() const;
   // When the latest pen event up to now happened, if one has.
@@ -118,6 +127,8 @@ class HeadlessPlatform : public Platform {
   Micros idleSince_;
   Micros idleLimit_ = seconds(3600);
   std::deque<TimedKey> keys_;
+  std::optional<Micros> lastKeyAt_;
+  KeyBuffer buffer_;
   std::vector<TimedPen> pen_;  // in order of time
   std::function<void()> outOfKeys_;
   std::vector<Bell> bells_;

@@ -120,12 +120,15 @@ void TerminalPlatform::readInput() {
     if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
   decoder_.expire(steadyMicros());
+  while (const auto key = decoder_.takeKey()) keys_.push(*key);
   notePen();
 }
 
 std::optional<Key> TerminalPlatform::takeKey() {
-  if (!decoder_.hasKey()) readInput();
-  auto key = decoder_.takeKey();
+  // Always read first: keys that came while the buffer was full are lost then,
+  // not kept in the terminal's own buffer for later.
+  readInput();
+  auto key = keys_.take();
   if (key) return locks_.apply(*key);
   return std::nullopt;
 }
@@ -152,7 +155,7 @@ void TerminalPlatform::waitForActivity(Micros deadline) { wait(deadline, true); 
 void TerminalPlatform::wait(Micros deadline, bool untilKey) {
   handleEvents();
   readInput();
-  while (!(untilKey && decoder_.hasKey())) {
+  while (!(untilKey && !keys_.empty())) {
     const Micros now = localMicros();
     if (now >= deadline) return;
     Micros wait = deadline - now;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal/cell_picture.hpp"
@@ -59,6 +60,7 @@ class TerminalPlatform : public Platform {
   // Sleeps until the deadline, or until a key is waiting when untilKey is set;
   // meanwhile keeps the screen (blink, resizes) and reads what is typed.
   void wait(Micros deadline, bool untilKey);
+  // Reads what the terminal has sent; the keys in it go into the key buffer.
   void readInput();
   void handleEvents();
   void show(Micros now);
@@ -72,6 +74,7 @@ class TerminalPlatform : public Platform {
   TtySession tty_;
   ScreenRenderer renderer_;
   KeyDecoder decoder_;
+  KeyBuffer keys_;
   LockKeys locks_;
   CellPicture picture_;
   bool havePicture_ = false;

@@ -160,11 +160,10 @@ void WindowPlatform::bell() {
 }
 
 std::optional<Key> WindowPlatform::takeKey() {
-  if (keys_.empty()) pumpEvents();
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
+  // Always pump first: keys that came while the buffer was full are lost, not
+  // kept in SDL's queue for later.
+  pumpEvents();
+  return keys_.take();
 }
 
 void WindowPlatform::setLockKeys(std::uint8_t shiftState) { lockState_ = shiftState; }
@@ -232,7 +231,7 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       }
       const KeyPress press = pcKeyForPress(sym, event.key.keysym.mod, lockState_);
       dropText_ = !press.typesText;
-      if (press.key) keys_.push_back(*press.key);
+      if (press.key) keys_.push(*press.key);
       break;
     }
     case SDL_TEXTINPUT:
@@ -240,7 +239,7 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
         dropText_ = false;
         break;
       }
-      for (const Key key : pcKeysForText(event.text.text, SDL_GetModState(), lockState_)) keys_.push_back(key);
+      for (const Key key : pcKeysForText(event.text.text, SDL_GetModState(), lockState_)) keys_.push(key);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

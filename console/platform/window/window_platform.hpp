@@ -6,13 +6,13 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 
@@ -78,7 +78,7 @@ class WindowPlatform : public Platform {
   bool shownBlinkOn_ = true;
   Micros bellUntil_ = 0;
   bool shownBell_ = false;
-  std::deque<Key> keys_;
+  KeyBuffer keys_;
   bool dropText_ = false;  // the text of a key press that was already taken as a key
   std::uint8_t lockState_ = 0;
   bool finished_ = false;

@@ -1,0 +1,43 @@
+// The keyboard's own buffer of keys typed ahead, which every backend keeps its
+// keys in. As on the PC it holds 15; a key typed into a full buffer is lost.
+// The PC beeped then, but that would ring on every auto-repeat of a held key,
+// so here it is lost silently.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+#include "platform/platform.hpp"
+
+namespace console::platform {
+
+class KeyBuffer {
+ public:
+  static constexpr std::size_t capacity = 15;
+
+  // False when the buffer was full and the key is lost.
+  bool push(const Key& key) {
+    if (size_ == capacity) return false;
+    keys_[(first_ + size_) % capacity] = key;
+    ++size_;
+    return true;
+  }
+  std::optional<Key> take() {
+    if (size_ == 0) return std::nullopt;
+    const Key key = keys_[first_];
+    first_ = (first_ + 1) % capacity;
+    --size_;
+    return key;
+  }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  void clear() { first_ = size_ = 0; }
+
+ private:
+  std::array<Key, capacity> keys_{};
+  std::size_t first_ = 0;
+  std::size_t size_ = 0;
+};
+
+}  // namespace console::platform

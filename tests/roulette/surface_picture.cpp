@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "png_file.hpp"
 
 namespace roulette_testing {
 
@@ -18,35 +19,10 @@ constexpr int height = 200;
 constexpr int rowBytes = 1 + width / 8;  // filter byte, then 8 pixels a byte
 constexpr char signature[] = "\x89PNG\r\n\x1a\n";
 
-std::uint32_t crc32(const std::string& data) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char byte : data) c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-void put32(std::string& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
 std::uint32_t get32(const std::string& in, std::size_t at) {
   std::uint32_t v = 0;
   for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(in[at + i]);
   return v;
-}
-
-void putChunk(std::string& out, const std::string& type, const std::string& data) {
-  put32(out, static_cast<std::uint32_t>(data.size()));
-  out += type + data;
-  put32(out, crc32(type + data));
 }
 
 }  // namespace
@@ -60,42 +36,15 @@ Pixels surfacePixels(const console::Console& con) {
 }
 
 std::string pngFromPixels(const Pixels& pixels) {
-  std::string raw;
+  std::string rows;
   for (int y = 0; y < height; ++y) {
-    raw += '\0';
     for (int x = 0; x < width; x += 8) {
       unsigned char byte = 0;
       for (int b = 0; b < 8; ++b) byte = static_cast<unsigned char>(byte | (pixels[y * width + x + b] << (7 - b)));
-      raw += static_cast<char>(byte);
+      rows += static_cast<char>(byte);
     }
   }
-  // zlib stream of stored blocks
-  std::string z = "\x78\x01";
-  for (std::size_t at = 0; at < raw.size(); at += 65535) {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
-    z += static_cast<char>(at + n == raw.size() ? 1 : 0);
-    z += static_cast<char>(n & 0xFF);
-    z += static_cast<char>(n >> 8);
-    z += static_cast<char>(~n & 0xFF);
-    z += static_cast<char>((~n >> 8) & 0xFF);
-    z += raw.substr(at, n);
-  }
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  put32(z, (b << 16) | a);
-
-  std::string png(signature, 8);
-  std::string header;
-  put32(header, width);
-  put32(header, height);
-  header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
-  putChunk(png, "IHDR", header);
-  putChunk(png, "IDAT", z);
-  putChunk(png, "IEND", "");
-  return png;
+  return png_file::encode(width, height, 1, png_file::grey, rows);
 }
 
 Pixels pixelsFromPng(const std::string& png) {

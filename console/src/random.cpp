@@ -5,7 +5,7 @@
 // before repeating, so over a period every multiple of 2^-24 in [0, 1) comes
 // out exactly once, which is what makes the values uniform. State 0 gives 0;
 // state 1 gives the smallest positive value; no state gives 1.
-#include <bit>
+#include <cstring>
 
 #include "console_state.hpp"
 
@@ -19,7 +19,9 @@ constexpr std::uint32_t increment = 0x2B7E15;   // odd
 // Spreads the 64 bits of the seed over the 24-bit state, so that seeds that
 // differ a little (clock readings a tick apart) start far apart.
 std::uint32_t stateFromSeed(double seed) {
-  std::uint64_t x = std::bit_cast<std::uint64_t>(seed);
+  // The seed's bits (memcpy rather than std::bit_cast, which emscripten's libc++ lacks).
+  std::uint64_t x = 0;
+  std::memcpy(&x, &seed, sizeof x);
   x ^= x >> 31;
   x *= 0x9E3779B97F4A7C15ULL;
   x ^= x >> 29;

@@ -6,12 +6,6 @@
 
 namespace console::platform {
 
-Micros AudioOutput::nextChangeAt(Micros now, std::int64_t samplesLeft) {
-  Micros left = (samplesLeft * 1'000'000 + sampleRate - 1) / sampleRate;
-  if (left < 1000) left = 1000;
-  return now + left;
-}
-
 std::unique_ptr<AudioOutput> Platform::openAudio(TonePlayer& player) {
   if (auto device = openSdlAudio(player)) return device;
   return openSilentAudio(player);

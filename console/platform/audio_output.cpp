@@ -1,0 +1,14 @@
+// When a caller waiting on the player looks again: shared by every audio output.
+#include "platform/audio_output.hpp"
+
+#include "tone_queue.hpp"
+
+namespace console::platform {
+
+Micros AudioOutput::nextChangeAt(Micros now, std::int64_t samplesLeft) {
+  Micros left = (samplesLeft * 1'000'000 + sampleRate - 1) / sampleRate;
+  if (left < 1000) left = 1000;
+  return now + left;
+}
+
+}  // namespace console::platform

@@ -1,0 +1,38 @@
+#include "platform/web/web_clock.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+namespace console::platform::web {
+
+namespace {
+
+// Milliseconds since 1970 with the fraction the browser gives, and the local
+// time zone's offset from UTC in minutes at that moment.
+EM_JS(double, web_epoch_millis, (), { return performance.timeOrigin + performance.now(); });
+EM_JS(int, web_zone_offset_minutes, (double millis), { return -new Date(millis).getTimezoneOffset(); });
+
+}  // namespace
+
+Micros localMicros() {
+  // The offset is looked up again once a second, which follows a change of summer time.
+  static Micros offsetFor = -1;
+  static Micros offset = 0;
+  const double millis = web_epoch_millis();
+  const auto utc = static_cast<Micros>(millis * 1000.0);
+  if (utc / 1'000'000 != offsetFor) {
+    offsetFor = utc / 1'000'000;
+    offset = static_cast<Micros>(web_zone_offset_minutes(millis)) * 60'000'000;
+  }
+  return utc + offset;
+}
+
+Micros steadyMicros() { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
+
+Micros runTimedWork() {
+  const Micros now = steadyMicros();
+  return std::min(runClockHooks(now), advanceAudio(now));
+}
+
+}  // namespace console::platform::web

@@ -1,0 +1,67 @@
+// Clock hooks for the web: no threads, so the hooked routine runs from the
+// program's waits at every tick that has passed.
+#include <algorithm>
+#include <vector>
+
+#include "platform/web/web_clock.hpp"
+
+namespace console::platform::web {
+
+namespace {
+
+class WebClockHook;
+std::vector<WebClockHook*>& hooks() {
+  static std::vector<WebClockHook*> list;
+  return list;
+}
+
+// Tick n of a hook, counted from its start, in whole microseconds so that ticks do not drift.
+Micros tickTime(Micros start, std::int64_t n) { return start + n * 65'536'000'000LL / 1'193'180; }
+
+class WebClockHook : public ClockHook {
+ public:
+  explicit WebClockHook(std::function<void()> onTick) : onTick_(std::move(onTick)), start_(steadyMicros()) {
+    hooks().push_back(this);
+  }
+  ~WebClockHook() override { std::erase(hooks(), this); }
+  WebClockHook(const WebClockHook&) = delete;
+  WebClockHook& operator=(const WebClockHook&) = delete;
+
+  Micros nextAt() const { return tickTime(start_, tick_); }
+
+  void runIfDue(Micros now) {
+    if (now < nextAt()) return;
+    // A page that fell behind takes the ticks it missed as one.
+    while (tickTime(start_, tick_) <= now) ++tick_;
+    onTick_();
+  }
+
+ private:
+  std::function<void()> onTick_;
+  Micros start_;
+  std::int64_t tick_ = 1;
+};
+
+}  // namespace
+
+Micros runClockHooks(Micros now) {
+  Micros next = now + microsPerDay;
+  // A copy: a routine may end its own hook.
+  const std::vector<WebClockHook*> due = hooks();
+  for (WebClockHook* hook : due) {
+    if (std::find(hooks().begin(), hooks().end(), hook) == hooks().end()) continue;
+    hook->runIfDue(now);
+  }
+  for (const WebClockHook* hook : hooks()) next = std::min(next, hook->nextAt());
+  return next;
+}
+
+}  // namespace console::platform::web
+
+namespace console::platform {
+
+std::unique_ptr<ClockHook> Platform::hookClockTick(std::function<void()> onTick) {
+  return std::make_unique<web::WebClockHook>(std::move(onTick));
+}
+
+}  // namespace console::platform

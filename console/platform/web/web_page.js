@@ -1,0 +1,255 @@
+// The page side of the web console, run before the program starts: the
+// canvas, keys and pointer, the program's sleeps, Web Audio, and the score
+// file kept in the browser's storage. The program calls into consolePage and
+// consoleAudio; the page's events call the program's web* entry points.
+
+// The score file's folder lives in IndexedDB; read before the program starts.
+var consoleScores = {
+  folder: '/scores',
+  shown: null,      // what the folder held when last written to storage
+  writing: false,
+  signature: function () {
+    var names = FS.readdir(consoleScores.folder).filter(function (n) { return n !== '.' && n !== '..'; });
+    names.sort();
+    return names.map(function (n) {
+      var stat = FS.stat(consoleScores.folder + '/' + n);
+      return n + ':' + stat.size + ':' + stat.mtime.getTime();
+    }).join('|');
+  },
+  // After each write the file goes to storage at once, so that a reload or a closed tab loses nothing.
+  flushIfChanged: function () {
+    if (consoleScores.writing || !consoleScores.mounted) return;
+    var now = consoleScores.signature();
+    if (now === consoleScores.shown) return;
+    consoleScores.shown = now;
+    consoleScores.writing = true;
+    FS.syncfs(false, function (error) {
+      consoleScores.writing = false;
+      if (error) consoleScores.shown = null;
+    });
+  }
+};
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir(consoleScores.folder);
+  try {
+    FS.mount(IDBFS, {}, consoleScores.folder);
+  } catch (e) {
+    // No persistent storage: the folder stays in memory for this visit.
+  }
+  FS.chdir(consoleScores.folder);
+  addRunDependency('scores');
+  FS.syncfs(true, function () {
+    consoleScores.mounted = true;
+    consoleScores.shown = consoleScores.signature();
+    removeRunDependency('scores');
+  });
+});
+
+var consoleAudio = {
+  context: null,
+  output: null,
+  lookahead: 0.05,     // seconds between the player's time and the sound
+  originFrame: 0,
+  runSounds: false,
+  scheduled: [],
+  log: [],             // the tones scheduled, for tests: frequency, start and end frame, rate
+  // Browsers allow sound only from a key or a touch.
+  unlock: function () {
+    var audio = consoleAudio;
+    if (!audio.context) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      try {
+        audio.context = new Context();
+      } catch (e) {
+        return;
+      }
+      audio.output = audio.context.createGain();
+      audio.output.gain.value = 0.15;
+      audio.output.connect(audio.context.destination);
+    }
+    if (audio.context.state === 'suspended') audio.context.resume();
+  },
+  runStarts: function () {
+    var audio = consoleAudio;
+    audio.runSounds = !!audio.context && audio.context.state === 'running';
+    if (!audio.runSounds) return;
+    var rate = audio.context.sampleRate;
+    audio.originFrame = Math.ceil((audio.context.currentTime + audio.lookahead) * rate);
+  },
+  // A square wave from one sample of the run to another; the run counts 48000 samples a second.
+  frameOf: function (sample48k, rate) {
+    return consoleAudio.originFrame + Math.round(sample48k * rate / 48000);
+  },
+  schedule: function (context, output, frequency, startFrame, endFrame) {
+    var rate = context.sampleRate;
+    var oscillator = context.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    oscillator.connect(output);
+    oscillator.start(startFrame / rate);
+    oscillator.stop(endFrame / rate);
+    return oscillator;
+  },
+  tone: function (frequency, startSample, endSample) {
+    var audio = consoleAudio;
+    if (!audio.runSounds) return;
+    var rate = audio.context.sampleRate;
+    if (frequency >= rate / 2) return;
+    var start = audio.frameOf(startSample, rate);
+    var end = audio.frameOf(endSample, rate);
+    var oscillator = audio.schedule(audio.context, audio.output, frequency, start, end);
+    var entry = {oscillator: oscillator, start: start, end: end};
+    audio.scheduled.push(entry);
+    oscillator.onended = function () {
+      var i = audio.scheduled.indexOf(entry);
+      if (i >= 0) audio.scheduled.splice(i, 1);
+    };
+    audio.log.push({frequency: frequency, startFrame: start, endFrame: end, rate: rate});
+    if (audio.log.length > 1000) audio.log.shift();
+  },
+  cut: function () {
+    var audio = consoleAudio;
+    if (!audio.context) return;
+    var rate = audio.context.sampleRate;
+    var now = Math.ceil((audio.context.currentTime + audio.lookahead) * rate);
+    audio.scheduled.forEach(function (entry) {
+      if (entry.end > now) entry.oscillator.stop(Math.max(now, entry.start) / rate);
+    });
+  }
+};
+
+var consolePage = (function () {
+  var canvas = document.getElementById('screen');
+  var typing = document.getElementById('typing');
+  var status = document.getElementById('status');
+  var context2d = canvas.getContext('2d');
+  var image = context2d.createImageData(640, 200);
+  var sleeping = null;
+  var ended = false;
+  var borderColour = '#000000';
+
+  function colour(rgb) { return '#' + ('00000' + rgb.toString(16)).slice(-6); }
+  function ready() { return typeof Module._webKeyDown === 'function' && runtimeInitialized; }
+
+  function wake() {
+    if (!sleeping) return;
+    var s = sleeping;
+    sleeping = null;
+    clearTimeout(s.timer);
+    s.wakeUp();
+  }
+
+  function backToList() { window.location.href = 'index.html'; }
+
+  // Writes strings into the program's input buffer, each ended by a NUL.
+  function writeInput(strings) {
+    var at = Module._webInputBuffer();
+    strings.forEach(function (s) {
+      var written = stringToUTF8(s, at, 120);
+      at += written + 1;
+    });
+  }
+
+  function modifiers(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
+           (e.getModifierState && e.getModifierState('CapsLock') ? 16 : 0) |
+           (e.getModifierState && e.getModifierState('AltGraph') ? 32 : 0);
+  }
+
+  function onKey(e) {
+    consoleAudio.unlock();
+    if (ended) {
+      if (['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock'].indexOf(e.key) < 0) backToList();
+      return;
+    }
+    if (!ready() || e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
+    writeInput([e.code || '', e.key || '']);
+    if (Module._webKeyDown(modifiers(e))) {
+      e.preventDefault();
+      if (sleeping && sleeping.wakeOnKey) wake();
+    }
+  }
+
+  function onTyped() {
+    if (!ready() || ended || typing.value === '') return;
+    writeInput([typing.value]);
+    typing.value = '';
+    Module._webTextTyped();
+    if (sleeping && sleeping.wakeOnKey) wake();
+  }
+
+  function onBeforeInput(e) {
+    if (!ready() || ended) return;
+    var key = e.inputType === 'deleteContentBackward' ? 'Backspace'
+            : e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph' ? 'Enter' : null;
+    if (!key) return;
+    e.preventDefault();
+    writeInput([key, key]);
+    Module._webKeyDown(0);
+    if (sleeping && sleeping.wakeOnKey) wake();
+  }
+
+  function onPointer(kind) {
+    return function (e) {
+      if (kind === 0) {
+        consoleAudio.unlock();
+        if (ended) {
+          backToList();
+          return;
+        }
+        if (e.pointerType === 'mouse' && e.button !== 0) return;
+        canvas.setPointerCapture(e.pointerId);
+      } else if (kind === 1 && e.buttons === 0) {
+        return;
+      }
+      e.preventDefault();
+      if (!ready()) return;
+      var rect = canvas.getBoundingClientRect();
+      Module._webPointer(kind, e.clientX - rect.left, e.clientY - rect.top, rect.width, rect.height);
+    };
+  }
+
+  document.addEventListener('keydown', onKey);
+  canvas.addEventListener('pointerdown', onPointer(0));
+  canvas.addEventListener('pointermove', onPointer(1));
+  canvas.addEventListener('pointerup', onPointer(2));
+  canvas.addEventListener('pointercancel', onPointer(2));
+  canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  if (typing) {
+    typing.addEventListener('input', onTyped);
+    typing.addEventListener('beforeinput', onBeforeInput);
+  }
+
+  window.consoleScreenText = function () {
+    if (!ready()) return [];
+    var text = UTF8ToString(Module._webScreenText());
+    return text === '' ? [] : text.split('\n');
+  };
+
+  return {
+    draw: function (rgba, border) {
+      image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 200 * 4));
+      context2d.putImageData(image, 0, 0);
+      borderColour = colour(border);
+      document.body.style.backgroundColor = borderColour;
+    },
+    // The bell flashes the border: white, or black round a white border.
+    bell: function () {
+      document.body.style.backgroundColor = borderColour === '#ffffff' ? '#000000' : '#ffffff';
+      setTimeout(function () { document.body.style.backgroundColor = borderColour; }, 120);
+    },
+    sleep: function (millis, wakeOnKey, wakeUp) {
+      consoleScores.flushIfChanged();
+      sleeping = {wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: setTimeout(wake, millis)};
+    },
+    finished: function () {
+      ended = true;
+      consoleScores.flushIfChanged();
+      document.title += ' (ended)';
+      if (status) status.textContent = 'The program has ended: press a key or touch the screen for the list of games.';
+    }
+  };
+})();

@@ -1,0 +1,70 @@
+// The console in a browser page: the colour adapter's 640 x 200 picture on a
+// canvas, keys from the page's keyboard events, the pointer as the light pen.
+// The program's flow stays blocking: its waits yield to the browser (Asyncify).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pen_latch.hpp"
+#include "platform/platform.hpp"
+
+namespace console::platform::web {
+
+class WebPlatform : public Platform {
+ public:
+  WebPlatform();
+  ~WebPlatform() override;
+  WebPlatform(const WebPlatform&) = delete;
+  WebPlatform& operator=(const WebPlatform&) = delete;
+
+  void present(const DisplayFrame& frame) override;
+  void bell() override;
+  std::optional<Key> takeKey() override;
+  void setLockKeys(std::uint8_t shiftState) override { lockState_ = shiftState; }
+  Micros now() override;
+  void waitForActivity(Micros deadline) override { wait(deadline, true); }
+  void sleepUntil(Micros deadline) override { wait(deadline, false); }
+  void finish(int exitCode) override;
+
+  void trackPen(bool on) override;
+  PenReading readPen() override { return pen_.read(); }
+  bool penTriggered() override { return pen_.triggered(); }
+
+  // --- From the page's event handlers (they run while the program waits) ---
+  // Whether the press is a PC key (taken, or dropped by a full buffer).
+  bool keyDown(std::string_view code, std::string_view key, int modifiers);
+  void textTyped(std::string_view utf8);
+  // A pointer went down (0), moved (1) or up (2) at (x, y) on a canvas shown w x h.
+  void pointer(int kind, double x, double y, double w, double h);
+  // The 25 rows of the screen as text, one line each.
+  std::string screenText() const;
+
+ private:
+  void wait(Micros deadline, bool untilKey);
+  void draw();
+  void redrawIfDue(Micros now);
+  void push(const Key& key);
+
+  // The last frame, kept whole since its pointers die when present returns.
+  DisplayFrame frame_;
+  std::vector<std::uint8_t> cells_;
+  std::vector<std::uint8_t> pixels_;
+  std::vector<std::int16_t> cellText_;
+  bool haveFrame_ = false;
+  bool blinks_ = false;
+  bool shownBlinkOn_ = true;
+  std::vector<std::uint8_t> rgba_;
+  std::deque<Key> keys_;
+  std::uint8_t lockState_ = 0;
+  bool finished_ = false;
+  bool penTracked_ = false;
+  bool buttonHeld_ = false;
+  PenLatch pen_;
+};
+
+}  // namespace console::platform::web

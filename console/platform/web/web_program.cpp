@@ -1,0 +1,64 @@
+// The program in a browser page: the console on the web platform, and the
+// entry points the page's event handlers call while the program waits.
+#include <emscripten.h>
+
+#include <cstring>
+#include <string>
+
+#include "console/console.hpp"
+#include "platform/web/web_platform.hpp"
+
+namespace console {
+
+namespace {
+
+platform::web::WebPlatform* page = nullptr;
+// The page writes event strings here: no allocation on the stack of a program that is asleep.
+char inputBuffer[256];
+std::string screenTextBuffer;
+
+}  // namespace
+
+std::unique_ptr<platform::Platform> makeDefaultPlatform() {
+  auto platform = std::make_unique<platform::web::WebPlatform>();
+  page = platform.get();
+  return platform;
+}
+
+int runProgram(const std::function<void(Console&)>& program) {
+  Console con(makeDefaultPlatform());
+  return con.run(program);
+}
+
+}  // namespace console
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* webInputBuffer() { return console::inputBuffer; }
+
+// The buffer holds the event's code and key, each ended by a NUL.
+// Returns whether it was a PC key, whose browser action the page then suppresses.
+EMSCRIPTEN_KEEPALIVE int webKeyDown(int modifiers) {
+  if (console::page == nullptr) return 0;
+  console::inputBuffer[sizeof console::inputBuffer - 1] = '\0';
+  const char* code = console::inputBuffer;
+  const std::size_t codeLength = std::strlen(code);
+  const char* key = codeLength + 1 < sizeof console::inputBuffer ? code + codeLength + 1 : "";
+  return console::page->keyDown(code, key, modifiers) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void webTextTyped() {
+  if (console::page == nullptr) return;
+  console::inputBuffer[sizeof console::inputBuffer - 1] = '\0';
+  console::page->textTyped(console::inputBuffer);
+}
+
+EMSCRIPTEN_KEEPALIVE void webPointer(int kind, double x, double y, double w, double h) {
+  if (console::page != nullptr) console::page->pointer(kind, x, y, w, h);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* webScreenText() {
+  console::screenTextBuffer = console::page != nullptr ? console::page->screenText() : std::string();
+  return console::screenTextBuffer.c_str();
+}
+}

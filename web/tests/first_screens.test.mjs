@@ -1,0 +1,55 @@
+// Each game loads from the list of games and shows its first screen: the same
+// text as the native console, and on the canvas the window's picture of it,
+// pixel for pixel.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import { canvasPixels, launchBrowser, openFromIndex, serveSite, top, waitForScreen } from './support.mjs';
+
+const nativeTool = process.env.WEB_FIRST_SCREENS_TOOL ?? path.join(top, 'build/bin/web_first_screens');
+let server;
+let browser;
+let native;
+
+before(async () => {
+  native = fs.mkdtempSync(path.join(os.tmpdir(), 'first-screens-'));
+  execFileSync(nativeTool, [native]);
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+  fs.rmSync(native, { recursive: true, force: true });
+});
+
+// What each first screen says, from the games' own rules.
+const landmarks = {
+  roulette: 'EUROPEAN ROULETTE',
+  mazechase: 'Name',
+  capquiz: 'U.S. STATES & CAPITALS',
+  pegsol: '*** QUARN ***',
+};
+
+for (const game of Object.keys(landmarks)) {
+  test(`${game} shows its first screen`, async () => {
+    const expected = fs.readFileSync(path.join(native, `${game}.txt`), 'utf8').split('\n').slice(0, 25);
+    assert.ok(expected.some((row) => row.includes(landmarks[game])), `the native ${game} screen`);
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+    const page = await openFromIndex(context, server.url, game);
+    await waitForScreen(page, (rows) => rows.join('\n') === expected.join('\n'), `the first ${game} screen`);
+    const pixels = await canvasPixels(page);
+    const phases = ['on', 'off'].map((phase) => fs.readFileSync(path.join(native, `${game}.${phase}.rgba`)));
+    const differing = phases.map((picture) => {
+      let n = 0;
+      for (let i = 0; i < picture.length; i += 4) if (picture.readUInt32BE(i) !== pixels.readUInt32BE(i)) ++n;
+      return n;
+    });
+    assert.ok(differing.includes(0), `canvas pixels that differ from the window's picture: ${differing.join(' or ')}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+}

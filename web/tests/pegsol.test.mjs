@@ -1,0 +1,71 @@
+// pegsol in the browser: played by keys (legal moves and a refusal), and with
+// the mouse as the light pen (the title touch, then moves).
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { clickCell, launchBrowser, openFromIndex, serveSite, showing, typeKeys, waitForScreen } from './support.mjs';
+
+let server;
+let browser;
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const pegsRemaining = (n) => showing(`Pegs remaining = ${n} `);
+
+// Top-left cell of a hole's block: bands of holes 3 rows apart, blocks 6
+// columns apart, the 2 x 2 corners of the 7 x 7 grid cut away.
+function blockOf(hole) {
+  const bandStart = [1, 4, 7, 14, 21, 28, 31, 34];
+  let band = 0;
+  while (hole >= bandStart[band + 1]) ++band;
+  const gridColumn = hole - bandStart[band] + (band < 2 || band > 4 ? 2 : 0);
+  return { row: 1 + 3 * band, column: 20 + 6 * gridColumn };
+}
+const cellText = (rows, row, column, length) => [...rows[row - 1]].slice(column - 1, column - 1 + length).join('');
+
+test('pegsol played by keys', async () => {
+  const context = await browser.newContext();
+  const page = await openFromIndex(context, server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  await page.keyboard.press('Space');
+  await waitForScreen(page, showing('Move from ?'), 'the board');
+  await typeKeys(page, '5\n17\n');
+  let rows = await waitForScreen(page, pegsRemaining(31), 'the first move made');
+  const hole5 = blockOf(5);
+  const hole17 = blockOf(17);
+  assert.equal(cellText(rows, hole5.row, hole5.column, 4), '┌──┐');  // emptied
+  assert.equal(cellText(rows, hole17.row, hole17.column, 4), '████');  // filled
+  await typeKeys(page, '12\n10\n');
+  await waitForScreen(page, pegsRemaining(30), 'the second move made');
+  // From hole 1 to hole 3: the peg between is there but hole 3 is not empty.
+  await typeKeys(page, '1\n3\n');
+  rows = await waitForScreen(page, showing('Move from ?'), 'the prompt again after the refusal');
+  assert.ok(pegsRemaining(30)(rows), 'a refused move removes no peg');
+  assert.equal(cellText(rows, blockOf(3).row, blockOf(3).column, 4), '████');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('pegsol played with the mouse as the light pen', async () => {
+  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await openFromIndex(context, server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  await clickCell(page, 12, 40);
+  await waitForScreen(page, (rows) => !showing('*** QUARN ***')(rows) && pegsRemaining(32)(rows), 'the board');
+  for (const [from, to] of [[29, 17], [26, 24]]) {
+    const a = blockOf(from);
+    const b = blockOf(to);
+    await clickCell(page, a.row, a.column + 1);
+    await clickCell(page, b.row, b.column + 1);
+  }
+  const rows = await waitForScreen(page, pegsRemaining(30), 'two moves made by touch');
+  assert.equal(cellText(rows, blockOf(29).row, blockOf(29).column, 4), '┌──┐');
+  assert.equal(cellText(rows, blockOf(24).row, blockOf(24).column, 4), '████');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

@@ -1,0 +1,95 @@
+// What the browser tests share: the built site served on 127.0.0.1, Debian's
+// Chromium driven headless by Playwright, and reading a game through its page.
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const site = process.env.WEB_SITE ?? path.join(top, 'build-web/site');
+export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
+
+// A plain static file server, as any web host would be.
+export async function serveSite() {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(site, path.normalize(name));
+    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+}
+
+export async function launchBrowser() {
+  const args = ['--autoplay-policy=no-user-gesture-required'];
+  // Chromium's sandbox cannot start as root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: chromiumPath, args });
+}
+
+// Opens the list of games and follows the game's link.
+export async function openFromIndex(context, url, game) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(url + 'index.html');
+  await Promise.all([page.waitForURL(`**/${game}.html`), page.click(`#${game}`)]);
+  return page;
+}
+
+export async function screenText(page) {
+  return page.evaluate(() => (typeof consoleScreenText === 'function' ? consoleScreenText() : []));
+}
+
+// Waits until the screen satisfies the test, for a generous bound; returns the rows.
+export async function waitForScreen(page, test, what, timeout = 30000) {
+  const until = Date.now() + timeout;
+  let rows = [];
+  while (Date.now() < until) {
+    rows = await screenText(page);
+    if (rows.length === 25 && test(rows)) return rows;
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  throw new Error(`the screen never showed ${what}; it shows:\n${rows.join('\n')}`);
+}
+
+export const showing = (text) => (rows) => rows.some((row) => row.includes(text));
+
+// The canvas's 640 x 200 pixels, red, green, blue, alpha.
+export async function canvasPixels(page) {
+  const base64 = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, 640, 200).data;
+    let binary = '';
+    for (let i = 0; i < data.length; i += 8192) binary += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+    return btoa(binary);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// Types text as key presses, Enter for "\n".
+export async function typeKeys(page, text) {
+  for (const c of text) await page.keyboard.press(c === '\n' ? 'Enter' : c === ' ' ? 'Space' : c);
+}
+
+// A touch of the light pen on a text cell (1-based row and column of 80), with the mouse.
+export async function clickCell(page, row, column, columns = 80) {
+  const box = await page.locator('#screen').boundingBox();
+  const x = box.x + ((column - 0.5) * box.width) / columns;
+  const y = box.y + ((row - 0.5) * box.height) / 25;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.waitForTimeout(150);  // held over a few of the pen sampler's ticks
+  await page.mouse.up();
+  await page.waitForTimeout(150);
+}

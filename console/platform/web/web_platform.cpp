@@ -16,8 +16,6 @@ namespace console::platform::web {
 namespace {
 
 constexpr int rows = 25;
-// The PC's keyboard holds at most 15 keys typed ahead.
-constexpr std::size_t keyBufferSize = 15;
 
 EM_JS(void, web_draw, (const std::uint8_t* rgba, int border), { consolePage.draw(rgba, border); });
 EM_JS(void, web_bell, (), { consolePage.bell(); });
@@ -103,16 +101,10 @@ void WebPlatform::bell() {
   if (!finished_) web_bell();
 }
 
-std::optional<Key> WebPlatform::takeKey() {
-  if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
-  keys_.pop_front();
-  return key;
-}
+std::optional<Key> WebPlatform::takeKey() { return keys_.take(); }
 
 void WebPlatform::push(const Key& key) {
-  if (finished_ || keys_.size() >= keyBufferSize) return;  // a full buffer takes no more
-  keys_.push_back(key);
+  if (!finished_) keys_.push(key);  // lost when the buffer is full
 }
 
 Micros WebPlatform::now() { return localMicros(); }

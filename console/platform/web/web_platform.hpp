@@ -4,12 +4,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 
@@ -59,7 +59,7 @@ class WebPlatform : public Platform {
   bool blinks_ = false;
   bool shownBlinkOn_ = true;
   std::vector<std::uint8_t> rgba_;
-  std::deque<Key> keys_;
+  KeyBuffer keys_;
   std::uint8_t lockState_ = 0;
   bool finished_ = false;
   bool penTracked_ = false;

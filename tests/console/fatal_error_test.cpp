@@ -58,6 +58,31 @@ INSTANTIATE_TEST_SUITE_P(
                               false},
                       BadCall{"locate", [](Console& c) { c.locate({}, {}, 2); }},
                       BadCall{"locate", [](Console& c) { c.locate({}, {}, 1, 32); }},
+                      BadCall{"locate", [](Console& c) { c.locate({}, {}, 1, 0, 32); }},
+                      BadCall{"locate", [](Console& c) { c.locate({}, {}, {}, {}, -1); }},
+                      BadCall{"screenCell", [](Console& c) { c.screenCell(0, 1); }},
+                      BadCall{"screenCell", [](Console& c) { c.screenCell(26, 1); }},
+                      BadCall{"screenCell", [](Console& c) { c.screenCell(1, 0); }},
+                      BadCall{"screenCell", [](Console& c) { c.screenCell(1, 81); }},
+                      BadCall{"screenCell", [](Console& c) {
+                                c.setWidth(40);
+                                c.screenCell(1, 41);
+                              },
+                              false},
+                      BadCall{"readScreenByte", [](Console& c) { c.readScreenByte(-1); }},
+                      BadCall{"readScreenByte", [](Console& c) { c.readScreenByte(4000); }},
+                      BadCall{"readScreenByte", [](Console& c) {
+                                c.setWidth(40);
+                                c.readScreenByte(2000);
+                              },
+                              false},
+                      BadCall{"writeScreenByte", [](Console& c) { c.writeScreenByte(-1, 65); }},
+                      BadCall{"writeScreenByte", [](Console& c) { c.writeScreenByte(4000, 65); }},
+                      BadCall{"writeScreenByte", [](Console& c) {
+                                c.setWidth(40);
+                                c.writeScreenByte(2000, 65);
+                              },
+                              false},
                       BadCall{"setColor", [](Console& c) { c.setColor(32); }},
                       BadCall{"setColor", [](Console& c) { c.setColor(1, 16); }},
                       BadCall{"setColor", [](Console& c) { c.setColor(1, 1, 16); }},

@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"5 %", ok, 5}, IntegerCase{"1.5%", ok, 2}, IntegerCase{"&H1F%", ok, 31},
         IntegerCase{"40000%", range, 0}, IntegerCase{"40000&", range, 0}, IntegerCase{"3000000000&", range, 0},
         IntegerCase{"2.50000001!", ok, 2}, IntegerCase{"2.50000001#", ok, 3}, IntegerCase{"1E39!", range, 0},
+        IntegerCase{"32767!", ok, 32767}, IntegerCase{"-32768!", ok, -32768}, IntegerCase{"32768!", range, 0},
+        IntegerCase{"-32769!", range, 0}, IntegerCase{"32767.5!", range, 0}, IntegerCase{"-32768.5!", ok, -32768},
+        IntegerCase{"32767#", ok, 32767}, IntegerCase{"32768#", range, 0}, IntegerCase{"-32769#", range, 0},
         IntegerCase{"5%%", form, 0}, IntegerCase{"5%x", form, 0},
         // What is not a number, or not one number.
         IntegerCase{"abc", form, 0}, IntegerCase{"12abc", form, 0}, IntegerCase{"1.2.3", form, 0},

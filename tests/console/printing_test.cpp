@@ -311,4 +311,14 @@ TEST_F(Printing, LocateKeepsOmittedValues) {
   EXPECT_EQ(con.state().screen.cursorStopLine, 4);
 }
 
+TEST_F(Printing, LocateWithOnlyTheStopLineKeepsTheStartLine) {
+  con.locate({}, {}, {}, 3, 5);
+  con.locate({}, {}, {}, {}, 9);
+  EXPECT_EQ(con.state().screen.cursorStartLine, 3);
+  EXPECT_EQ(con.state().screen.cursorStopLine, 9);
+  con.locate({}, {}, 1);  // the shape is kept when neither line is given
+  EXPECT_EQ(con.state().screen.cursorStartLine, 3);
+  EXPECT_EQ(con.state().screen.cursorStopLine, 9);
+}
+
 }  // namespace

@@ -111,6 +111,38 @@ TEST(TerminalColours, EachModeShowsAllSixteenAttributes) {
   }
 }
 
+TEST(TerminalColours, EachModeShowsTheBrightBorderColoursBesideA40ColumnScreen) {
+  std::array<std::uint8_t, 2000> cells{};
+  for (std::size_t i = 0; i < cells.size(); i += 2) cells[i] = ' ', cells[i + 1] = 7;
+  for (const ColourMode mode : {ColourMode::ansi16, ColourMode::indexed256, ColourMode::truecolor}) {
+    VirtualTerminal vt;
+    ScreenRenderer renderer(RenderStyle{.colours = mode});
+    for (int border = 0; border < 16; ++border) {
+      DisplayFrame frame;
+      frame.width = 40;
+      frame.cells = cells.data();
+      frame.border = border;
+      vt.feed(renderer.render(composePicture(frame, PixelStyle::braille), true, TerminalSize{80, 25}));
+      for (int column : {1, 20, 61, 80}) {
+        const Decoded seen = backgroundOf(vt, 13, column);
+        const std::string where = "border " + std::to_string(border) + " column " + std::to_string(column) +
+                                  " mode " + std::to_string(static_cast<int>(mode));
+        switch (mode) {
+          case ColourMode::ansi16:
+            EXPECT_EQ(seen.index, ansiIndex[border]) << where;
+            break;
+          case ColourMode::indexed256:
+            EXPECT_EQ(seen.index, nearestFixedEntry(pcRgb[border])) << where;
+            break;
+          case ColourMode::truecolor:
+            EXPECT_EQ(seen.rgb, pcRgb[border]) << where;
+            break;
+        }
+      }
+    }
+  }
+}
+
 TEST(TerminalColours, BrownIsBrownOnA256ColourTerminal) {
   VirtualTerminal vt;
   ScreenRenderer renderer(RenderStyle{.colours = ColourMode::indexed256});

@@ -3,48 +3,21 @@
 // file kept in the browser's storage. The program calls into consolePage and
 // consoleAudio; the page's events call the program's web* entry points.
 
-// The score file's folder lives in IndexedDB; read before the program starts.
-var consoleScores = {
-  folder: '/scores',
-  shown: null,      // what the folder held when last written to storage
-  writing: false,
-  signature: function () {
-    var names = FS.readdir(consoleScores.folder).filter(function (n) { return n !== '.' && n !== '..'; });
-    names.sort();
-    return names.map(function (n) {
-      var stat = FS.stat(consoleScores.folder + '/' + n);
-      return n + ':' + stat.size + ':' + stat.mtime.getTime();
-    }).join('|');
-  },
-  // After each write the file goes to storage at once, so that a reload or a closed tab loses nothing.
-  flushIfChanged: function () {
-    if (consoleScores.writing || !consoleScores.mounted) return;
-    var now = consoleScores.signature();
-    if (now === consoleScores.shown) return;
-    consoleScores.shown = now;
-    consoleScores.writing = true;
-    FS.syncfs(false, function (error) {
-      consoleScores.writing = false;
-      if (error) consoleScores.shown = null;
-    });
-  }
-};
-
+// The score file's folder lives in IndexedDB, read before the program starts.
+// The game's own fsync after writing the file waits until it is stored there
+// (emscripten's IDBFS), so a reload or a closed tab loses nothing.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  FS.mkdir(consoleScores.folder);
+  var folder = '/scores';
+  FS.mkdir(folder);
   try {
-    FS.mount(IDBFS, {}, consoleScores.folder);
+    FS.mount(IDBFS, {}, folder);
   } catch (e) {
     // No persistent storage: the folder stays in memory for this visit.
   }
-  FS.chdir(consoleScores.folder);
+  FS.chdir(folder);
   addRunDependency('scores');
-  FS.syncfs(true, function () {
-    consoleScores.mounted = true;
-    consoleScores.shown = consoleScores.signature();
-    removeRunDependency('scores');
-  });
+  FS.syncfs(true, function () { removeRunDependency('scores'); });
 });
 
 var consoleAudio = {
@@ -242,12 +215,10 @@ var consolePage = (function () {
       setTimeout(function () { document.body.style.backgroundColor = borderColour; }, 120);
     },
     sleep: function (millis, wakeOnKey, wakeUp) {
-      consoleScores.flushIfChanged();
       sleeping = {wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: setTimeout(wake, millis)};
     },
     finished: function () {
       ended = true;
-      consoleScores.flushIfChanged();
       document.title += ' (ended)';
       if (status) status.textContent = 'The program has ended: press a key or touch the screen for the list of games.';
     }

@@ -31,6 +31,12 @@ class KeyBuffer {
     return key;
   }
   bool empty() const { return size_ == 0; }
+  bool contains(const Key& key) const {
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (keys_[(first_ + i) % capacity] == key) return true;
+    }
+    return false;
+  }
   std::size_t size() const { return size_; }
   void clear() { first_ = size_ = 0; }
 

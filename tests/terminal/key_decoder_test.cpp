@@ -96,6 +96,39 @@ TEST(KeyDecoder, XtermKeysDecodeToPcCodes) { expectDecodes(xtermKeys()); }
 
 TEST(KeyDecoder, LinuxConsoleAndRxvtKeysDecodeToPcCodes) { expectDecodes(linuxAndRxvtKeys()); }
 
+TEST(KeyDecoder, EachTerminalsOwnFormsDecodeToPcCodesInBothKeypadModes) {
+  for (const terminal_testing::TerminalKeys& terminal : terminal_testing::terminalKeys()) {
+    SCOPED_TRACE(terminal.terminal + (terminal.applicationKeypad ? ", application keypad" : ", numeric keypad"));
+    for (const Sent& sent : terminal.keys) {
+      const std::vector<Key> expected =
+          sent.expected == Key{} ? std::vector<Key>{} : std::vector<Key>{sent.expected};
+      if (terminal.applicationKeypad) {
+        // The console has set Num Lock, one way or the other.
+        expectDecodes(sent.name, sent.bytes, expected, true);
+        expectDecodes(sent.name, sent.bytes, expected, false);
+      } else {
+        expectDecodes(sent.name, sent.bytes, expected, std::nullopt);
+      }
+      // ...and the key after it is not disturbed.
+      EXPECT_EQ(describe(decode(sent.bytes + "z")), describe(decode(sent.bytes)) + describe({chr('z')}))
+          << sent.name << " then z";
+    }
+  }
+}
+
+TEST(KeyDecoder, AlacrittysKeypadEnterInApplicationModeIsEnter) {
+  // Alacritty sends it as a line feed then; elsewhere a line feed is Ctrl-J.
+  KeyDecoder decoder;
+  decoder.feed("\n", 0);
+  decoder.setLineFeedIsKeypadEnter(true);
+  decoder.feed("\n\x1bOM", 10);
+  decoder.setLineFeedIsKeypadEnter(false);
+  decoder.feed("\n", 20);
+  std::vector<Key> keys;
+  while (auto key = decoder.takeKey()) keys.push_back(*key);
+  EXPECT_EQ(describe(keys), describe({chr(10), chr(13), chr(13), chr(10)}));
+}
+
 TEST(KeyDecoder, KeysOffTheKeypadDecodeTheSameWhateverTheConsolesNumLock) {
   for (const bool numLock : {true, false}) {
     expectDecodes(xtermKeys(), numLock);
@@ -132,12 +165,13 @@ TEST(KeyDecoder, TheNumLockSetGovernsTheKeypadKeysDecodedAfterIt) {
 TEST(KeyDecoder, KeypadKeysTypedAmongOthersComeInOrderWithNumLockOff) {
   VirtualTerminal vt;
   vt.feed("\x1b=\x1b[?1002h\x1b[?1006h");
-  // Keypad 8 and the Up arrow, Esc just before keypad 5 (the centre key), a
+  // Keypad 8 and the Up arrow, Esc pressed twice, keypad 5 (the centre key), a
   // mouse report, keypad Enter, Alt-O, keypad 0 with nothing after it.
   const std::string typed = "a" + vt.key(VTERM_KEY_KP_8, 0) + vt.key(VTERM_KEY_UP, 0) + vt.key(VTERM_KEY_ESCAPE, 0) +
-                            vt.key(VTERM_KEY_KP_5, 0) + vt.mouseButton(3, 4, 1, true) + vt.key(VTERM_KEY_KP_ENTER, 0) +
-                            vt.character('o', A) + vt.key(VTERM_KEY_KP_0, 0);
-  const std::vector<Key> expected = {chr('a'), ext(72), ext(72), chr(27), ext(76), chr(13), ext(24), ext(82)};
+                            vt.key(VTERM_KEY_ESCAPE, 0) + "b" + vt.key(VTERM_KEY_KP_5, 0) + vt.mouseButton(3, 4, 1, true) +
+                            vt.key(VTERM_KEY_KP_ENTER, 0) + vt.character('o', A) + vt.key(VTERM_KEY_KP_0, 0);
+  // Esc just before a character is Alt with it: Alt-B.
+  const std::vector<Key> expected = {chr('a'), ext(72), ext(72), chr(27), ext(48), ext(76), chr(13), ext(24), ext(82)};
   EXPECT_EQ(describe(decode(typed, false)), describe(expected));
   for (std::size_t at = 1; at < typed.size(); ++at) {
     EXPECT_EQ(describe(decodeSplit(typed, at, false)), describe(expected)) << "split after " << at;
@@ -189,8 +223,9 @@ TEST(KeyDecoder, KeysTypedAheadComeInOrder) {
   std::string typed = "ab" + vt.key(VTERM_KEY_UP, 0) + vt.key(VTERM_KEY_ESCAPE, 0) + vt.key(VTERM_KEY_ESCAPE, 0) +
                       vt.key(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), 0) + "\xc3\xa9" + "\r" +
                       vt.key(VTERM_KEY_HOME, C) + "9";
-  // Esc pressed twice just before F1, all in one read: two Escs, then F1.
-  EXPECT_EQ(describe(decode(typed)), describe({chr('a'), chr('b'), ext(72), chr(27), chr(27), ext(59), chr(130),
+  // Esc pressed twice just before F1, all in one read: Esc, then Esc and F1
+  // together as rxvt sends Alt-F1.
+  EXPECT_EQ(describe(decode(typed)), describe({chr('a'), chr('b'), ext(72), chr(27), ext(104), chr(130),
                                                chr(13), ext(119), chr('9')}));
   // Every split of the stream into two reads gives the same keys.
   for (std::size_t at = 1; at < typed.size(); ++at) {
@@ -229,6 +264,27 @@ TEST(KeyDecoder, MouseReportsAreKeptAndNeverBecomeKeys) {
   decoder.feed("9;24M", 10);
   EXPECT_EQ(*decoder.mouse(), (MouseReport{24, 79, true}));
   EXPECT_FALSE(decoder.takeKey());
+}
+
+TEST(KeyDecoder, MalformedMouseReportsAreRefusedWhole) {
+  const std::vector<std::string> malformed = {
+      std::string("\x1b[M  !", 6),        // X10, column 0
+      std::string("\x1b[M \x10!", 6),     // X10, a negative column
+      std::string("\x1b[M !\x05", 6),     // X10, a negative row
+      std::string("\x1b[M\x10!!", 6),     // X10, a negative button
+      "\x1b[<0;0;5M",  "\x1b[<0;5;0M",  "\x1b[<0;-3;5M", "\x1b[<0;3;-5m", "\x1b[<-1;3;5M",
+      "\x1b[<0;3M",    "\x1b[<0;3;5;7M", "\x1b[<0;;5M",  "\x1b[<0;3:1;5M",
+  };
+  for (const std::string& report : malformed) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[<0;10;4M", 0);
+    decoder.feed(report + "z", 0);
+    EXPECT_EQ(*decoder.mouse(), (MouseReport{4, 10, true})) << describe(report);
+    EXPECT_EQ(decoder.mousePresses(), 1u) << describe(report);
+    std::vector<Key> keys;
+    while (auto key = decoder.takeKey()) keys.push_back(*key);
+    EXPECT_EQ(describe(keys), describe({chr('z')})) << describe(report) << ": no keys from it";
+  }
 }
 
 }  // namespace

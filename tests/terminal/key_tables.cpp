@@ -129,6 +129,116 @@ std::vector<Sent> linuxAndRxvtKeys() {
   };
 }
 
+std::vector<TerminalKeys> terminalKeys() {
+  // The function keys' plain forms, shared by xterm and the terminals that
+  // follow it (st, alacritty, kitty, VTE), with a modifier as "1;m" or ";m".
+  auto xtermFunctionKeys = [] {
+    std::vector<Sent> keys;
+    const char* plain[12] = {"\x1bOP",   "\x1bOQ",   "\x1bOR",   "\x1bOS",   "\x1b[15~", "\x1b[17~",
+                             "\x1b[18~", "\x1b[19~", "\x1b[20~", "\x1b[21~", "\x1b[23~", "\x1b[24~"};
+    const char* numbers[12] = {"1", "1", "1", "1", "15", "17", "18", "19", "20", "21", "23", "24"};
+    const char finals[12] = {'P', 'Q', 'R', 'S', '~', '~', '~', '~', '~', '~', '~', '~'};
+    for (int n = 1; n <= 12; ++n) {
+      const std::string name = "F" + std::to_string(n);
+      auto with = [&](int m) { return std::string("\x1b[") + numbers[n - 1] + ";" + std::to_string(m) + finals[n - 1]; };
+      const int plainScan = n <= 10 ? 58 + n : 122 + n;
+      keys.push_back({name, plain[n - 1], ext(plainScan)});
+      keys.push_back({"Shift-" + name, with(2), ext(n <= 10 ? 83 + n : 124 + n)});
+      keys.push_back({"Ctrl-" + name, with(5), ext(n <= 10 ? 93 + n : 126 + n)});
+      keys.push_back({"Alt-" + name, with(3), ext(n <= 10 ? 103 + n : 128 + n)});
+    }
+    return keys;
+  };
+  auto join = [](std::vector<Sent> a, const std::vector<Sent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  // What xterm-like terminals share in both keypad modes.
+  const std::vector<Sent> common = join(xtermFunctionKeys(), {
+      {"PgUp", "\x1b[5~", ext(73)}, {"PgDn", "\x1b[6~", ext(81)}, {"Ctrl-PgUp", "\x1b[5;5~", ext(132)},
+      {"Ctrl-PgDn", "\x1b[6;5~", ext(118)}, {"Ctrl-Left", "\x1b[1;5D", ext(115)}, {"Ctrl-Right", "\x1b[1;5C", ext(116)},
+      {"Ctrl-Home", "\x1b[1;5H", ext(119)}, {"Shift-Tab", "\x1b[Z", ext(15)}, {"Backspace", "\x7f", chr(8)},
+      {"Enter", "\r", chr(13)}, {"Tab", "\t", chr(9)}, {"Alt-a", "\x1b" "a", ext(30)}, {"Alt-0", "\x1b" "0", ext(129)},
+      {"Ctrl-C", "\x03", chr(3)}, {"Alt-Up, no PC code", "\x1b[1;3A", {}}, {"Ctrl-Up, no PC code", "\x1b[1;5A", {}},
+  });
+  // The cursor block with the cursor keys in normal and in application mode.
+  const std::vector<Sent> cursorNormal = {
+      {"Up", "\x1b[A", ext(72)}, {"Down", "\x1b[B", ext(80)}, {"Right", "\x1b[C", ext(77)}, {"Left", "\x1b[D", ext(75)},
+      {"Home", "\x1b[H", ext(71)}, {"End", "\x1b[F", ext(79)}, {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
+      {"Ctrl-End", "\x1b[1;5F", ext(117)}};
+  const std::vector<Sent> cursorApplication = {
+      {"Up", "\x1bOA", ext(72)}, {"Down", "\x1bOB", ext(80)}, {"Right", "\x1bOC", ext(77)}, {"Left", "\x1bOD", ext(75)},
+      {"Home", "\x1bOH", ext(71)}, {"End", "\x1bOF", ext(79)}, {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
+      {"Ctrl-End", "\x1b[1;5F", ext(117)}};
+  // The keypad's Enter and operators in application mode, Num Lock aside.
+  const std::vector<Sent> keypadApplication = {
+      {"keypad Enter", "\x1bOM", chr(13)}, {"keypad +", "\x1bOk", chr('+')}, {"keypad -", "\x1bOm", chr('-')},
+      {"keypad *", "\x1bOj", chr('*')}, {"keypad /", "\x1bOo", chr('/')}};
+
+  // st, with the keypad numeric, sends the editing keys as editing commands.
+  const std::vector<Sent> stNumeric = {
+      {"Ins", "\x1b[4h", ext(82)}, {"Shift-Ins", "\x1b[4l", ext(82)}, {"Del", "\x1b[P", ext(83)},
+      {"Shift-Del", "\x1b[2K", ext(83)}, {"Ctrl-End", "\x1b[J", ext(117)}, {"Shift-End", "\x1b[K", ext(79)},
+      {"Home", "\x1b[H", ext(71)}, {"Shift-Home", "\x1b[2J", ext(71)}, {"End", "\x1b[4~", ext(79)},
+      {"Up", "\x1b[A", ext(72)}, {"Left", "\x1b[D", ext(75)}, {"Ctrl-Ins, no PC code", "\x1b[L", {}},
+      {"keypad Enter", "\r", chr(13)}, {"keypad 8", "8", chr('8')}};
+  const std::vector<Sent> stApplication = {
+      {"Ins", "\x1b[2~", ext(82)}, {"Shift-Ins", "\x1b[2;2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
+      {"Shift-Del", "\x1b[3;2~", ext(83)}, {"Ctrl-End", "\x1b[1;5F", ext(117)}, {"Shift-End", "\x1b[1;2F", ext(79)},
+      {"Home", "\x1b[1~", ext(71)}, {"Shift-Home", "\x1b[1;2H", ext(71)}, {"End", "\x1b[4~", ext(79)},
+      {"Ctrl-Del, no PC code", "\x1b[3;5~", {}}, {"Ctrl-Ins, no PC code", "\x1b[2;5~", {}}};
+
+  // rxvt-unicode: its own function-key and modifier forms, and Alt as Esc
+  // before the key's sequence.
+  std::vector<Sent> rxvt = {
+      {"F1", "\x1b[11~", ext(59)}, {"F4", "\x1b[14~", ext(62)}, {"F5", "\x1b[15~", ext(63)}, {"F10", "\x1b[21~", ext(68)},
+      {"F11", "\x1b[23~", ext(133)}, {"F12", "\x1b[24~", ext(134)}, {"Shift-F3", "\x1b[25~", ext(86)},
+      {"Shift-F10", "\x1b[34~", ext(93)}, {"Ctrl-F1", "\x1b[11^", ext(94)}, {"Ctrl-F10", "\x1b[21^", ext(103)},
+      {"Ctrl-F12", "\x1b[24^", ext(138)}, {"Shift-F12", "\x1b[24$", ext(136)},
+      {"Home", "\x1b[7~", ext(71)}, {"End", "\x1b[8~", ext(79)}, {"Ctrl-Home", "\x1b[7^", ext(119)},
+      {"Ctrl-End", "\x1b[8^", ext(117)}, {"Shift-Home", "\x1b[7$", ext(71)}, {"Ctrl-PgDn", "\x1b[6^", ext(118)},
+      {"Ctrl-PgUp", "\x1b[5^", ext(132)}, {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
+      {"Up", "\x1b[A", ext(72)}, {"Shift-Up", "\x1b[a", ext(72)}, {"Ctrl-Left", "\x1bOd", ext(115)},
+      {"Ctrl-Right", "\x1bOc", ext(116)}, {"Ctrl-Up, no PC code", "\x1bOa", {}}, {"Shift-Tab", "\x1b[Z", ext(15)},
+      {"Backspace", "\x7f", chr(8)}, {"Alt-x", "\x1bx", ext(45)},
+      {"Alt-Up, no PC code", "\x1b\x1b[A", {}}, {"Alt-Left, no PC code", "\x1b\x1b[D", {}},
+      {"Alt-Home, no PC code", "\x1b\x1b[7~", {}}, {"Alt-Ctrl-F1", "\x1b\x1b[11^", ext(104)},
+      {"Alt-Shift-F12", "\x1b\x1b[24$", ext(140)}};
+  for (int n = 1; n <= 12; ++n) {
+    const int number[12] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+    rxvt.push_back({"Alt-F" + std::to_string(n), "\x1b\x1b[" + std::to_string(number[n - 1]) + "~",
+                    ext(n <= 10 ? 103 + n : 128 + n)});
+  }
+  const std::vector<Sent> rxvtApplication = {{"Up", "\x1bOA", ext(72)}, {"Alt-Up, no PC code", "\x1b\x1bOA", {}}};
+
+  // The Linux console keeps its keypad numeric (the backend leaves it so).
+  std::vector<Sent> linuxConsole = {
+      {"F1", "\x1b[[A", ext(59)}, {"F5", "\x1b[[E", ext(63)}, {"F6", "\x1b[17~", ext(64)}, {"F12", "\x1b[24~", ext(134)},
+      {"Shift-F3", "\x1b[25~", ext(86)}, {"Home", "\x1b[1~", ext(71)}, {"End", "\x1b[4~", ext(79)},
+      {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)}, {"PgUp", "\x1b[5~", ext(73)}, {"PgDn", "\x1b[6~", ext(81)},
+      {"Up", "\x1b[A", ext(72)}, {"Alt-x", "\x1bx", ext(45)}, {"Backspace", "\x7f", chr(8)},
+      {"keypad 8", "8", chr('8')}, {"keypad Enter", "\r", chr(13)}};
+
+  // Kitty and VTE as they send keys to a program that asks for nothing more.
+  const std::vector<Sent> vte = {{"keypad 5 without Num Lock, no PC code", "\x1b[E", {}}};
+
+  std::vector<TerminalKeys> out;
+  out.push_back({"xterm", false, join(common, cursorNormal)});
+  out.push_back({"xterm", true, join(join(common, cursorApplication), keypadApplication)});
+  out.push_back({"st", false, join(common, stNumeric)});
+  out.push_back({"st", true, join(join(common, stApplication), keypadApplication)});
+  out.push_back({"alacritty", false, join(common, cursorNormal)});
+  out.push_back({"alacritty", true, join(join(common, cursorApplication), keypadApplication)});
+  out.push_back({"kitty", false, join(common, cursorNormal)});
+  out.push_back({"kitty", true, join(join(common, cursorApplication), keypadApplication)});
+  out.push_back({"VTE", false, join(join(common, cursorNormal), vte)});
+  out.push_back({"VTE", true, join(join(common, cursorApplication), keypadApplication)});
+  out.push_back({"rxvt-unicode", false, rxvt});
+  out.push_back({"rxvt-unicode", true, join(join(rxvt, rxvtApplication), keypadApplication)});
+  out.push_back({"the Linux console", false, linuxConsole});
+  return out;
+}
+
 std::vector<SentKeypad> keypadKeys() {
   VirtualTerminal vt;
   vt.feed("\x1b=");  // application keypad, as the backend asks for it

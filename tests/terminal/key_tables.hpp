@@ -22,6 +22,18 @@ inline console::platform::Key chr(int code) { return {static_cast<std::uint8_t>(
 std::vector<Sent> xtermKeys();
 std::vector<Sent> linuxAndRxvtKeys();
 
+// One terminal's own forms, with the keypad in the mode named (numeric, as a
+// program finds it, or application, as the console sets it with Num Lock),
+// from its terminfo entry and its documentation. A key expected as {0, 0}
+// (which no terminal sends: it is Ctrl-Break) is one the PC has no code for,
+// dropped.
+struct TerminalKeys {
+  std::string terminal;
+  bool applicationKeypad;
+  std::vector<Sent> keys;
+};
+std::vector<TerminalKeys> terminalKeys();
+
 // A keypad key as a terminal sends it in application keypad mode, and what it
 // types: before the console has set Num Lock (nothing for a dropped key), with
 // the console's Num Lock on, and with it off.

@@ -181,6 +181,13 @@ void PtyChild::giveUp(const char* waitingFor) {
   ended_ = true;
 }
 
+bool PtyChild::quietFor(std::chrono::milliseconds time) {
+  const auto until = Clock::now() + time;
+  const std::size_t before = output_.size();
+  while (Clock::now() < until) readSome(msUntil(until, 100));
+  return output_.size() == before && !ended();
+}
+
 bool PtyChild::screenContains(std::string_view text) const {
   for (int row = 1; row <= 60; ++row) {
     if (vt_.rowText(row).find(text) != std::string::npos) return true;
@@ -243,6 +250,8 @@ bool PtyChild::waitForStop() {
   ADD_FAILURE() << "the child did not stop within " << waitLimit.count() << " s";
   return false;
 }
+
+void PtyChild::setModes(const termios& modes) { tcsetattr(slave_, TCSANOW, &modes); }
 
 termios PtyChild::modes() const {
   termios now{};

@@ -47,12 +47,19 @@ class PtyChild {
   // stopping has been read; true if it did stop.
   bool waitForStop();
 
+  // Reads for the whole of the time given (real time: for a program that must
+  // do nothing meanwhile); true if it wrote nothing and is still running.
+  bool quietFor(std::chrono::milliseconds time);
+  bool hasEnded() { return ended(); }
+
   bool screenContains(std::string_view text) const;
   const std::string& output() const { return output_; }
   VirtualTerminal& screen() { return vt_; }
   // The terminal's modes as they are now, and as they were before the child ran.
   termios modes() const;
   const termios& modesBefore() const { return before_; }
+  // Sets the terminal's modes, as a shell does while the program is stopped.
+  void setModes(const termios& modes);
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -299,7 +299,7 @@ TEST(ScreenRenderer, TooSmallATerminalShowsWhatIsNeededThenTheWholeScreenWhenItF
 
   vt.resize(24, 80);
   vt.feed(renderer.render(s.picture(), true, TerminalSize{80, 24}));
-  EXPECT_EQ(vt.rowText(1), "needs 80 x 25, this terminal is 80 x 24");
+  EXPECT_EQ(vt.rowText(1), "needs 80 x 25, this terminal is 80 x 24: make it one row taller");
   EXPECT_EQ(vt.rowText(2), "");
   // The game goes on meanwhile; its changes are not written over the request.
   s.put(12, 40, ' ', 0x0E);
@@ -316,7 +316,8 @@ TEST(ScreenRenderer, TooSmallATerminalShowsWhatIsNeededThenTheWholeScreenWhenItF
   // Smaller again, narrower this time.
   vt.resize(25, 60);
   vt.feed(renderer.render(s.picture(), true, TerminalSize{60, 25}));
-  EXPECT_EQ(vt.rowText(1), "needs 80 x 25, this terminal is 60 x 25");
+  EXPECT_EQ(vt.rowText(1), "needs 80 x 25, this terminal is 60 x 25:");
+  EXPECT_EQ(vt.rowText(2), "make it 20 columns wider") << "what to do, on the next row when it does not fit";
   vt.resize(25, 80);
   vt.feed(renderer.render(s.picture(), true, fullSize));
   EXPECT_SHOWS(vt, s, true);

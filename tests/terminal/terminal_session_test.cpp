@@ -9,8 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
@@ -48,11 +55,25 @@ std::function<int()> readyThen(std::function<void(Console&)> after) {
   };
 }
 
+// The terminal's settings as "stty -g" prints them.
+std::string sttySettings(const termios& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%x:%x:%x:%x", static_cast<unsigned>(t.c_iflag), static_cast<unsigned>(t.c_oflag),
+                static_cast<unsigned>(t.c_cflag), static_cast<unsigned>(t.c_lflag));
+  std::string out = text;
+  for (const cc_t c : t.c_cc) {
+    std::snprintf(text, sizeof text, ":%x", static_cast<unsigned>(c));
+    out += text;
+  }
+  return out;
+}
+
+constexpr std::string_view cursorColourSet = "\x1b]12;";
+constexpr std::string_view cursorColourReset = "\x1b]112\x1b\\";
+
 void expectHandedBack(PtyChild& child, std::string_view lastScreen = "READY") {
   const termios now = child.modes(), before = child.modesBefore();
-  EXPECT_EQ(now.c_lflag, before.c_lflag) << "line editing, echo and signals are back";
-  EXPECT_EQ(now.c_iflag, before.c_iflag);
-  EXPECT_EQ(now.c_oflag, before.c_oflag);
+  EXPECT_EQ(sttySettings(now), sttySettings(before)) << "line editing, echo and signals are back";
   EXPECT_TRUE(child.screen().cursorVisible());
   EXPECT_EQ(child.screen().cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK) << "the terminal's own shape (reset)";
   const std::string& out = child.output();
@@ -63,6 +84,10 @@ void expectHandedBack(PtyChild& child, std::string_view lastScreen = "READY") {
   const std::size_t applicationKeypad = out.rfind("\x1b=");
   EXPECT_TRUE(applicationKeypad == std::string::npos || applicationKeypad < numericKeypad);
   EXPECT_NE(out.rfind("\x1b[0m"), std::string::npos);
+  ASSERT_NE(out.find(cursorColourSet), std::string::npos) << "the cursor's colour was set";
+  const std::size_t reset = out.rfind(cursorColourReset);
+  ASSERT_NE(reset, std::string::npos) << "the terminal's own cursor colour is back";
+  EXPECT_LT(out.rfind(cursorColourSet), reset);
   EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos) << "no alternate screen";
   EXPECT_TRUE(child.screenContains(lastScreen)) << "the last screen stays";
 }
@@ -74,6 +99,9 @@ TEST(TerminalSession, ANormalEndLeavesTheScreenAndTheCursorWhereTheConsoleHadIt)
   }));
   ASSERT_TRUE(child.waitFor("READY"));
   EXPECT_FALSE(child.screen().cursorVisible()) << "hidden while the program runs";
+  EXPECT_EQ(child.output().find(cursorColourSet), child.output().find("\x1b]12;rgb:aa/aa/aa\x1b\\"))
+      << "the cursor in the PC's light grey";
+  EXPECT_EQ(child.output().find(cursorColourReset), std::string::npos);
   EXPECT_NE(child.modes().c_lflag, child.modesBefore().c_lflag) << "raw while the program runs";
   child.send("x");
   const int status = child.waitForEnd();
@@ -87,7 +115,13 @@ TEST(TerminalSession, ANormalEndLeavesTheScreenAndTheCursorWhereTheConsoleHadIt)
 }
 
 TEST(TerminalSession, EndingSignalsHandTheTerminalBackAndStillEndTheProgram) {
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+  std::vector<int> signals = {SIGTERM, SIGINT,  SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGSYS,    SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT};
+  signals.push_back(SIGRTMIN);
+  signals.push_back(SIGRTMIN + 5);
+  signals.push_back(SIGRTMAX);
+  for (const int signal : signals) {
+    SCOPED_TRACE(strsignal(signal));
     PtyChild child(readyThen([](Console&) {}));
     ASSERT_TRUE(child.waitFor("READY"));
     child.signal(signal);
@@ -165,6 +199,81 @@ TEST(TerminalSession, AStopHandsTheTerminalBackAndAResumeTakesItAndRedrawsIt) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   expectHandedBack(child);
+}
+
+TEST(TerminalSession, AStopFromOutsideAndTheShellsModesAreUndoneWhenTheProgramGoesOn) {
+  PtyChild child(readyThen([](Console& c) {
+                   c.locate(10, 1);
+                   const std::string line = c.inputLine("Name? ");
+                   c.printString("GOT[" + line + "]");
+                 }),
+                 25, 80, false);
+  ASSERT_TRUE(child.waitFor("READY"));
+  child.send("x");
+  ASSERT_TRUE(child.waitFor("Name?"));
+  // kill -STOP passes no handler: the terminal stays as the program had it,
+  // and the shell puts its own modes back.
+  child.signal(SIGSTOP);
+  ASSERT_TRUE(child.waitForStop());
+  child.setModes(child.modesBefore());
+  child.screen().feed("\x1b[H\x1b[2J$ fg");
+  const std::size_t before = child.output().size();
+  child.signal(SIGCONT);
+  ASSERT_TRUE(child.waitForOutput(
+      [before](const std::string& out) { return out.find("\x1b[?2026l", before) != std::string::npos; }))
+      << "redrawn whole";
+  EXPECT_TRUE(child.screenContains("READY"));
+  EXPECT_FALSE(child.screenContains("$ fg"));
+  EXPECT_NE(sttySettings(child.modes()), sttySettings(child.modesBefore())) << "raw again";
+  EXPECT_NE(child.output().find(cursorColourSet, before), std::string::npos);
+  // Keys come as typed: Enter ends the entry, nothing is echoed by the terminal.
+  child.send("ab\r");
+  ASSERT_TRUE(child.waitFor("GOT[ab]"));
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expectHandedBack(child);
+}
+
+TEST(TerminalSession, BrokenPipesAndTheFileSizeLimitAreErrorsNotTheEnd) {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("terminal-fsize-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(directory);
+  PtyChild child([directory] {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_FSIZE, &none);
+    return runOnTerminal([directory](Console& c) {
+      c.clearScreen();
+      c.printString("READY");
+      waitForAnyKey(c);
+      ::raise(SIGPIPE);
+      ::raise(SIGXFSZ);
+      const std::string file = (directory / "big").string();
+      const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const ssize_t n = ::write(fd, "0123456789", 10);
+      const int error = errno;
+      ::close(fd);
+      int pipeEnds[2];
+      [[maybe_unused]] const int made = ::pipe(pipeEnds);
+      ::close(pipeEnds[0]);
+      const ssize_t piped = ::write(pipeEnds[1], "x", 1);
+      const int pipeError = errno;
+      c.printString(n < 0 ? std::string("FILE[") + std::strerror(error) + "]" : "FILE[written]");
+      c.printString(piped < 0 ? std::string("PIPE[") + std::strerror(pipeError) + "]" : "PIPE[written]");
+      waitForAnyKey(c);
+    });
+  });
+  ASSERT_TRUE(child.waitFor("READY"));
+  child.send("x");
+  ASSERT_TRUE(child.waitFor("PIPE["));
+  EXPECT_TRUE(child.screenContains(std::string("FILE[") + std::strerror(EFBIG) + "]"));
+  EXPECT_TRUE(child.screenContains(std::string("PIPE[") + std::strerror(EPIPE) + "]"));
+  child.send("y");
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  expectHandedBack(child);
+  std::filesystem::remove_all(directory);
 }
 
 TEST(TerminalSession, KeysArriveThroughPollKeyAsPcKeyStrings) {
@@ -280,7 +389,7 @@ TEST(TerminalSession, TheConsolesNumLockGovernsTheKeypadThroughAStopAndToTheEnd)
 
 TEST(TerminalSession, ATooSmallTerminalIsAskedToGrowAndShowsWhatItNeedsUntilItDoes) {
   PtyChild child(readyThen([](Console&) {}), 24, 80);
-  ASSERT_TRUE(child.waitFor("needs 80 x 25, this terminal is 80 x 24"));
+  ASSERT_TRUE(child.waitFor("needs 80 x 25, this terminal is 80 x 24: make it one row taller"));
   EXPECT_NE(child.output().find("\x1b[8;25;80t"), std::string::npos) << "asked once for room";
   // The terminal grows: the program, still running, is redrawn whole.
   child.resize(25, 80);
@@ -288,7 +397,8 @@ TEST(TerminalSession, ATooSmallTerminalIsAskedToGrowAndShowsWhatItNeedsUntilItDo
   EXPECT_FALSE(child.screenContains("needs 80 x 25"));
   // ...and shrinks again.
   child.resize(20, 70);
-  ASSERT_TRUE(child.waitFor("needs 80 x 25, this terminal is 70 x 20"));
+  ASSERT_TRUE(child.waitFor("make it 10 columns wider and 5 rows taller"));
+  EXPECT_EQ(child.screen().rowText(1), "needs 80 x 25, this terminal is 70 x 20:");
   child.resize(30, 100);
   ASSERT_TRUE(child.waitFor("READY"));
   EXPECT_EQ(child.screen().rowText(5), "  READY");

@@ -97,6 +97,34 @@ std::optional<std::pair<NamedKey, int>> tildeKey(int number) {
   }
 }
 
+// st, with the keypad in numeric mode, sends the editing keys as the editing
+// commands they stand for: Ins as insert mode on (Shift-Ins off), Del as
+// delete character, Ctrl-End and Shift-End as erase below and erase to the end
+// of the line, Shift-Home as erase all. Ctrl-Ins and Ctrl-Del (insert and
+// delete line) have no PC code.
+std::optional<Key> stEditingKey(char final, const std::vector<int>& params) {
+  const bool one = params.size() == 1;
+  const int p = params[0];
+  switch (final) {
+    case 'h': case 'l':
+      if (one && p == 4) return pcKeyFor(NamedKey::insert, 0);
+      return std::nullopt;
+    case 'P':
+      if (one && p < 0) return pcKeyFor(NamedKey::del, 0);
+      return std::nullopt;
+    case 'K':
+      if (one && p < 0) return pcKeyFor(NamedKey::end, 0);
+      if (one && p == 2) return pcKeyFor(NamedKey::del, 0);
+      return std::nullopt;
+    case 'J':
+      if (one && p < 0) return pcKeyFor(NamedKey::end, modCtrl);
+      if (one && p == 2) return pcKeyFor(NamedKey::home, 0);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
 // Length of a UTF-8 sequence from its first byte, 0 for a byte that cannot start one.
 std::size_t utf8SequenceLength(unsigned char b) {
   if (b < 0x80) return 1;
@@ -213,6 +241,19 @@ std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers) {
   return Key{*code, 0};
 }
 
+std::optional<Key> altForm(Key key) {
+  if (key.character != 0) {
+    const std::uint8_t scan = altScanCode(key.character);
+    if (scan == 0) return std::nullopt;
+    return extended(scan);
+  }
+  // The function keys with any of Shift and Ctrl: the PC looks at Alt first.
+  if (key.scan >= 59 && key.scan <= 68) return extended(static_cast<std::uint8_t>(key.scan - 59 + 104));
+  if (key.scan >= 84 && key.scan <= 113) return extended(static_cast<std::uint8_t>((key.scan - 84) % 10 + 104));
+  if (key.scan >= 133 && key.scan <= 140) return extended(static_cast<std::uint8_t>(139 + (key.scan - 133) % 2));
+  return std::nullopt;  // Alt with a cursor key has no code
+}
+
 void KeyDecoder::push(std::optional<Key> key) {
   if (key) keys_.push_back(*key);
 }
@@ -291,6 +332,8 @@ std::size_t KeyDecoder::decodeText(std::string_view s, bool settle, bool alt) {
   }
   if (alt) {
     push(pcKeyForCharacter(c, modAlt));
+  } else if (c == '\n' && lineFeedIsKeypadEnter_) {
+    push(Key{13, 0});
   } else if (c >= 1 && c < 0x20 && c != '\t' && c != 8) {
     push(Key{static_cast<std::uint8_t>(c), 0});  // Ctrl-letters and the other control keys
   } else {
@@ -308,10 +351,26 @@ std::size_t KeyDecoder::decodeEscape(std::string_view s, bool settle) {
   switch (s[1]) {
     case '[': return decodeCsi(s, settle);
     case 'O': return decodeSs3(s, settle);
-    case esc:
-      // Esc pressed twice, or Esc before a sequence: the first is a key of its own.
+    case esc: {
+      if (s.size() == 2 && !settle) return 0;
+      if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
+        // rxvt sends Alt with a key as Esc before the key's own sequence.
+        const std::size_t keysBefore = keys_.size();
+        const std::size_t used = decodeEscape(s.substr(1), settle);
+        if (used == 0) return 0;
+        for (std::size_t i = keysBefore; i < keys_.size();) {
+          if (const auto alt = altForm(keys_[i])) {
+            keys_[i++] = *alt;
+          } else {
+            keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+          }
+        }
+        return used + 1;
+      }
+      // Esc pressed twice, or before something that is no sequence: a key of its own.
       push(Key{27, 0});
       return 1;
+    }
     default: {
       const std::size_t used = decodeText(s.substr(1), settle, true);
       return used == 0 ? 0 : used + 1;
@@ -375,12 +434,12 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
   if (s[2] == 'M') {
     if (s.size() < 6) return settle ? s.size() : 0;
     const int button = static_cast<unsigned char>(s[3]) - 32;
-    if ((button & 64) == 0) {
-      MouseReport report;
-      report.column = static_cast<unsigned char>(s[4]) - 32;
-      report.row = static_cast<unsigned char>(s[5]) - 32;
-      report.pressed = (button & 3) == 0;
-      noteMouse(report);
+    const int column = static_cast<unsigned char>(s[4]) - 32;
+    const int row = static_cast<unsigned char>(s[5]) - 32;
+    // Each byte is 32 plus its value, and rows and columns count from 1: a
+    // report with a smaller byte is no report, and is dropped whole.
+    if (button >= 0 && column >= 1 && row >= 1 && (button & 64) == 0) {
+      noteMouse(MouseReport{row, column, (button & 3) == 0});
     }
     return 6;
   }
@@ -403,7 +462,9 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
   if (!body.empty() && body[0] == '<') {
     // SGR mouse report: button;column;row, M for press or motion, m for release.
     const auto params = parameters(body.substr(1));
-    if (params.size() >= 3 && (final == 'M' || final == 'm') && params[0] >= 0) {
+    const bool digitsOnly = body.find_first_not_of("0123456789;", 1) == std::string_view::npos;
+    const bool wellFormed = digitsOnly && params.size() == 3 && params[0] >= 0 && params[1] >= 1 && params[2] >= 1;
+    if (wellFormed && (final == 'M' || final == 'm')) {
       const int button = params[0];
       if ((button & 64) == 0) {  // the wheel is no pen
         MouseReport report;
@@ -446,6 +507,10 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
     }
     default:
       break;
+  }
+  if (const auto key = stEditingKey(final, params)) {
+    push(key);
+    return used;
   }
   if (const auto named = letterKey(final)) {
     // "CSI 1;5 C" and friends.

@@ -41,6 +41,9 @@ class KeyDecoder {
   // The console's Num Lock, for the keypad keys decoded from now on. Until it
   // is set, the keypad keys type their digits (the centre key, sent as Begin, nothing).
   void setKeypadNumLock(bool on) { keypadNumLock_ = on; }
+  // Alacritty sends keypad Enter as a line feed while the keypad is in its own
+  // (application) mode; Ctrl-J cannot be told from it then.
+  void setLineFeedIsKeypadEnter(bool on) { lineFeedIsKeypadEnter_ = on; }
 
   std::optional<Key> takeKey();
   bool hasKey() const { return !keys_.empty(); }
@@ -73,6 +76,7 @@ class KeyDecoder {
   std::uint64_t mousePresses_ = 0;
   MouseReport lastPress_;
   std::optional<bool> keypadNumLock_;
+  bool lineFeedIsKeypadEnter_ = false;
 };
 
 // --- The key tables, shared with the tests ---
@@ -98,5 +102,8 @@ inline constexpr std::uint8_t keypadCentreScan = 76;
 
 // The scan code of Alt with a letter or digit (or minus, equals), 0 when there is none.
 std::uint8_t altScanCode(char32_t c);
+// The key typed with Alt added: Alt with a function key, a letter or a digit;
+// nothing for the keys that have no Alt form on the PC.
+std::optional<Key> altForm(Key key);
 
 }  // namespace console::platform::terminal

@@ -24,8 +24,18 @@ constexpr int neverRewrite = 1 << 20;
 }  // namespace
 
 std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size) {
-  return "needs " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) +
-         ", this terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows);
+  auto more = [](int n, const char* one, const char* many) {
+    return (n == 1 ? std::string("one ") + one : std::to_string(n) + " " + many);
+  };
+  std::string todo;
+  if (size.columns < columnsNeeded) todo = more(columnsNeeded - size.columns, "column", "columns") + " wider";
+  if (size.rows < rowsNeeded) {
+    if (!todo.empty()) todo += " and ";
+    todo += more(rowsNeeded - size.rows, "row", "rows") + " taller";
+  }
+  return "needs " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) + ", this terminal is " +
+         std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+         (todo.empty() ? "" : ": make it " + todo);
 }
 
 ScreenRenderer::ScreenRenderer(RenderStyle style) : style_(style) {
@@ -221,11 +231,19 @@ void ScreenRenderer::finishCursor(std::string& out, const CellPicture& picture) 
 
 std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, TerminalSize size) {
   std::string out;
-  if (size.columns < picture.width || size.rows < pictureRows) {
+  // A 40-column screen is shown centred in 80 columns, so it needs as many.
+  if (size.columns < pictureMaxColumns || size.rows < pictureRows) {
     if (!requestShown_ || !(size == size_) || picture.width != width_) {
       out += "\x1b[?25l\x1b[0m\x1b[r\x1b[H\x1b[2J";
-      std::string text = sizeRequestText(picture.width, pictureRows, size);
-      if (size.columns > 0 && text.size() > static_cast<std::size_t>(size.columns)) text.resize(size.columns);
+      std::string text = sizeRequestText(pictureMaxColumns, pictureRows, size);
+      const auto columns = static_cast<std::size_t>(std::max(size.columns, 1));
+      // Too long for the row: what to do goes on the next.
+      const std::size_t todo = text.find(": ");
+      if (text.size() > columns && todo != std::string::npos && size.rows > 1) {
+        out += text.substr(0, std::min(todo + 1, columns)) + "\r\n";
+        text.erase(0, todo + 2);
+      }
+      if (text.size() > columns) text.resize(columns);
       out += text;
       requestShown_ = true;
       whole_ = true;
@@ -309,6 +327,24 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
   }
   finishCursor(out, picture);
   if (whole) out += "\x1b[?2026l";
+  return out;
+}
+
+std::string ScreenRenderer::renderFitting(const CellPicture& picture, TerminalSize size) {
+  std::string out;
+  size_ = size;
+  width_ = picture.width;
+  offset_ = std::max(0, (std::min(size.columns, pictureMaxColumns) - picture.width) / 2);
+  beginWhole(out, 0);
+  for (int row = 1; row <= std::min(size.rows, pictureRows); ++row) {
+    for (int column = 1; column <= width_ && terminalColumn(column) <= size.columns; ++column) {
+      moveTo(out, row, terminalColumn(column));
+      writeCell(out, picture.at(row, column), row, column);
+    }
+  }
+  out += "\x1b[?2026l";
+  whole_ = true;
+  requestShown_ = false;
   return out;
 }
 

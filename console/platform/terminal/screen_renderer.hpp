@@ -23,7 +23,7 @@ struct RenderStyle {
   bool linuxConsole = false;  // the Linux virtual console's own cursor-shape sequence
 };
 
-// The text asked for while the terminal is too small for the mode.
+// The text asked for while the terminal is too small for the screen, with what to do.
 std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size);
 
 class ScreenRenderer {
@@ -34,7 +34,13 @@ class ScreenRenderer {
   // glyph when blinkOn is true and their blank otherwise.
   std::string render(const CellPicture& picture, bool blinkOn, TerminalSize size);
   // What the terminal shows is no longer known: the next render redraws whole.
-  void invalidate() { whole_ = true; }
+  void invalidate() {
+    whole_ = true;
+    requestShown_ = false;
+  }
+  // The rows and columns of the picture that fit in a terminal too small for
+  // it, drawn whole from the top: what stays on show when a program ends there.
+  std::string renderFitting(const CellPicture& picture, TerminalSize size);
 
   // Terminal column of a picture column (40 columns are centred).
   int terminalColumn(int pictureColumn) const { return pictureColumn + offset_; }

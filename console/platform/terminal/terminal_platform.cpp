@@ -19,6 +19,10 @@ constexpr std::string_view mouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr std::string_view keypadApplication = "\x1b=";
 constexpr std::string_view keypadNumeric = "\x1b>";
+// The cursor in the PC's light grey: some terminals draw it in the foreground
+// colour of the cell under it, black on the games' black cells.
+constexpr std::string_view cursorColour = "\x1b]12;rgb:aa/aa/aa\x1b\\";
+constexpr std::string_view cursorColourReset = "\x1b]112\x1b\\";
 
 bool startsWith(const char* text, std::string_view prefix) {
   return text != nullptr && std::string_view(text).substr(0, prefix.size()) == prefix;
@@ -30,6 +34,8 @@ TerminalOptions TerminalOptions::fromEnvironment() {
   TerminalOptions options;
   options.colours = colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"));
   options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
+  options.alacritty = startsWith(std::getenv("TERM"), "alacritty") || std::getenv("ALACRITTY_WINDOW_ID") != nullptr ||
+                      std::getenv("ALACRITTY_SOCKET") != nullptr;
   return options;
 }
 
@@ -40,15 +46,16 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
       locks_(inputFd) {
   // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
   // typing digits again, synchronized output ended, autowrap on again, the
-  // cursor's own shape back and the cursor shown.
+  // cursor's own shape and colour back and the cursor shown. The Linux console
+  // has no cursor colour to set.
   tty_.setRestoreText(std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" +
                       std::string(keypadNumeric) + "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
-                      "\x1b[?25h");
+                      std::string(options.linuxConsole ? "" : cursorColourReset) + "\x1b[?25h");
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
   // Alt sends Esc before the key; the cursor is hidden while the program runs.
-  std::string start = "\x1b[?1036h\x1b[?25l";
-  if (size_.columns < pictureMaxColumns || size_.rows < pictureRows) {
+  std::string start = "\x1b[?1036h\x1b[?25l" + std::string(options.linuxConsole ? "" : cursorColour);
+  if (tooSmall()) {
     // Ask once for room for the whole screen; terminals that can will resize.
     start += "\x1b[8;" + std::to_string(std::max(size_.rows, pictureRows)) + ";" +
              std::to_string(std::max(size_.columns, pictureMaxColumns)) + "t";
@@ -77,7 +84,7 @@ void TerminalPlatform::handleEvents() {
   if (!events.resized && !events.resumed) return;
   if (events.resumed) {
     // Back from a stop: the terminal may show anything now.
-    std::string again = "\x1b[?1036h";
+    std::string again = "\x1b[?1036h" + std::string(options_.linuxConsole ? "" : cursorColour);
     if (mouseTracked_) again += mouseOn;
     if (keypadOwn_) again += keypadApplication;
     write(again);
@@ -125,9 +132,11 @@ void TerminalPlatform::readInput() {
 }
 
 std::optional<Key> TerminalPlatform::takeKey() {
-  // Always read first: keys that came while the buffer was full are lost then,
-  // not kept in the terminal's own buffer for later.
+  // While the terminal is too small, keys wait: the poll finds nothing, and the
+  // console's wait after it, which comes with the screen as it is now, holds.
+  if (tty_.eventsPending()) handleEvents();
   readInput();
+  if (tooSmall() && !finished_ && !keys_.contains(Key{3, 0})) return std::nullopt;
   auto key = keys_.take();
   if (key) return locks_.apply(*key);
   return std::nullopt;
@@ -144,6 +153,7 @@ void TerminalPlatform::setLockKeys(std::uint8_t shiftState) {
   decoder_.setKeypadNumLock((shiftState & numLockBit) != 0);
   if (!keypadOwn_ && !finished_) {
     keypadOwn_ = true;
+    decoder_.setLineFeedIsKeypadEnter(options_.alacritty);
     write(keypadApplication);
   }
 }
@@ -152,7 +162,40 @@ Micros TerminalPlatform::now() { return localMicros(); }
 
 void TerminalPlatform::waitForActivity(Micros deadline) { wait(deadline, true); }
 
+void TerminalPlatform::holdWhileTooSmall() {
+  if (tty_.eventsPending()) handleEvents();
+  if (!tooSmall() || finished_ || holding_) return;
+  holding_ = true;
+  write(renderer_.render(picture_, true, size_));  // the request, where it is not on show yet
+  while (tooSmall() && !keys_.contains(Key{3, 0})) {
+    timespec timeout{};
+    timespec* limit = nullptr;  // nothing to do until something happens
+    if (const auto escapeDeadline = decoder_.pendingDeadline()) {
+      const Micros wait = std::max<Micros>(0, *escapeDeadline - steadyMicros());
+      timeout = {static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
+      limit = &timeout;
+    }
+    pollfd fds[2] = {{tty_.inputFd(), POLLIN, 0}, {tty_.wakeFd(), POLLIN, 0}};
+    if (::ppoll(fds, 2, limit, nullptr) < 0 && errno != EINTR) break;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) endAsHangUp();
+    if (tty_.eventsPending() || (fds[1].revents & POLLIN)) {
+      handleEvents();  // redrawn: the request for the new size, or the whole screen once it fits
+      if (tooSmall()) write(renderer_.render(picture_, true, size_));
+    }
+    readInput();
+  }
+  holding_ = false;
+}
+
+void TerminalPlatform::endAsHangUp() {
+  // The terminal has gone: nobody can play on, so end as a hang-up would.
+  ::signal(SIGHUP, SIG_DFL);
+  ::raise(SIGHUP);
+  std::_Exit(129);
+}
+
 void TerminalPlatform::wait(Micros deadline, bool untilKey) {
+  holdWhileTooSmall();
   handleEvents();
   readInput();
   while (!(untilKey && !keys_.empty())) {
@@ -168,13 +211,11 @@ void TerminalPlatform::wait(Micros deadline, bool untilKey) {
     pollfd fds[2] = {{tty_.inputFd(), POLLIN, 0}, {tty_.wakeFd(), POLLIN, 0}};
     const int ready = ::ppoll(fds, 2, &timeout, nullptr);
     if (ready < 0 && errno != EINTR) return;
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      // The terminal has gone: nobody can play on, so end as a hang-up would.
-      ::signal(SIGHUP, SIG_DFL);
-      ::raise(SIGHUP);
-      std::_Exit(129);
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) endAsHangUp();
+    if (fds[1].revents & POLLIN) {
+      handleEvents();
+      holdWhileTooSmall();
     }
-    if (fds[1].revents & POLLIN) handleEvents();
     readInput();
     if (blinking && blinkPhaseOn(localMicros()) != shownBlinkOn_) show(localMicros());
   }
@@ -183,9 +224,13 @@ void TerminalPlatform::wait(Micros deadline, bool untilKey) {
 void TerminalPlatform::finish(int) {
   if (finished_) return;
   finished_ = true;
+  handleEvents();
   // The last screen stays; the shell goes on at the console's cursor. Nothing
-  // blinks it any more, so blinking cells are left showing.
-  if (havePicture_ && !shownBlinkOn_ && picture_.hasBlinking()) {
+  // blinks it any more, so blinking cells are left showing. In a terminal too
+  // small for it, the rows and columns that fit are left instead of the request.
+  if (havePicture_ && tooSmall()) {
+    write(renderer_.renderFitting(picture_, size_));
+  } else if (havePicture_ && !shownBlinkOn_ && picture_.hasBlinking()) {
     write(renderer_.render(picture_, true, size_));
   }
   const int row = havePicture_ ? picture_.cursorRow : 1;

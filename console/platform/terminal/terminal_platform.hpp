@@ -22,6 +22,7 @@ namespace console::platform::terminal {
 struct TerminalOptions {
   ColourMode colours = ColourMode::ansi16;  // from COLORTERM and TERM
   bool linuxConsole = false;  // TERM=linux
+  bool alacritty = false;     // keypad Enter comes as a line feed in application keypad mode
   static TerminalOptions fromEnvironment();
 };
 
@@ -60,8 +61,16 @@ class TerminalPlatform : public Platform {
   // Sleeps until the deadline, or until a key is waiting when untilKey is set;
   // meanwhile keeps the screen (blink, resizes) and reads what is typed.
   void wait(Micros deadline, bool untilKey);
+  // While the terminal is too small for the screen, the program goes no
+  // further: the request stays on show and follows each resize, keys typed are
+  // kept, and when the terminal fits the screen is drawn whole. Ctrl-C typed
+  // meanwhile lets the program on, so that an entry can break. Called from the
+  // waits, which the console enters with the screen presented.
+  void holdWhileTooSmall();
+  bool tooSmall() const { return size_.columns < pictureMaxColumns || size_.rows < pictureRows; }
   // Reads what the terminal has sent; the keys in it go into the key buffer.
   void readInput();
+  [[noreturn]] void endAsHangUp();
   void handleEvents();
   void show(Micros now);
   TerminalSize querySize() const;
@@ -82,6 +91,7 @@ class TerminalPlatform : public Platform {
   bool mouseTracked_ = false;
   bool keypadOwn_ = false;  // in application mode, following the console's Num Lock
   bool finished_ = false;
+  bool holding_ = false;
   TerminalSize size_;
   // The pen as the sampler's thread reads it.
   PenLatch pen_;

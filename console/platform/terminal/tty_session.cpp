@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace console::platform::terminal {
@@ -38,14 +39,24 @@ struct HandlerState {
 
 HandlerState state;
 
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process, apart from the faults
+// below and the real-time ones (numbered at run time).
+constexpr int endingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
+                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,     SIGPWR,
+#ifdef SIGSTKFLT
+                                 SIGSTKFLT,
+#endif
+};
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Ignored, so that a write to a closed pipe or past the file-size limit fails
+// with an error the program reports instead of ending it.
+constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 struct SavedAction {
   int signal;
   struct sigaction action;
 };
-SavedAction saved[16];
+SavedAction saved[96];
 int savedCount = 0;
 
 void writeRaw(int fd, const char* bytes, std::size_t length) {
@@ -106,13 +117,12 @@ void onStop(int signal) {
 }
 
 void onContinue(int) {
-  // Continued after a stop that did not pass through onStop (SIGSTOP).
-  if (!state.terminalOurs) {
-    const int savedErrno = errno;
-    takeBack();
-    wake();
-    errno = savedErrno;
-  }
+  // However the stop came (SIGSTOP from outside passes no handler), the shell
+  // has had the terminal meanwhile and may have set its own modes.
+  const int savedErrno = errno;
+  takeBack();
+  wake();
+  errno = savedErrno;
 }
 
 void onResize(int) {
@@ -120,17 +130,22 @@ void onResize(int) {
   wake();
 }
 
-void install(int signal, void (*handler)(int), int flags) {
+// blockAll: nothing interrupts the handler, so that one restore is written whole.
+void install(int signal, void (*handler)(int), int flags, bool blockAll = false) {
   struct sigaction old {};
-  sigaction(signal, nullptr, &old);
+  if (sigaction(signal, nullptr, &old) != 0) return;
   // A signal the shell told us to ignore (nohup) stays ignored.
   if (old.sa_handler == SIG_IGN && signal != SIGWINCH && signal != SIGCONT) return;
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
-  sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGWINCH);
-  sigaction(signal, &action, nullptr);
+  if (blockAll) {
+    sigfillset(&action.sa_mask);
+  } else {
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGWINCH);
+  }
+  if (savedCount == static_cast<int>(std::size(saved)) || sigaction(signal, &action, nullptr) != 0) return;
   saved[savedCount++] = {signal, old};
 }
 
@@ -186,7 +201,9 @@ TtySession::TtySession(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_
   state.raw.c_cc[VTIME] = 0;
 
   savedCount = 0;
-  for (int signal : endingSignals) install(signal, onEndingSignal, 0);
+  for (int signal : endingSignals) install(signal, onEndingSignal, 0, true);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install(signal, onEndingSignal, 0, true);
+  for (int signal : ignoredSignals) install(signal, SIG_IGN, 0);
   for (int signal : crashSignals) install(signal, onEndingSignal, SA_NODEFER | SA_RESETHAND);
   install(SIGTSTP, onStop, 0);
   install(SIGTTIN, onStop, 0);
@@ -228,6 +245,8 @@ void TtySession::restore(std::string_view cursorText) {
 }
 
 int TtySession::wakeFd() const { return state.pipeRead; }
+
+bool TtySession::eventsPending() const { return state.resized || state.resumed; }
 
 TtySession::Events TtySession::takeEvents() {
   char buffer[64];

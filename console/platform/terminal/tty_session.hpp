@@ -33,6 +33,8 @@ class TtySession {
   };
   // What the handlers reported since the last call; drains the pipe.
   Events takeEvents();
+  // Whether the handlers have reported anything not taken yet (no system call).
+  bool eventsPending() const;
 
   int inputFd() const { return inputFd_; }
   int outputFd() const { return outputFd_; }

@@ -22,6 +22,7 @@ using console::Console;
 constexpr std::uint8_t capsAndNumLock = 96;
 constexpr int restartEntry = 99;
 constexpr int exitEntry = 0;
+const console::KeyString ctrlC = "\x03";
 
 void startUp(Console& con, PegGame& game) {
   con.locate({}, {}, 0, 0, 7);
@@ -65,6 +66,9 @@ Selection enterHole(Console& con, PegGame& game, std::string_view prompt) {
   game.touchedHole = 0;
   while (game.touchedHole == 0) {
     if (restartTouched(con)) return restarted;
+    // Pen play has no way out but Ctrl-C, which ends it as a break in an entry
+    // does; every other key is ignored.
+    if (con.pollKey() == ctrlC) con.breakProgram();
   }
   return {Resume::next, game.touchedHole};
 }

@@ -54,29 +54,33 @@ void RouletteGame::drawWinningNumber() {
   winningNumber = static_cast<float>(std::floor(static_cast<double>(con.randomUnit()) * 37.0));
 }
 
-// Every step stores its balance in single precision before the next.
+// Every step stores its balance in single precision before the next; a balance
+// or a payout beyond the largest single is held there.
 void RouletteGame::settleBets(int p) {
+  using console::singleDifference;
+  using console::singleProduct;
+  using console::singleSum;
   Player& bettor = player(p);
   if (bettor.numberBet != winningNumber) {
-    bettor.chips -= bettor.numberAmount;
+    bettor.chips = singleDifference(bettor.chips, bettor.numberAmount);
   } else {
-    bettor.chips += 35 * bettor.numberAmount;
+    bettor.chips = singleSum(bettor.chips, singleProduct(35, bettor.numberAmount));
   }
 
   if (winningNumber == 0) {
-    bettor.chips -= bettor.oddEvenAmount;
+    bettor.chips = singleDifference(bettor.chips, bettor.oddEvenAmount);
   } else if (isLetter(bettor.oddEvenBet, isEven(winningNumber) ? "Ee" : "Oo")) {
-    bettor.chips += 2 * bettor.oddEvenAmount;
+    bettor.chips = singleSum(bettor.chips, singleProduct(2, bettor.oddEvenAmount));
   } else {
-    bettor.chips -= bettor.oddEvenAmount;
+    bettor.chips = singleDifference(bettor.chips, bettor.oddEvenAmount);
   }
 
   if (winningNumber == 0) {
-    bettor.chips -= bettor.thirdAmount;
+    bettor.chips = singleDifference(bettor.chips, bettor.thirdAmount);
   } else if (isLetter(bettor.thirdBet, blockLetters[blockOf(winningNumber)])) {
-    bettor.chips += 3 * bettor.thirdAmount;
+    bettor.chips = singleSum(bettor.chips, singleProduct(3, bettor.thirdAmount));
   } else {
-    bettor.chips -= bettor.thirdAmount;
+    bettor.chips = singleDifference(bettor.chips, bettor.thirdAmount);
   }
 }
 

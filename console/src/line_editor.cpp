@@ -220,9 +220,7 @@ class Entry {
     cursor_ = text_.size();
     placeCursor();
     hideCursor();
-    putText(s_, "*Break*");
-    newline(s_);
-    con_.endProgram(breakExitCode);
+    con_.breakProgram();
   }
 
   // Redraws the entry from one position on, blanking the rest of a longer old text.
@@ -303,5 +301,11 @@ class Entry {
 }  // namespace
 
 std::string runEntry(Console& con) { return Entry(con).run(); }
+
+void Console::breakProgram() {
+  putText(*s_, "*Break*");
+  newline(*s_);
+  endProgram(breakExitCode);
+}
 
 }  // namespace console

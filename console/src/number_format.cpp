@@ -1,5 +1,6 @@
 // The printed form of numbers: integers as they are, single-precision reals
 // from their exact decimal value rounded to 7 significant digits, half up.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -65,9 +66,9 @@ std::string Console::formatNumber(int value) {
 
 std::string Console::formatNumber(float value) {
   const std::string sign = std::signbit(value) && value != 0.0f ? "-" : " ";
-  const float magnitude = std::fabs(value);
+  // The number format has no infinity and no NaN: they read as the largest single.
+  const float magnitude = std::isfinite(value) ? std::fabs(value) : FLT_MAX;
   if (magnitude == 0.0f) return " 0";
-  if (!std::isfinite(magnitude)) return sign + (std::isnan(magnitude) ? "NaN" : "Inf");
 
   // magnitude = mantissa x 2^binaryExponent exactly, with a 24-bit mantissa.
   int exponent = 0;

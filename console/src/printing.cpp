@@ -135,8 +135,8 @@ void Console::printNumber(float value, PrintEnd end) { printItem(*s_, formatNumb
 void Console::printFormatted(std::string_view pattern, double value, PrintEnd end) {
   int places = 0;
   for (char c : pattern) places += c == '#';
-  const double rounded = std::nearbyint(value);
-  std::string digits = formatNumber(static_cast<float>(rounded));
+  // Beyond single precision, or not finite: the largest single of its sign.
+  std::string digits = formatNumber(heldSingle(std::nearbyint(value)));
   if (!digits.empty() && digits[0] == ' ') digits.erase(0, 1);
   std::string text;
   if (static_cast<int>(digits.size()) > places) {

@@ -280,4 +280,39 @@ TEST(PegsolPenThreaded, APerfectGamePlayedByTouchEndsWithBothMessages) {
   EXPECT_FALSE(s.h.platform.penTracked()) << "the sampler stops at the program's end";
 }
 
+// Pen play's one way out: Ctrl-C ends it as a break in an entry does, with
+// "*Break*" after the prompt; every other key is ignored.
+TEST(PegsolPenThreaded, CtrlCEndsPenPlayWithABreakAndOtherKeysAreIgnored) {
+  PenSession s;
+  s.startPenPlay();
+  s.h.platform.after(seconds(0.5)).type("\x1b").type("q9\r").extended(59).extended(72);
+  s.touchHole(5);
+  s.h.platform.after(seconds(0.5)).type("\x1b");
+  s.touchHole(17);  // 5 to 17 over 10
+  s.h.platform.after(seconds(0.5)).type(" ");
+  s.h.platform.after(seconds(0.5)).type("\x03");
+  EXPECT_EQ(s.runToEnd(), 130);
+  EXPECT_EQ(s.h.platform.exitCode(), 130);
+  EXPECT_TRUE(s.holdsPeg(17));
+  EXPECT_FALSE(s.holdsPeg(5));
+  EXPECT_FALSE(s.holdsPeg(10));
+  EXPECT_EQ(s.movePanel(), " Move # 2  | Pegs remaining = 31 ");
+  EXPECT_EQ(s.text(22, 32, 29), "Move from (Touch Pen)*Break* ");
+  EXPECT_EQ(s.h.con.cursorRow(), 23);
+  EXPECT_EQ(s.h.con.cursorColumn(), 1);
+  EXPECT_EQ(s.buzzes(), 0);
+  EXPECT_FALSE(s.h.platform.penTracked());
+}
+
+TEST(PegsolPenThreaded, CtrlCWhileAMoveToIsAwaitedEndsTheSameWay) {
+  PenSession s;
+  s.startPenPlay().touchHole(29);
+  s.h.platform.after(seconds(0.5)).type("\x03");
+  s.touchHole(17);  // never reached
+  EXPECT_EQ(s.runToEnd(), 130);
+  EXPECT_EQ(s.blinkingHole(), 29);
+  EXPECT_EQ(s.text(22, 32, 27), "Move to (Touch Pen)*Break* ");
+  EXPECT_EQ(s.h.platform.touchesLeft(), 1u);
+}
+
 }  // namespace

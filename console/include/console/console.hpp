@@ -64,6 +64,14 @@ std::string utf8FromCp437(std::string_view cp437);
 // The Unicode character shown for one code page 437 code (0 and 255 show as a space).
 char32_t unicodeForCp437(std::uint8_t code);
 
+// Single-precision arithmetic as the PC did it: a result beyond the largest
+// single (3.402823E+38) is held at the largest single of its sign instead of
+// becoming infinite, so no balance or score ever turns into Inf or NaN.
+float heldSingle(double value);
+float singleSum(float a, float b);
+float singleDifference(float a, float b);
+float singleProduct(float a, float b);
+
 struct ConsoleState;
 
 class Console {
@@ -92,12 +100,11 @@ class Console {
   void printString(std::string_view text, PrintEnd end = PrintEnd::newline);
   void printNumber(int value, PrintEnd end = PrintEnd::newline);
   void printNumber(float value, PrintEnd end = PrintEnd::newline);
-  void printNumber(double value, PrintEnd end = PrintEnd::newline) {
-    printNumber(static_cast<float>(value), end);
-  }
+  void printNumber(double value, PrintEnd end = PrintEnd::newline) { printNumber(heldSingle(value), end); }
   static std::string formatNumber(int value);
   static std::string formatNumber(float value);
-  static std::string formatNumber(double value) { return formatNumber(static_cast<float>(value)); }
+  // A value that is not finite, or beyond single precision, reads as the largest single of its sign.
+  static std::string formatNumber(double value) { return formatNumber(heldSingle(value)); }
   void printFormatted(std::string_view pattern, double value, PrintEnd end = PrintEnd::newline);
   void tabTo(int column);
   void skipSpaces(int count);
@@ -126,6 +133,8 @@ class Console {
   float inputSingle(std::string_view prompt);
   std::string inputText(std::string_view prompt);
   std::string inputLine(std::string_view prompt, bool newlineAfter = true);
+  // The end of a break, as Ctrl-C in an entry ends: "*Break*" at the cursor, a new row, the end.
+  [[noreturn]] void breakProgram();
   void setLockKeys(std::uint8_t shiftState);
   std::uint8_t lockKeys() const;
 

@@ -26,6 +26,7 @@ var consoleAudio = {
   lookahead: 0.05,     // seconds between the player's time and the sound
   originFrame: 0,
   runSounds: false,
+  run: 0,              // counts the player's runs of tones
   scheduled: [],
   log: [],             // the tones scheduled, for tests: frequency, start and end frame, rate
   // Browsers allow sound only from a key or a touch.
@@ -47,6 +48,7 @@ var consoleAudio = {
   },
   runStarts: function () {
     var audio = consoleAudio;
+    audio.run += 1;
     audio.runSounds = !!audio.context && audio.context.state === 'running';
     if (!audio.runSounds) return;
     var rate = audio.context.sampleRate;
@@ -80,7 +82,7 @@ var consoleAudio = {
       var i = audio.scheduled.indexOf(entry);
       if (i >= 0) audio.scheduled.splice(i, 1);
     };
-    audio.log.push({frequency: frequency, startFrame: start, endFrame: end, rate: rate});
+    audio.log.push({run: audio.run, frequency: frequency, startFrame: start, endFrame: end, rate: rate});
     if (audio.log.length > 1000) audio.log.shift();
   },
   cut: function () {

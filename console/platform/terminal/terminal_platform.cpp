@@ -23,6 +23,8 @@ constexpr std::string_view keypadNumeric = "\x1b>";
 // colour of the cell under it, black on the games' black cells.
 constexpr std::string_view cursorColour = "\x1b]12;rgb:aa/aa/aa\x1b\\";
 constexpr std::string_view cursorColourReset = "\x1b]112\x1b\\";
+// How long a terminal may take to answer whether it shows images, once.
+constexpr Micros graphicsAnswerWait = 100'000;
 
 bool startsWith(const char* text, std::string_view prefix) {
   return text != nullptr && std::string_view(text).substr(0, prefix.size()) == prefix;
@@ -91,11 +93,31 @@ void TerminalPlatform::handleEvents() {
   }
   size_ = querySize();
   renderer_.invalidate();
+  graphics_.invalidate();
   if (havePicture_) show(localMicros());
+}
+
+void TerminalPlatform::askForGraphics() {
+  graphicsAsked_ = true;
+  if (options_.linuxConsole) return;
+  const GraphicsAnswers answers =
+      askTerminal(tty_.inputFd(), tty_.outputFd(), replies_, graphicsAnswerWait,
+                  [this](std::string_view typed) { decoder_.feed(typed, steadyMicros()); });
+  graphics_ = GraphicsScreen(supportFrom(answers, size_.columns, size_.rows));
 }
 
 void TerminalPlatform::show(Micros now) {
   shownBlinkOn_ = blinkPhaseOn(now);
+  if (imageMode_ && size_.columns >= pictureMaxColumns && size_.rows >= pictureRows) {
+    write(graphics_.render(shownBlinkOn_));
+    imageShown_ = true;
+    return;
+  }
+  if (imageShown_) {
+    write(graphics_.leave());
+    imageShown_ = false;
+    renderer_.invalidate();
+  }
   write(renderer_.render(picture_, shownBlinkOn_, size_));
   // Where the cursor goes if a signal ends the program: below the console's
   // cursor row, so that the shell's message does not overwrite the screen.
@@ -110,6 +132,9 @@ void TerminalPlatform::present(const DisplayFrame& frame) {
   handleEvents();
   picture_ = composePicture(frame, options_.linuxConsole ? PixelStyle::halfBlocks : PixelStyle::braille);
   havePicture_ = true;
+  if (frame.mode == ScreenMode::graphics && !graphicsAsked_) askForGraphics();
+  imageMode_ = frame.mode == ScreenMode::graphics && graphics_.active();
+  if (imageMode_) graphics_.setFrame(frame);
   show(frame.now);
 }
 
@@ -123,7 +148,7 @@ void TerminalPlatform::readInput() {
     const ssize_t n = ::read(tty_.inputFd(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros());
+    decoder_.feed(replies_.filter(std::string_view(buffer, static_cast<std::size_t>(n))), steadyMicros());
     if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
   decoder_.expire(steadyMicros());
@@ -205,7 +230,7 @@ void TerminalPlatform::wait(Micros deadline, bool untilKey) {
     if (const auto escapeDeadline = decoder_.pendingDeadline()) {
       wait = std::min(wait, std::max<Micros>(0, *escapeDeadline - steadyMicros()));
     }
-    const bool blinking = havePicture_ && picture_.hasBlinking();
+    const bool blinking = havePicture_ && (imageMode_ ? graphics_.blinks() : picture_.hasBlinking());
     if (blinking) wait = std::min(wait, blinkHalfPeriod - now % blinkHalfPeriod);
     timespec timeout{static_cast<time_t>(wait / 1'000'000), static_cast<long>(wait % 1'000'000) * 1000};
     pollfd fds[2] = {{tty_.inputFd(), POLLIN, 0}, {tty_.wakeFd(), POLLIN, 0}};

@@ -12,6 +12,7 @@
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal/cell_picture.hpp"
+#include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/lock_keys.hpp"
 #include "platform/terminal/screen_renderer.hpp"
@@ -73,6 +74,8 @@ class TerminalPlatform : public Platform {
   [[noreturn]] void endAsHangUp();
   void handleEvents();
   void show(Micros now);
+  // On first entering the graphics mode: whether the terminal shows images.
+  void askForGraphics();
   TerminalSize querySize() const;
   void write(std::string_view bytes);
   // Brings the pen's reading up to date with the reports read (program's thread).
@@ -84,6 +87,11 @@ class TerminalPlatform : public Platform {
   ScreenRenderer renderer_;
   KeyDecoder decoder_;
   KeyBuffer keys_;
+  ReplyFilter replies_;  // the terminal's answers never reach the decoder
+  GraphicsScreen graphics_;
+  bool graphicsAsked_ = false;
+  bool imageMode_ = false;   // the graphics mode, on a terminal that shows images
+  bool imageShown_ = false;
   LockKeys locks_;
   CellPicture picture_;
   bool havePicture_ = false;

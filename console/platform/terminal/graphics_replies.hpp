@@ -1,0 +1,40 @@
+// What a terminal answers when asked whether it shows images: primary device
+// attributes (attribute 4 is sixel), the kitty graphics query, and the size of
+// a cell (CSI 16 t) or of the text area (CSI 14 t) in pixels. The answers are
+// taken out of the input, whenever they come, so that none becomes a key.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace console::platform::terminal {
+
+// Sent once, on first entering the graphics mode; device attributes last,
+// since every terminal answers them and answers in order.
+inline constexpr std::string_view graphicsQuery =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c";
+
+struct GraphicsAnswers {
+  bool attributesSeen = false;  // the device attributes came: nothing more will
+  bool sixel = false;
+  bool kitty = false;
+  int cellWidth = 0, cellHeight = 0;  // pixels, 0 when not told
+  int areaWidth = 0, areaHeight = 0;
+};
+
+class ReplyFilter {
+ public:
+  // The input with every answer taken out (and noted); an answer cut off at the
+  // end is held for the next call.
+  std::string filter(std::string_view input);
+  const GraphicsAnswers& answers() const { return answers_; }
+
+ private:
+  // Length of the answer at the start of text: > 0 complete, 0 none, -1 unfinished.
+  int answerLength(std::string_view text);
+
+  GraphicsAnswers answers_;
+  std::string held_;
+};
+
+}  // namespace console::platform::terminal

@@ -1,0 +1,135 @@
+#include "platform/terminal/graphics_screen.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/terminal/local_clock.hpp"
+#include "platform/window/window_picture.hpp"
+
+namespace console::platform::terminal {
+
+namespace {
+
+constexpr int gridColumns = 80, gridRows = 25, cellPixels = 8;
+// Past this many kitty images on the screen, the whole picture is sent again as one.
+constexpr std::size_t mostPlaced = 32;
+
+bool inside(const CellRect& a, const CellRect& b) {
+  return a.column >= b.column && a.row >= b.row && a.column + a.columns <= b.column + b.columns &&
+         a.row + a.rows <= b.row + b.rows;
+}
+
+}  // namespace
+
+GraphicsSupport supportFrom(const GraphicsAnswers& answers, int columns, int rows) {
+  GraphicsSupport support;
+  support.cell = {answers.cellWidth, answers.cellHeight};
+  if ((support.cell.width <= 0 || support.cell.height <= 0) && columns > 0 && rows > 0) {
+    support.cell = {answers.areaWidth / columns, answers.areaHeight / rows};
+  }
+  if (support.cell.width <= 0 || support.cell.height <= 0 || support.cell.width > 256 || support.cell.height > 256) {
+    return {};
+  }
+  support.protocol = answers.kitty ? ImageProtocol::kitty : (answers.sixel ? ImageProtocol::sixel : ImageProtocol::none);
+  return support;
+}
+
+GraphicsAnswers askTerminal(int inputFd, int outputFd, ReplyFilter& filter, Micros timeout,
+                            const std::function<void(std::string_view)>& keys) {
+  std::string_view query = graphicsQuery;
+  while (!query.empty()) {
+    const ssize_t n = ::write(outputFd, query.data(), query.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return filter.answers();
+    query.remove_prefix(static_cast<std::size_t>(n));
+  }
+  const Micros deadline = steadyMicros() + timeout;
+  while (!filter.answers().attributesSeen) {
+    const Micros left = deadline - steadyMicros();
+    if (left <= 0) break;
+    pollfd fd{inputFd, POLLIN, 0};
+    const int ready = ::poll(&fd, 1, static_cast<int>((left + 999) / 1000));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(fd.revents & POLLIN)) break;
+    char buffer[1024];
+    const ssize_t n = ::read(inputFd, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    const std::string rest = filter.filter(std::string_view(buffer, static_cast<std::size_t>(n)));
+    if (!rest.empty()) keys(rest);
+  }
+  return filter.answers();
+}
+
+void GraphicsScreen::setFrame(const DisplayFrame& frame) {
+  frame_ = frame;
+  pixels_.assign(frame.pixels, frame.pixels ? frame.pixels + 640 * 200 : frame.pixels);
+  cellText_.assign(frame.cellText, frame.cellText ? frame.cellText + gridColumns * gridRows : frame.cellText);
+  frame_.pixels = pixels_.empty() ? nullptr : pixels_.data();
+  frame_.cellText = cellText_.empty() ? nullptr : cellText_.data();
+  frame_.cells = nullptr;
+  cursorVisible_ = frame.cursorVisible;
+}
+
+std::string GraphicsScreen::render(bool blinkOn) {
+  std::vector<std::uint32_t> picture = window::composePicture(frame_, blinkOn);
+  std::string out;
+  if (whole_ || !shown_ || placed_.size() >= mostPlaced) {
+    // The cells under the image are cleared, and the terminal's cursor hidden:
+    // the picture draws the console's own.
+    out += leave();
+    out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+    if (support_.protocol == ImageProtocol::sixel) out += "\x1b[?80l\x1b[?8452h";
+    picture_ = std::move(picture);
+    out += send(CellRect{});
+    whole_ = false;
+    shown_ = true;
+    return out;
+  }
+  // The cells whose 8 x 8 pixels changed, as one rectangle.
+  int left = gridColumns, right = -1, top = gridRows, bottom = -1;
+  for (int row = 0; row < gridRows; ++row) {
+    for (int column = 0; column < gridColumns; ++column) {
+      bool changed = false;
+      for (int line = 0; line < cellPixels && !changed; ++line) {
+        const std::size_t at = static_cast<std::size_t>(row * cellPixels + line) * 640 + column * cellPixels;
+        changed = !std::equal(&picture[at], &picture[at] + cellPixels, &picture_[at]);
+      }
+      if (!changed) continue;
+      left = std::min(left, column), right = std::max(right, column);
+      top = std::min(top, row), bottom = std::max(bottom, row);
+    }
+  }
+  picture_ = std::move(picture);
+  if (right < 0) return out;
+  return send(CellRect{left, top, right - left + 1, bottom - top + 1});
+}
+
+std::string GraphicsScreen::send(CellRect part) {
+  if (support_.protocol == ImageProtocol::sixel) return sixelImage(picture_, support_.cell, part);
+  const int id = nextId_++;
+  std::string out = kittyImage(picture_, support_.cell, part, id);
+  // Images the new one covers whole are deleted, so that they do not pile up.
+  auto covered = [&](const Placed& p) { return inside(p.part, part); };
+  for (const Placed& p : placed_) {
+    if (covered(p)) out += "\x1b_Ga=d,d=I,i=" + std::to_string(p.id) + ",q=2\x1b\\";
+  }
+  placed_.erase(std::remove_if(placed_.begin(), placed_.end(), covered), placed_.end());
+  placed_.push_back({id, part});
+  return out;
+}
+
+std::string GraphicsScreen::leave() {
+  std::string out;
+  if (support_.protocol == ImageProtocol::kitty && (shown_ || !placed_.empty())) out += "\x1b_Ga=d,d=A,q=2\x1b\\";
+  if (support_.protocol == ImageProtocol::sixel && shown_) out += "\x1b[?8452l\x1b[0m\x1b[H\x1b[2J";
+  placed_.clear();
+  shown_ = false;
+  whole_ = true;
+  return out;
+}
+
+}  // namespace console::platform::terminal

@@ -147,3 +147,127 @@ TEST(WindowPicture, GraphicsAreThePixelsInWhiteOnBlack) {
 
 }  // namespace
 }  // namespace console::platform::window
+
+namespace console::platform::window {
+
+void PrintTo(const PictureRect& r, std::ostream* out) {
+  *out << r.width << " x " << r.height << " at " << r.x << ", " << r.y;
+}
+
+namespace {
+
+// A cell's place in the picture (1-based row and column, 80 columns).
+PictureRect cellRect(int row, int column, int rowsHigh = 1, int columnsWide = 1) {
+  return PictureRect{(column - 1) * 8, (row - 1) * 8, columnsWide * 8, rowsHigh * 8};
+}
+
+// The painter's picture after a series of paints must be the frame's picture
+// painted from nothing.
+void expectSameAsFresh(const PicturePainter& painter, const DisplayFrame& frame, bool blinkOn) {
+  PicturePainter fresh;
+  fresh.paint(frame, blinkOn);
+  ASSERT_TRUE(painter.picture() == fresh.picture());
+}
+
+TEST(PicturePainter, FirstPaintIsTheWholePicture) {
+  TextScreen screen(80);
+  PicturePainter painter;
+  EXPECT_EQ(painter.paint(screen.frame(), true), (std::vector<PictureRect>{{0, 0, 640, 200}}));
+  EXPECT_TRUE(painter.paint(screen.frame(), true).empty());
+  EXPECT_TRUE(painter.paint(screen.frame(), false).empty());  // nothing blinks
+}
+
+TEST(PicturePainter, OnlyChangedCellsArePaintedAgain) {
+  TextScreen screen(80);
+  PicturePainter painter;
+  painter.paint(screen.frame(), true);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> cells;  // row, column
+    std::vector<PictureRect> want;
+  };
+  const Case cases[] = {
+      {"one cell", {{12, 40}}, {cellRect(12, 40)}},
+      {"a run on a row", {{3, 5}, {3, 6}, {3, 7}}, {cellRect(3, 5, 1, 3)}},
+      {"two apart on a row", {{3, 5}, {3, 9}}, {cellRect(3, 5), cellRect(3, 9)}},
+      {"a block", {{7, 2}, {7, 3}, {8, 2}, {8, 3}, {9, 2}, {9, 3}}, {cellRect(7, 2, 3, 2)}},
+      {"the corners", {{1, 1}, {25, 80}}, {cellRect(1, 1), cellRect(25, 80)}},
+      {"a column beside a block", {{4, 10}, {5, 10}, {5, 11}}, {cellRect(4, 10), cellRect(5, 10, 1, 2)}},
+  };
+  std::uint8_t code = 'a';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [row, column] : c.cells) screen.put(row, column, code, 0x1F);
+    EXPECT_EQ(painter.paint(screen.frame(), true), c.want);
+    expectSameAsFresh(painter, screen.frame(), true);
+    ++code;
+  }
+  // The colour alone changing is a change too.
+  screen.put(12, 40, 'a', 0x2F);
+  EXPECT_EQ(painter.paint(screen.frame(), true), (std::vector<PictureRect>{cellRect(12, 40)}));
+}
+
+TEST(PicturePainter, CursorCellsWhenItMovesChangesShapeOrBlinks) {
+  TextScreen screen(80);
+  DisplayFrame frame = screen.frame();
+  frame.cursorVisible = true;
+  frame.cursorRow = 5;
+  frame.cursorColumn = 10;
+  PicturePainter painter;
+  painter.paint(frame, true);
+  EXPECT_TRUE(painter.blinks());
+  EXPECT_EQ(painter.paintBlink(false), (std::vector<PictureRect>{cellRect(5, 10)}));
+  expectSameAsFresh(painter, frame, false);
+  EXPECT_TRUE(painter.paintBlink(false).empty());
+  EXPECT_EQ(painter.paintBlink(true), (std::vector<PictureRect>{cellRect(5, 10)}));
+  frame.cursorColumn = 11;
+  EXPECT_EQ(painter.paint(frame, true), (std::vector<PictureRect>{cellRect(5, 10, 1, 2)}));
+  frame.cursorRow = 6;
+  EXPECT_EQ(painter.paint(frame, true), (std::vector<PictureRect>{cellRect(5, 11, 2, 1)}));
+  frame.cursorStartLine = 0;  // insert mode's block
+  EXPECT_EQ(painter.paint(frame, true), (std::vector<PictureRect>{cellRect(6, 11)}));
+  expectSameAsFresh(painter, frame, true);
+  // Hidden while the phase is off: nothing to do until it is shown again.
+  frame.cursorVisible = false;
+  EXPECT_EQ(painter.paint(frame, true), (std::vector<PictureRect>{cellRect(6, 11)}));
+  EXPECT_FALSE(painter.blinks());
+  expectSameAsFresh(painter, frame, true);
+}
+
+TEST(PicturePainter, BlinkingCellsAtEachTurnOfThePhase) {
+  TextScreen screen(80);
+  screen.put(2, 3, 'X', 0x8C);
+  screen.put(2, 4, 'Y', 0x8C);
+  screen.put(20, 70, 'Z', 0xCE);
+  screen.put(10, 10, 'Q', 0x0C);  // steady
+  PicturePainter painter;
+  painter.paint(screen.frame(), true);
+  EXPECT_EQ(painter.paintBlink(false), (std::vector<PictureRect>{cellRect(2, 3, 1, 2), cellRect(20, 70)}));
+  expectSameAsFresh(painter, screen.frame(), false);
+  EXPECT_EQ(painter.paint(screen.frame(), true), (std::vector<PictureRect>{cellRect(2, 3, 1, 2), cellRect(20, 70)}));
+}
+
+TEST(PicturePainter, GraphicsByTheEightByEightBlock) {
+  std::vector<std::uint8_t> pixels(pictureWidth * pictureHeight, 0);
+  DisplayFrame frame;
+  frame.mode = ScreenMode::graphics;
+  frame.pixels = pixels.data();
+  PicturePainter painter;
+  painter.paint(frame, true);
+  pixels[77 * 640 + 300] = 1;  // block row 9, column 37 (0-based)
+  EXPECT_EQ(painter.paint(frame, true), (std::vector<PictureRect>{{296, 72, 8, 8}}));
+  for (int x = 0; x < 640; ++x) pixels[199 * 640 + x] = 1;  // the bottom line, all across
+  EXPECT_EQ(painter.paint(frame, true), (std::vector<PictureRect>{{0, 192, 640, 8}}));
+  expectSameAsFresh(painter, frame, true);
+  // A text screen again is all new.
+  TextScreen screen(80);
+  EXPECT_EQ(painter.paint(screen.frame(), true), (std::vector<PictureRect>{{0, 0, 640, 200}}));
+  TextScreen narrow(40);
+  EXPECT_EQ(painter.paint(narrow.frame(), true), (std::vector<PictureRect>{{0, 0, 640, 200}}));
+  narrow.put(3, 40, 'k', 0x07);
+  EXPECT_EQ(painter.paint(narrow.frame(), true), (std::vector<PictureRect>{{624, 16, 16, 8}}));
+  expectSameAsFresh(painter, narrow.frame(), true);
+}
+
+}  // namespace
+}  // namespace console::platform::window

@@ -1,5 +1,8 @@
 #include "platform/window/window_picture.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #include "glyphs.hpp"
 
 namespace console::platform::window {
@@ -18,7 +21,27 @@ bool cursorCovers(int line, int start, int stop) {
   return start <= stop ? (line >= start && line <= stop) : (line >= start || line <= stop);
 }
 
-int clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+int columnsOf(const DisplayFrame& frame) {
+  return frame.mode == ScreenMode::text && frame.width == 40 ? 40 : 80;
+}
+
+// What a frame without cells or pixels shows: blank light grey on black, or a black surface.
+const std::uint8_t* blankCells() {
+  static const auto cells = [] {
+    std::array<std::uint8_t, 2 * 80 * rows> c{};
+    for (std::size_t i = 0; i < c.size(); i += 2) {
+      c[i] = ' ';
+      c[i + 1] = 0x07;
+    }
+    return c;
+  }();
+  return cells.data();
+}
+
+const std::uint8_t* blankPixels() {
+  static const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pictureWidth) * pictureHeight, 0);
+  return pixels.data();
+}
 
 }  // namespace
 
@@ -27,7 +50,7 @@ std::uint32_t pcColour(int colour) { return palette[static_cast<std::size_t>(col
 bool frameBlinks(const DisplayFrame& frame) {
   if (frame.cursorVisible) return true;
   if (frame.mode != ScreenMode::text || frame.cells == nullptr) return false;
-  const int width = frame.width == 40 ? 40 : 80;
+  const int width = columnsOf(frame);
   for (int i = 0; i < width * rows; ++i) {
     if (frame.cells[2 * i + 1] & 0x80) return true;
   }
@@ -35,52 +58,174 @@ bool frameBlinks(const DisplayFrame& frame) {
 }
 
 std::vector<std::uint32_t> composePicture(const DisplayFrame& frame, bool blinkOn) {
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(pictureWidth) * pictureHeight, palette[0]);
-  int width = 80;
-  int cursorForeground = 15;
-  if (frame.mode == ScreenMode::graphics) {
-    // Colour 1 of the two-colour surface is white, colour 0 black.
-    if (frame.pixels != nullptr) {
-      for (std::size_t i = 0; i < out.size(); ++i) out[i] = frame.pixels[i] ? palette[15] : palette[0];
+  PicturePainter painter;
+  painter.paint(frame, blinkOn);
+  return painter.picture();
+}
+
+PicturePainter::PicturePainter()
+    : picture_(static_cast<std::size_t>(pictureWidth) * pictureHeight, palette[0]) {}
+
+const std::vector<PictureRect>& PicturePainter::paint(const DisplayFrame& frame, bool blinkOn) {
+  markChanges(frame, blinkOn, false);
+  collectRects();
+  return rects_;
+}
+
+const std::vector<PictureRect>& PicturePainter::paintBlink(bool blinkOn) {
+  if (!painted_) {
+    rects_.clear();
+    return rects_;
+  }
+  return paint(last_, blinkOn);
+}
+
+void PicturePainter::markChanges(const DisplayFrame& frame, bool blinkOn, bool whole) {
+  const int width = columnsOf(frame);
+  const int count = width * rows;
+  whole = whole || !painted_ || frame.mode != last_.mode || width != columnsOf(last_);
+  std::fill(dirty_.begin(), dirty_.end(), false);
+  if (whole) std::fill(dirty_.begin(), dirty_.begin() + count, true);
+
+  if (frame.mode == ScreenMode::text) {
+    const std::uint8_t* cells = frame.cells != nullptr ? frame.cells : blankCells();
+    const std::size_t bytes = static_cast<std::size_t>(2 * count);
+    if (whole) {
+      cells_.assign(cells, cells + bytes);
+      pixels_.clear();
+    } else {
+      const bool phaseTurned = blinkOn != blinkOn_;
+      for (int i = 0; i < count; ++i) {
+        const std::uint8_t attribute = cells[2 * i + 1];
+        dirty_[i] = cells[2 * i] != cells_[2 * i] || attribute != cells_[2 * i + 1] ||
+                    (phaseTurned && (attribute & 0x80) != 0);
+      }
+      if (cells != cells_.data()) std::memcpy(cells_.data(), cells, bytes);
     }
   } else {
-    width = frame.width == 40 ? 40 : 80;
-    const int pixelWidth = pictureWidth / (width * 8);  // 40 columns: every pixel doubled across
-    for (int row = 0; row < rows; ++row) {
-      for (int column = 0; column < width; ++column) {
-        const int i = row * width + column;
-        const std::uint8_t code = frame.cells ? frame.cells[2 * i] : ' ';
-        const std::uint8_t attribute = frame.cells ? frame.cells[2 * i + 1] : 7;
-        const std::uint32_t background = palette[(attribute >> 4) & 0x07];
-        const bool hidden = (attribute & 0x80) != 0 && !blinkOn;
-        const std::uint32_t foreground = hidden ? background : palette[attribute & 0x0F];
-        const GlyphRows& glyph = glyphRows(code);
+    const std::uint8_t* pixels = frame.pixels != nullptr ? frame.pixels : blankPixels();
+    const std::size_t bytes = static_cast<std::size_t>(pictureWidth) * pictureHeight;
+    if (whole) {
+      pixels_.assign(pixels, pixels + bytes);
+      cells_.clear();
+    } else {
+      for (int row = 0; row < rows; ++row) {
         for (int line = 0; line < cellLines; ++line) {
-          std::uint32_t* target = &out[static_cast<std::size_t>((row * cellLines + line) * pictureWidth +
-                                                                column * cellLines * pixelWidth)];
-          for (int bit = 0; bit < 8; ++bit) {
-            const std::uint32_t colour = (glyph[line] & (0x80 >> bit)) ? foreground : background;
-            for (int d = 0; d < pixelWidth; ++d) *target++ = colour;
+          const std::size_t start = static_cast<std::size_t>((row * cellLines + line) * pictureWidth);
+          if (std::memcmp(pixels + start, pixels_.data() + start, pictureWidth) == 0) continue;
+          for (int column = 0; column < 80; ++column) {
+            const std::size_t at = start + static_cast<std::size_t>(column * 8);
+            if (std::memcmp(pixels + at, pixels_.data() + at, 8) != 0) dirty_[row * 80 + column] = true;
           }
         }
       }
+      if (pixels != pixels_.data()) std::memcpy(pixels_.data(), pixels, bytes);
     }
   }
+
+  CursorMark cursor;
   if (frame.cursorVisible && blinkOn) {
-    const int row = clamp(frame.cursorRow, 1, rows) - 1;
-    const int column = clamp(frame.cursorColumn, 1, width) - 1;
-    if (frame.mode == ScreenMode::text && frame.cells != nullptr) {
-      cursorForeground = frame.cells[2 * (row * width + column) + 1] & 0x0F;
-    }
-    const int cellWidth = pictureWidth / width;
+    cursor.shown = true;
+    cursor.row = std::clamp(frame.cursorRow, 1, rows) - 1;
+    cursor.column = std::clamp(frame.cursorColumn, 1, width) - 1;
+    cursor.startLine = frame.cursorStartLine;
+    cursor.stopLine = frame.cursorStopLine;
+  }
+  if (!whole && cursor != cursor_) {
+    if (cursor_.shown) dirty_[cursor_.row * width + cursor_.column] = true;
+    if (cursor.shown) dirty_[cursor.row * width + cursor.column] = true;
+  }
+
+  last_ = frame;
+  last_.width = width;
+  last_.cells = frame.mode == ScreenMode::text ? cells_.data() : nullptr;
+  last_.pixels = frame.mode == ScreenMode::graphics ? pixels_.data() : nullptr;
+  last_.cellText = nullptr;  // text on the surface is already in its pixels
+  cursor_ = cursor;
+  blinkOn_ = blinkOn;
+  blinks_ = frameBlinks(last_);
+  painted_ = true;
+
+  for (int i = 0; i < count; ++i) {
+    if (dirty_[i]) paintCell(i / width, i % width);
+  }
+}
+
+void PicturePainter::paintCell(int row, int column) {
+  const int width = columnsOf(last_);
+  const int cellWidth = pictureWidth / width;
+  const int pixelWidth = cellWidth / 8;  // 40 columns: every pixel doubled across
+  std::uint32_t* top = &picture_[static_cast<std::size_t>(row * cellLines * pictureWidth + column * cellWidth)];
+  std::uint32_t cursorColour = palette[15];
+  if (last_.mode == ScreenMode::text) {
+    const std::size_t i = static_cast<std::size_t>(2 * (row * width + column));
+    const std::uint8_t attribute = cells_[i + 1];
+    const std::uint32_t background = palette[(attribute >> 4) & 0x07];
+    const bool hidden = (attribute & 0x80) != 0 && !blinkOn_;
+    const std::uint32_t foreground = hidden ? background : palette[attribute & 0x0F];
+    cursorColour = palette[attribute & 0x0F];
+    const GlyphRows& glyph = glyphRows(cells_[i]);
     for (int line = 0; line < cellLines; ++line) {
-      if (!cursorCovers(line, frame.cursorStartLine, frame.cursorStopLine)) continue;
-      std::uint32_t* target =
-          &out[static_cast<std::size_t>((row * cellLines + line) * pictureWidth + column * cellWidth)];
-      for (int x = 0; x < cellWidth; ++x) target[x] = palette[static_cast<std::size_t>(cursorForeground)];
+      std::uint32_t* target = top + line * pictureWidth;
+      for (int bit = 0; bit < 8; ++bit) {
+        const std::uint32_t colour = (glyph[line] & (0x80 >> bit)) ? foreground : background;
+        for (int d = 0; d < pixelWidth; ++d) *target++ = colour;
+      }
+    }
+  } else {
+    // Colour 1 of the two-colour surface is white, colour 0 black.
+    for (int line = 0; line < cellLines; ++line) {
+      const std::uint8_t* source = &pixels_[static_cast<std::size_t>((row * cellLines + line) * pictureWidth + column * 8)];
+      std::uint32_t* target = top + line * pictureWidth;
+      for (int x = 0; x < 8; ++x) target[x] = source[x] ? palette[15] : palette[0];
     }
   }
-  return out;
+  if (cursor_.shown && cursor_.row == row && cursor_.column == column) {
+    for (int line = 0; line < cellLines; ++line) {
+      if (!cursorCovers(line, cursor_.startLine, cursor_.stopLine)) continue;
+      std::fill_n(top + line * pictureWidth, cellWidth, cursorColour);
+    }
+  }
+}
+
+void PicturePainter::collectRects() {
+  rects_.clear();
+  const int width = columnsOf(last_);
+  const int cellWidth = pictureWidth / width;
+  std::size_t previousRow = 0;  // where the rectangles ending on the row above begin
+  for (int row = 0; row < rows; ++row) {
+    const std::size_t thisRow = rects_.size();
+    for (int column = 0; column < width;) {
+      if (!dirty_[row * width + column]) {
+        ++column;
+        continue;
+      }
+      int end = column;
+      while (end < width && dirty_[row * width + end]) ++end;
+      const PictureRect run{column * cellWidth, row * cellLines, (end - column) * cellWidth, cellLines};
+      // A run under one of the same extent on the row above makes that one taller.
+      bool merged = false;
+      for (std::size_t k = previousRow; k < thisRow; ++k) {
+        PictureRect& above = rects_[k];
+        if (above.x == run.x && above.width == run.width && above.y + above.height == run.y) {
+          above.height += cellLines;
+          merged = true;
+          break;
+        }
+      }
+      if (!merged) rects_.push_back(run);
+      column = end;
+    }
+    // Rectangles that grew this row stay candidates for the next one.
+    std::size_t first = rects_.size();
+    for (std::size_t k = 0; k < rects_.size(); ++k) {
+      if (rects_[k].y + rects_[k].height == (row + 1) * cellLines) {
+        first = k;
+        break;
+      }
+    }
+    previousRow = first;
+  }
 }
 
 }  // namespace console::platform::window

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/terminal/local_clock.hpp"
 #include "platform/window/key_mapping.hpp"
@@ -19,41 +21,90 @@ constexpr int rows = 25;
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
 
+// Alt-Enter switches between the window and the full screen.
+bool isFullScreenKey(const SDL_KeyboardEvent& key) {
+  const Uint16 modifiers = key.keysym.mod;
+  return (key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0 &&
+         (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_MODE)) == 0;
+}
+
+// A window needs a display: X11's or Wayland's, or whatever video driver the
+// player names for SDL. Left to itself SDL would fall back to drawing nowhere.
+void startVideo() {
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (chosen != nullptr && *chosen != '\0') {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    return;
+  }
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool haveX11 = x11 != nullptr && *x11 != '\0';
+  const bool haveWayland = wayland != nullptr && *wayland != '\0';
+  if (!haveX11 && !haveWayland) {
+    throw WindowError("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  }
+  std::string failed;
+  for (const auto& [driver, name] : {std::pair{"x11", x11}, std::pair{"wayland", wayland}}) {
+    if (name == nullptr || *name == '\0') continue;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (std::string_view(driver) == "wayland" && *name != '/' && (runtime == nullptr || *runtime == '\0')) {
+      // Wayland finds its socket there, and would complain on stderr of its own.
+      failed += std::string(failed.empty() ? "" : "; ") + "display " + name + ": XDG_RUNTIME_DIR is not set";
+      continue;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    failed += std::string(failed.empty() ? "" : "; ") + "display " + name + ": " + SDL_GetError();
+  }
+  throw WindowError("cannot open a window (" + failed + ")");
+}
+
+bool directFormat(const SDL_Surface* surface) {
+  return surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
+}
+
+SDL_Rect sdlRect(const WindowRect& r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
+
 }  // namespace
 
 WindowPlatform::WindowPlatform(const std::string& title) {
   // SDL would otherwise take over SIGINT and SIGTERM.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The window's own pixels, sent as shared-memory images on X11, rather than
+  // a GL texture redrawn whole for every change.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_LogSetOutputFunction(quietLog, nullptr);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("no window: ") + SDL_GetError());
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             pictureWidth * defaultPixelWidth + 2 * defaultMargin,
-                             pictureHeight * defaultPixelHeight + 2 * defaultMargin,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  startVideo();
+  SDL_Rect usable{0, 0, 640, 480};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+  const WindowRect size = firstWindowSize(usable.w, usable.h);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                             SDL_WINDOW_RESIZABLE);
   if (window_ != nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // Where the system frames the window, the frame must fit as well.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
+      const WindowRect framed = firstWindowSize(usable.w, usable.h, left + right, top + bottom);
+      if (framed != size) {
+        SDL_SetWindowSize(window_, framed.width, framed.height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      }
+    }
+    surfaceChanged();
   }
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pictureWidth,
-                                 pictureHeight);
-  }
-  if (texture_ == nullptr) {
+  if (surface_ == nullptr) {
     const std::string error = SDL_GetError();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw WindowError("no window: " + error);
+    throw WindowError("cannot open a window: " + error);
   }
-  SDL_SetWindowMinimumSize(window_, pictureWidth / 2, pictureHeight);
+  SDL_SetWindowMinimumSize(window_, pictureWidth / 2, pictureWidth * 3 / 8);
   SDL_StartTextInput();
-  draw();
+  showWhole();
 }
 
 WindowPlatform::~WindowPlatform() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   // The console's sound has gone before its platform: with nothing of SDL left
@@ -63,100 +114,105 @@ WindowPlatform::~WindowPlatform() {
 
 void WindowPlatform::present(const DisplayFrame& frame) {
   pumpEvents();
-  const int width = frame.width == 40 ? 40 : 80;
-  const std::size_t cellBytes = static_cast<std::size_t>(2 * width * rows);
-  const std::size_t pixelBytes = static_cast<std::size_t>(pictureWidth) * pictureHeight;
-  // The console presents at least once a tick; an unchanged screen is not drawn again.
-  const bool same =
-      haveFrame_ && frame.mode == frame_.mode && frame.width == frame_.width && frame.cursorRow == frame_.cursorRow &&
-      frame.cursorColumn == frame_.cursorColumn && frame.cursorVisible == frame_.cursorVisible &&
-      frame.cursorStartLine == frame_.cursorStartLine && frame.cursorStopLine == frame_.cursorStopLine &&
-      frame.border == frame_.border && (frame.cells == nullptr) == cells_.empty() &&
-      (frame.pixels == nullptr) == pixels_.empty() &&
-      (frame.cells == nullptr || (cells_.size() == cellBytes && std::memcmp(frame.cells, cells_.data(), cellBytes) == 0)) &&
-      (frame.pixels == nullptr || std::memcmp(frame.pixels, pixels_.data(), pixelBytes) == 0);
-  if (same) {
-    redrawIfDue(frame.now);
+  shownBlinkOn_ = blinkPhaseOn(frame.now);
+  show(painter_.paint(frame, shownBlinkOn_));
+}
+
+bool WindowPlatform::surfaceChanged() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    surface_ = nullptr;
+    return false;
+  }
+  if (surface == surface_ && surface->w == surfaceWidth_ && surface->h == surfaceHeight_) return false;
+  surface_ = surface;
+  surfaceWidth_ = surface->w;
+  surfaceHeight_ = surface->h;
+  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  shadow_ = nullptr;
+  if (!directFormat(surface_)) {
+    shadow_ = SDL_CreateRGBSurfaceWithFormat(0, surfaceWidth_, surfaceHeight_, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+  scaler_.setArea(window::pictureArea(surfaceWidth_, surfaceHeight_));
+  return true;
+}
+
+std::uint32_t WindowPlatform::borderColour() const {
+  const int border = painter_.painted() ? painter_.lastFrame().border & 0x0F : 0;
+  // The bell flashes the border: white, or black round a white border.
+  if (bellUntil_ != 0) return pcColour(border == 15 ? 0 : 15);
+  return pcColour(border);
+}
+
+void WindowPlatform::show(const std::vector<PictureRect>& changed) {
+  if (surfaceChanged()) {
+    showWhole();
     return;
   }
-  frame_ = frame;
-  if (frame.cells != nullptr) {
-    cells_.assign(frame.cells, frame.cells + cellBytes);
-    frame_.cells = cells_.data();
-  } else {
-    cells_.clear();
+  SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface_;
+  if (target == nullptr) return;
+  auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+  const int pitch = target->pitch / 4;
+  std::vector<SDL_Rect> sent;
+  const std::uint32_t border = borderColour();
+  if (border != shownBorder_) {
+    const WindowRect a = scaler_.area();
+    const int w = surfaceWidth_;
+    const int h = surfaceHeight_;
+    for (const SDL_Rect& r : {SDL_Rect{0, 0, w, a.y}, SDL_Rect{0, a.y + a.height, w, h - a.y - a.height},
+                              SDL_Rect{0, a.y, a.x, a.height}, SDL_Rect{a.x + a.width, a.y, w - a.x - a.width, a.height}}) {
+      if (r.w <= 0 || r.h <= 0) continue;
+      SDL_FillRect(target, &r, border);
+      sent.push_back(r);
+    }
+    shownBorder_ = border;
   }
-  if (frame.pixels != nullptr) {
-    pixels_.assign(frame.pixels, frame.pixels + pixelBytes);
-    frame_.pixels = pixels_.data();
-  } else {
-    pixels_.clear();
+  for (const PictureRect& part : changed) sent.push_back(sdlRect(scaler_.draw(painter_.picture(), part, pixels, pitch)));
+  if (sent.empty()) return;
+  for (SDL_Rect& r : sent) {
+    if (shadow_ != nullptr) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(shadow_, &r, surface_, &to);
+    }
+    pixelsSent_ += static_cast<long long>(r.w) * r.h;
   }
-  // Text written on the graphics surface is already in its pixels.
-  frame_.cellText = nullptr;
-  haveFrame_ = true;
-  blinks_ = frameBlinks(frame_);
-  shownBlinkOn_ = blinkPhaseOn(frame.now);
-  draw();
+  SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
 }
 
-SDL_Rect WindowPlatform::pictureArea() const {
-  int width = 0;
-  int height = 0;
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
-  // The PC's picture is 4:3 on a screen whose 640 x 200 pixels are twice as
-  // high as wide; the margin scales with the window.
-  const double scaleX = (width * (1.0 - 2.0 * defaultMargin / 1360.0)) / (pictureWidth * defaultPixelWidth);
-  const double scaleY = (height * (1.0 - 2.0 * defaultMargin / 880.0)) / (pictureHeight * defaultPixelHeight);
-  const double scale = std::max(0.01, std::min(scaleX, scaleY));
-  SDL_Rect area;
-  area.w = std::max(1, static_cast<int>(pictureWidth * defaultPixelWidth * scale + 0.5));
-  area.h = std::max(1, static_cast<int>(pictureHeight * defaultPixelHeight * scale + 0.5));
-  area.x = (width - area.w) / 2;
-  area.y = (height - area.h) / 2;
-  return area;
-}
-
-void WindowPlatform::draw() {
-  render();
-  SDL_RenderPresent(renderer_);
-}
-
-void WindowPlatform::render() {
-  const int border = haveFrame_ ? frame_.border & 0x0F : 0;
-  std::uint32_t borderColour = pcColour(border);
-  shownBell_ = bellUntil_ != 0;
-  // The bell flashes the border: white, or black round a white border.
-  if (shownBell_) borderColour = pcColour(border == 15 ? 0 : 15);
-  SDL_SetRenderDrawColor(renderer_, (borderColour >> 16) & 0xFF, (borderColour >> 8) & 0xFF, borderColour & 0xFF,
-                         0xFF);
-  SDL_RenderClear(renderer_);
-  if (haveFrame_) {
-    const auto picture = composePicture(frame_, shownBlinkOn_);
-    SDL_UpdateTexture(texture_, nullptr, picture.data(), pictureWidth * 4);
-  } else {
-    const std::vector<std::uint32_t> black(static_cast<std::size_t>(pictureWidth) * pictureHeight, pcColour(0));
-    SDL_UpdateTexture(texture_, nullptr, black.data(), pictureWidth * 4);
-  }
-  const SDL_Rect area = pictureArea();
-  SDL_RenderCopy(renderer_, texture_, nullptr, &area);
+void WindowPlatform::showWhole() {
+  surfaceChanged();
+  SDL_Surface* target = shadow_ != nullptr ? shadow_ : surface_;
+  if (target == nullptr) return;
+  shownBorder_ = borderColour();
+  SDL_FillRect(target, nullptr, shownBorder_);
+  scaler_.draw(painter_.picture(), PictureRect{0, 0, pictureWidth, pictureHeight},
+               static_cast<std::uint32_t*>(target->pixels), target->pitch / 4);
+  if (shadow_ != nullptr) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
+  pixelsSent_ += static_cast<long long>(surfaceWidth_) * surfaceHeight_;
+  SDL_UpdateWindowSurface(window_);
 }
 
 std::vector<std::uint32_t> WindowPlatform::readWindow(int& width, int& height) {
-  // What is drawn is drawn again so that the reading does not depend on the
-  // renderer keeping its buffer after presenting.
-  render();
-  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  width = surfaceWidth_;
+  height = surfaceHeight_;
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
-  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
-  SDL_RenderPresent(renderer_);
+  if (surface_ != nullptr) {
+    SDL_ConvertPixels(width, height, surface_->format->format, surface_->pixels, surface_->pitch,
+                      SDL_PIXELFORMAT_ARGB8888, out.data(), width * 4);
+  }
   return out;
+}
+
+void WindowPlatform::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  showWhole();
 }
 
 void WindowPlatform::bell() {
   if (finished_) return;
   bellUntil_ = now() + bellFlash;
-  draw();
+  show({});
 }
 
 std::optional<Key> WindowPlatform::takeKey() {
@@ -172,22 +228,20 @@ Micros WindowPlatform::now() { return terminal::localMicros(); }
 
 Micros WindowPlatform::nextChangeAfter(Micros now) const {
   Micros next = now + microsPerDay;
-  if (blinks_) next = std::min(next, now + blinkHalfPeriod - now % blinkHalfPeriod);
+  if (painter_.blinks()) next = std::min(next, now + blinkHalfPeriod - now % blinkHalfPeriod);
   if (bellUntil_ != 0) next = std::min(next, bellUntil_);
   return next;
 }
 
 void WindowPlatform::redrawIfDue(Micros now) {
-  bool due = false;
-  if (bellUntil_ != 0 && now >= bellUntil_) {
-    bellUntil_ = 0;
-    due = true;
-  }
-  if (haveFrame_ && blinks_ && blinkPhaseOn(now) != shownBlinkOn_) {
+  const bool bellEnded = bellUntil_ != 0 && now >= bellUntil_;
+  if (bellEnded) bellUntil_ = 0;
+  if (painter_.blinks() && blinkPhaseOn(now) != shownBlinkOn_) {
     shownBlinkOn_ = blinkPhaseOn(now);
-    due = true;
+    show(painter_.paintBlink(shownBlinkOn_));
+  } else if (bellEnded) {
+    show({});
   }
-  if (due) draw();
 }
 
 void WindowPlatform::wait(Micros deadline, bool untilKey) {
@@ -218,11 +272,19 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       endAsTerminated();
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) endAsTerminated();
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        draw();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) showWhole();
+      // The display lost what it showed; the window's pixels still hold it.
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED && (surface_ == nullptr || SDL_UpdateWindowSurface(window_) != 0)) {
+        showWhole();
       }
       break;
     case SDL_KEYDOWN: {
+      if (isFullScreenKey(event.key)) {
+        // The window's own key: the game never sees it.
+        dropText_ = true;
+        if (event.key.repeat == 0) toggleFullScreen();
+        break;
+      }
       SDL_Keycode sym = event.key.keysym.sym;
       // The system's Num Lock may have made a keypad key Home or 7; the console's decides.
       const SDL_Scancode scancode = event.key.keysym.scancode;
@@ -263,19 +325,17 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
 std::optional<PenReading> WindowPlatform::penAt(int windowX, int windowY) const {
   int windowWidth = 0;
   int windowHeight = 0;
-  int outputWidth = 0;
-  int outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   if (windowWidth <= 0 || windowHeight <= 0) return std::nullopt;
   // Mouse positions are in window units; the picture is placed in drawing pixels.
-  const double x = static_cast<double>(windowX) * outputWidth / windowWidth;
-  const double y = static_cast<double>(windowY) * outputHeight / windowHeight;
-  const SDL_Rect area = pictureArea();
-  if (x < area.x || y < area.y || x >= area.x + area.w || y >= area.y + area.h) return std::nullopt;
-  const int width = haveFrame_ && frame_.mode == ScreenMode::text && frame_.width == 40 ? 40 : 80;
-  const int column = std::min(width - 1, static_cast<int>((x - area.x) * width / area.w));
-  const int row = std::min(rows - 1, static_cast<int>((y - area.y) * rows / area.h));
+  const double x = static_cast<double>(windowX) * surfaceWidth_ / windowWidth;
+  const double y = static_cast<double>(windowY) * surfaceHeight_ / windowHeight;
+  const WindowRect area = pictureArea();
+  if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height) return std::nullopt;
+  const DisplayFrame& shown = painter_.lastFrame();
+  const int width = painter_.painted() && shown.mode == ScreenMode::text && shown.width == 40 ? 40 : 80;
+  const int column = std::min(width - 1, static_cast<int>((x - area.x) * width / area.width));
+  const int row = std::min(rows - 1, static_cast<int>((y - area.y) * rows / area.height));
   const int cellWidth = pictureWidth / width;
   return PenReading{true, column * cellWidth + cellWidth / 2, row * 8 + 4, row, column};
 }
@@ -310,7 +370,7 @@ void WindowPlatform::finish(int) {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   keys_.clear();
-  draw();
+  show({});
   while (true) {
     const Micros now = this->now();
     redrawIfDue(now);
@@ -321,11 +381,15 @@ void WindowPlatform::finish(int) {
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
       return;
     }
+    if (event.type == SDL_KEYDOWN && isFullScreenKey(event.key)) {
+      if (event.key.repeat == 0) toggleFullScreen();
+      continue;
+    }
     if (event.type == SDL_KEYDOWN && pcKeyForPress(event.key.keysym.sym, event.key.keysym.mod, lockState_).key) {
       return;
     }
     if (event.type == SDL_TEXTINPUT) return;
-    if (event.type == SDL_WINDOWEVENT) draw();
+    if (event.type == SDL_WINDOWEVENT) handleEvent(event);
   }
 }
 

@@ -1,5 +1,6 @@
 // The console in a desktop window with the PC look: the colour adapter's
-// 640 x 200 picture, scaled with the PC's aspect, inside the border colour.
+// 640 x 200 picture at the PC screen's 4:3, inside the border colour. Only what
+// changed since the last showing is drawn and sent to the display.
 #pragma once
 
 #include <SDL.h>
@@ -15,14 +16,10 @@
 #include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
+#include "platform/window/picture_scaler.hpp"
+#include "platform/window/window_picture.hpp"
 
 namespace console::platform::window {
-
-// Each picture pixel is 2 wide and 4 high in a window of its own size,
-// with a margin of border colour around it.
-inline constexpr int defaultPixelWidth = 2;
-inline constexpr int defaultPixelHeight = 4;
-inline constexpr int defaultMargin = 40;
 
 struct WindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -30,7 +27,8 @@ struct WindowError : std::runtime_error {
 
 class WindowPlatform : public Platform {
  public:
-  // Opens the window (throws WindowError when SDL's video cannot start).
+  // Opens the window, the largest at 4:3 that fits the display (throws
+  // WindowError when there is no display or SDL cannot open a window on it).
   explicit WindowPlatform(const std::string& title);
   ~WindowPlatform() override;
   WindowPlatform(const WindowPlatform&) = delete;
@@ -49,35 +47,41 @@ class WindowPlatform : public Platform {
   PenReading readPen() override;
   bool penTriggered() override;
 
-  // The window's pixels as last drawn, 0xAARRGGBB row by row, with their size.
+  // The window's pixels as last sent to the display, 0xAARRGGBB row by row, with their size.
   std::vector<std::uint32_t> readWindow(int& width, int& height);
   // Where the picture stands in the window's drawing area.
-  SDL_Rect pictureArea() const;
+  WindowRect pictureArea() const { return scaler_.area(); }
+  // The window pixels sent to the display so far (for the benchmark and tests of cost).
+  long long pixelsSent() const { return pixelsSent_; }
   // Hands one SDL event to the backend, as the event loop would.
   void handleEvent(const SDL_Event& event);
 
  private:
   void wait(Micros deadline, bool untilKey);
   void pumpEvents();
-  void draw();    // render and show
-  void render();  // into the renderer's buffer
+  // Draws and sends the changed parts of the picture, and the border when its
+  // colour changed; everything when the window's drawing area is new.
+  void show(const std::vector<PictureRect>& changed);
+  void showWhole();
+  bool surfaceChanged();
+  std::uint32_t borderColour() const;
+  void toggleFullScreen();
   void redrawIfDue(Micros now);
   Micros nextChangeAfter(Micros now) const;
   std::optional<PenReading> penAt(int windowX, int windowY) const;
   [[noreturn]] void endAsTerminated();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  // The last frame, kept whole since its pointers die when present returns.
-  DisplayFrame frame_;
-  std::vector<std::uint8_t> cells_;
-  std::vector<std::uint8_t> pixels_;
-  bool haveFrame_ = false;
-  bool blinks_ = false;
+  SDL_Surface* surface_ = nullptr;  // the window's own pixels, as SDL last handed them out
+  SDL_Surface* shadow_ = nullptr;   // 0xAARRGGBB pixels, where the window's are in another format
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  PicturePainter painter_;
+  PictureScaler scaler_;
+  std::uint32_t shownBorder_ = 0;
   bool shownBlinkOn_ = true;
   Micros bellUntil_ = 0;
-  bool shownBell_ = false;
+  long long pixelsSent_ = 0;
   KeyBuffer keys_;
   bool dropText_ = false;  // the text of a key press that was already taken as a key
   std::uint8_t lockState_ = 0;

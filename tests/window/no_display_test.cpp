@@ -1,0 +1,132 @@
+// A window program started where no window can open says so in one line and
+// ends with exit code 2, as a terminal program does without a terminal.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#ifdef WINDOW_PROGRAM
+
+extern char** environ;
+
+namespace {
+
+struct Ended {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs the window program with the environment less DISPLAY, WAYLAND_DISPLAY
+// and SDL_VIDEODRIVER, plus the given settings; gives up after 30 s.
+Ended runWithout(const std::vector<std::string>& settings) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+        entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0) {
+      continue;
+    }
+    env.push_back(entry);
+  }
+  env.insert(env.end(), settings.begin(), settings.end());
+  std::vector<char*> envp;
+  for (auto& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  int out[2], err[2];
+  EXPECT_EQ(pipe(out), 0);
+  EXPECT_EQ(pipe(err), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, err[0]);
+  char program[] = WINDOW_PROGRAM;
+  char* argv[] = {program, nullptr};
+  pid_t pid = -1;
+  EXPECT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+
+  Ended ended;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open = 2;
+  while (open > 0) {
+    if (poll(fds, 2, 30'000) <= 0) {
+      ADD_FAILURE() << "the program did not end";
+      kill(pid, SIGKILL);
+      break;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[512];
+      const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? ended.out : ended.err).append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  for (pollfd& fd : fds) {
+    if (fd.fd >= 0) close(fd.fd);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ended.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return ended;
+}
+
+// A display number nothing listens on.
+std::string unusedDisplay() {
+  for (int n = 3000 + getpid() % 1000;; ++n) {
+    struct stat st;
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+    if (stat(socket.c_str(), &st) != 0) return ":" + std::to_string(n);
+  }
+}
+
+TEST(NoDisplay, OneLineAndExitCodeTwo) {
+  char runtime[] = "/tmp/no-display-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);
+  struct Case {
+    const char* what;
+    std::vector<std::string> settings;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"neither display named", {}, "no display"},
+      {"an X display nobody serves", {"DISPLAY=" + unusedDisplay()}, "cannot open a window"},
+      {"a Wayland display nobody serves", {"WAYLAND_DISPLAY=wayland-none", std::string("XDG_RUNTIME_DIR=") + runtime},
+       "cannot open a window"},
+      {"a Wayland display and nowhere to look for it", {"WAYLAND_DISPLAY=wayland-none"}, "XDG_RUNTIME_DIR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Ended ended = runWithout(c.settings);
+    EXPECT_EQ(ended.exitCode, 2);
+    EXPECT_EQ(ended.out, "");
+    ASSERT_FALSE(ended.err.empty());
+    EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;  // one line
+    EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
+    EXPECT_EQ(ended.err.rfind("pegsol-window: ", 0), 0u) << ended.err;
+  }
+  rmdir(runtime);
+}
+
+}  // namespace
+
+#endif  // WINDOW_PROGRAM

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,11 @@ std::string unusedDisplay() {
 TEST(NoDisplay, OneLineAndExitCodeTwo) {
   char runtime[] = "/tmp/no-display-XXXXXX";
   ASSERT_NE(mkdtemp(runtime), nullptr);
+  // Under the leak checker: libdbus keeps a buffer of the session-bus link
+  // that SDL opens and closes while it looks for a display.
+  const std::string suppressions = std::string(runtime) + "/leaks.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  const std::string leaks = "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0";
   struct Case {
     const char* what;
     std::vector<std::string> settings;
@@ -116,7 +123,9 @@ TEST(NoDisplay, OneLineAndExitCodeTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Ended ended = runWithout(c.settings);
+    std::vector<std::string> settings = c.settings;
+    settings.push_back(leaks);
+    const Ended ended = runWithout(settings);
     EXPECT_EQ(ended.exitCode, 2);
     EXPECT_EQ(ended.out, "");
     ASSERT_FALSE(ended.err.empty());
@@ -124,6 +133,7 @@ TEST(NoDisplay, OneLineAndExitCodeTwo) {
     EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
     EXPECT_EQ(ended.err.rfind("pegsol-window: ", 0), 0u) << ended.err;
   }
+  std::remove(suppressions.c_str());
   rmdir(runtime);
 }
 

@@ -28,13 +28,21 @@ bool isFullScreenKey(const SDL_KeyboardEvent& key) {
          (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_MODE)) == 0;
 }
 
+// With nothing else of SDL in use, SDL lets go of what it holds besides (its session-bus link).
+void releaseVideo() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
 // A window needs a display: X11's or Wayland's, or whatever video driver the
 // player names for SDL. Left to itself SDL would fall back to drawing nowhere.
 void startVideo() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (chosen != nullptr && *chosen != '\0') {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
-    return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+    const std::string error = SDL_GetError();
+    releaseVideo();
+    throw WindowError("cannot open a window: " + error);
   }
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -56,6 +64,7 @@ void startVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
     failed += std::string(failed.empty() ? "" : "; ") + "display " + name + ": " + SDL_GetError();
   }
+  releaseVideo();
   throw WindowError("cannot open a window (" + failed + ")");
 }
 
@@ -95,7 +104,7 @@ WindowPlatform::WindowPlatform(const std::string& title) {
   if (surface_ == nullptr) {
     const std::string error = SDL_GetError();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    releaseVideo();
     throw WindowError("cannot open a window: " + error);
   }
   SDL_SetWindowMinimumSize(window_, pictureWidth / 2, pictureWidth * 3 / 8);
@@ -106,10 +115,8 @@ WindowPlatform::WindowPlatform(const std::string& title) {
 WindowPlatform::~WindowPlatform() {
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  // The console's sound has gone before its platform: with nothing of SDL left
-  // in use, SDL lets go of what it holds besides (its session-bus link).
-  if (SDL_WasInit(0) == 0) SDL_Quit();
+  // The console's sound has gone before its platform.
+  releaseVideo();
 }
 
 void WindowPlatform::present(const DisplayFrame& frame) {

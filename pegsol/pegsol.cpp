@@ -29,6 +29,8 @@ void startUp(Console& con, PegGame& game) {
   con.setColor(15, 1, 1);
   con.clearScreen();
   con.setLockKeys(capsAndNumLock);
+  // A mistyped hole number must not leave the board scrolled.
+  con.setRedoKeepsScreen(true);
   game.pegGlyph = makePegGlyph();
   game.holeGlyph = makeHoleGlyph();
   game.numberingChart = makeNumberingChart();

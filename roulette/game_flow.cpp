@@ -90,6 +90,8 @@ bool RouletteGame::askPlayAgain() {
 
 void runRoulette(console::Console& con) {
   RouletteGame game(con);
+  // The rules, the table and the marks stay where they are drawn after a mistyped entry.
+  con.setRedoKeepsScreen(true);
   game.showRules();
   game.askPlayerCount();
   if (game.playerCount != 0) {

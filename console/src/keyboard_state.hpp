@@ -11,6 +11,8 @@ namespace console {
 struct KeyboardState {
   std::optional<platform::Key> lookAhead;
   std::uint8_t shiftState = 0;
+  // After an entry that asked again, the screen is put back as before it (setRedoKeepsScreen).
+  bool redoKeepsScreen = false;
 };
 
 }  // namespace console

@@ -133,6 +133,11 @@ class Console {
   float inputSingle(std::string_view prompt);
   std::string inputText(std::string_view prompt);
   std::string inputLine(std::string_view prompt, bool newlineAfter = true);
+  // For a game that keeps pictures at fixed places above its entry rows: while
+  // an entry of inputValues is asked again, "Redo from start" scrolls rows 1-24
+  // as always; once it reads, the screen is put back as it was before the prompt
+  // and the prompt and the accepted entry are shown as if typed right the first time.
+  void setRedoKeepsScreen(bool keep);
   // The end of a break, as Ctrl-C in an entry ends: "*Break*" at the cursor, a new row, the end.
   [[noreturn]] void breakProgram();
   void setLockKeys(std::uint8_t shiftState);

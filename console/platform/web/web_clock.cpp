@@ -30,9 +30,11 @@ Micros localMicros() {
 
 Micros steadyMicros() { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
 
-Micros runTimedWork() {
-  const Micros now = steadyMicros();
-  return std::min(runClockHooks(now), advanceAudio(now));
+Micros runTimedWork(Micros localNow) {
+  const Micros steady = steadyMicros();
+  const Micros hooks = runClockHooks(localNow);
+  const Micros audio = advanceAudio(steady);
+  return std::min(hooks, localNow + (audio - steady));
 }
 
 }  // namespace console::platform::web

@@ -12,14 +12,15 @@ Micros localMicros();
 // A steady clock, for pacing.
 Micros steadyMicros();
 
-// Runs every clock hook whose next tick has come (once, however many passed)
-// and plays the tone player up to now; returns when one of them next wants
-// to run, or a day on when none does.
-Micros runTimedWork();
+// Runs every clock hook whose tick has come (once, however many passed) and
+// plays the tone player up to now; returns the local time when one of them
+// next wants to run, or a day on when none does.
+Micros runTimedWork(Micros localNow);
 
-// The two parts of it: the clock hooks (web_clock_hook.cpp) and the tone
-// player (web_audio.cpp), each returning when it next wants to run.
-Micros runClockHooks(Micros now);
-Micros advanceAudio(Micros now);
+// The two parts of it: the clock hooks (web_clock_hook.cpp), on the local
+// clock's ticks, and the tone player (web_audio.cpp), on the steady clock;
+// each returns when it next wants to run on its own clock.
+Micros runClockHooks(Micros localNow);
+Micros advanceAudio(Micros steadyNow);
 
 }  // namespace console::platform::web

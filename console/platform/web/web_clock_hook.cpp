@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console_state.hpp"
 #include "platform/web/web_clock.hpp"
 
 namespace console::platform::web {
@@ -15,31 +16,29 @@ std::vector<WebClockHook*>& hooks() {
   return list;
 }
 
-// Tick n of a hook, counted from its start, in whole microseconds so that ticks do not drift.
-Micros tickTime(Micros start, std::int64_t n) { return start + n * 65'536'000'000LL / 1'193'180; }
-
+// The hooks run on the ticks of the time of day, the same ticks the console's
+// waits end on, so that one wake-up serves both.
 class WebClockHook : public ClockHook {
  public:
-  explicit WebClockHook(std::function<void()> onTick) : onTick_(std::move(onTick)), start_(steadyMicros()) {
+  explicit WebClockHook(std::function<void()> onTick) : onTick_(std::move(onTick)), next_(nextTickAt(localMicros())) {
     hooks().push_back(this);
   }
   ~WebClockHook() override { std::erase(hooks(), this); }
   WebClockHook(const WebClockHook&) = delete;
   WebClockHook& operator=(const WebClockHook&) = delete;
 
-  Micros nextAt() const { return tickTime(start_, tick_); }
+  Micros nextAt() const { return next_; }
 
   void runIfDue(Micros now) {
-    if (now < nextAt()) return;
+    if (now < next_) return;
     // A page that fell behind takes the ticks it missed as one.
-    while (tickTime(start_, tick_) <= now) ++tick_;
+    next_ = nextTickAt(now);
     onTick_();
   }
 
  private:
   std::function<void()> onTick_;
-  Micros start_;
-  std::int64_t tick_ = 1;
+  Micros next_;
 };
 
 }  // namespace

@@ -100,7 +100,8 @@ var consolePage = (function () {
   var canvas = document.getElementById('screen');
   var typing = document.getElementById('typing');
   var status = document.getElementById('status');
-  var context2d = canvas.getContext('2d');
+  // Drawn by the CPU: a small picture changed often costs less there than on the GPU.
+  var context2d = canvas.getContext('2d', {willReadFrequently: true});
   var image = context2d.createImageData(640, 200);
   var sleeping = null;
   var ended = false;
@@ -204,10 +205,16 @@ var consolePage = (function () {
     return text === '' ? [] : text.split('\n');
   };
 
-  return {
-    draw: function (rgba, border) {
-      image.data.set(HEAPU8.subarray(rgba, rgba + 640 * 200 * 4));
-      context2d.putImageData(image, 0, 0);
+  var page = {
+    draws: 0,      // pictures drawn, and when the last one was (for measurements)
+    lastDraw: 0,
+    draw: function (rgba, first, last, border) {
+      if (last > first) {
+        image.data.set(HEAPU8.subarray(rgba + first * 640 * 4, rgba + last * 640 * 4), first * 640 * 4);
+        context2d.putImageData(image, 0, 0, 0, first, 640, last - first);
+      }
+      page.draws += 1;
+      page.lastDraw = performance.now();
       borderColour = colour(border);
       document.body.style.backgroundColor = borderColour;
     },
@@ -216,7 +223,9 @@ var consolePage = (function () {
       document.body.style.backgroundColor = borderColour === '#ffffff' ? '#000000' : '#ffffff';
       setTimeout(function () { document.body.style.backgroundColor = borderColour; }, 120);
     },
+    sleeps: 0,     // the program's sleeps, for measurements
     sleep: function (millis, wakeOnKey, wakeUp) {
+      page.sleeps += 1;
       sleeping = {wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: setTimeout(wake, millis)};
     },
     finished: function () {
@@ -225,4 +234,5 @@ var consolePage = (function () {
       if (status) status.textContent = 'The program has ended: press a key or touch the screen for the list of games.';
     }
   };
+  return page;
 })();

@@ -17,7 +17,9 @@ namespace {
 
 constexpr int rows = 25;
 
-EM_JS(void, web_draw, (const std::uint8_t* rgba, int border), { consolePage.draw(rgba, border); });
+// Pixel rows first to last (exclusive) of the 640 x 200 picture changed.
+EM_JS(void, web_draw, (const std::uint8_t* rgba, int first, int last, int border),
+      { consolePage.draw(rgba, first, last, border); });
 EM_JS(void, web_bell, (), { consolePage.bell(); });
 EM_JS(void, web_finished, (), { consolePage.finished(); });
 // Sleeps until the time is up or, when woken by input, a key arrives.
@@ -78,16 +80,29 @@ void WebPlatform::present(const DisplayFrame& frame) {
 }
 
 void WebPlatform::draw() {
-  const std::vector<std::uint32_t> picture = window::composePicture(frame_, shownBlinkOn_);
+  std::vector<std::uint32_t> picture = window::composePicture(frame_, shownBlinkOn_);
+  // Only the pixel rows that changed go to the canvas.
+  const int width = window::pictureWidth;
+  int first = 0;
+  int last = window::pictureHeight;
+  if (shown_.size() == picture.size()) {
+    const auto rowSame = [&](int y) {
+      return std::memcmp(&picture[static_cast<std::size_t>(y * width)], &shown_[static_cast<std::size_t>(y * width)],
+                         static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0;
+    };
+    while (first < last && rowSame(first)) ++first;
+    while (last > first && rowSame(last - 1)) --last;
+  }
   rgba_.resize(picture.size() * 4);
-  for (std::size_t i = 0; i < picture.size(); ++i) {
+  for (std::size_t i = static_cast<std::size_t>(first * width); i < static_cast<std::size_t>(last * width); ++i) {
     const std::uint32_t argb = picture[i];
     rgba_[4 * i] = static_cast<std::uint8_t>(argb >> 16);
     rgba_[4 * i + 1] = static_cast<std::uint8_t>(argb >> 8);
     rgba_[4 * i + 2] = static_cast<std::uint8_t>(argb);
     rgba_[4 * i + 3] = 0xFF;
   }
-  web_draw(rgba_.data(), static_cast<int>(window::pcColour(frame_.border) & 0xFFFFFF));
+  shown_ = std::move(picture);
+  web_draw(rgba_.data(), first, last, static_cast<int>(window::pcColour(frame_.border) & 0xFFFFFF));
 }
 
 void WebPlatform::redrawIfDue(Micros now) {
@@ -111,15 +126,14 @@ Micros WebPlatform::now() { return localMicros(); }
 
 void WebPlatform::wait(Micros deadline, bool untilKey) {
   for (;;) {
-    const Micros steady = steadyMicros();
-    const Micros work = runTimedWork();
     const Micros now = this->now();
+    const Micros work = runTimedWork(now);
     redrawIfDue(now);
     if ((untilKey && !keys_.empty()) || now >= deadline) return;
-    Micros until = std::min(deadline, now + (work - steady));
+    Micros until = std::min(deadline, work);
     if (blinks_) until = std::min(until, now + window::blinkHalfPeriod - now % window::blinkHalfPeriod);
-    // Whole milliseconds at least, so that a wait never spins.
-    web_wait(static_cast<double>(std::max<Micros>(until - now, 1000)) / 1000.0, untilKey ? 1 : 0);
+    // Whole milliseconds, rounded up, so that a wait never ends early and spins.
+    web_wait(static_cast<double>(std::max<Micros>((until - now + 999) / 1000, 1)), untilKey ? 1 : 0);
   }
 }
 

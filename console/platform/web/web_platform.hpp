@@ -58,6 +58,7 @@ class WebPlatform : public Platform {
   bool haveFrame_ = false;
   bool blinks_ = false;
   bool shownBlinkOn_ = true;
+  std::vector<std::uint32_t> shown_;  // the picture on the canvas
   std::vector<std::uint8_t> rgba_;
   KeyBuffer keys_;
   std::uint8_t lockState_ = 0;

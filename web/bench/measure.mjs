@@ -1,0 +1,147 @@
+// Measures the web edition in Debian's Chromium (headless), against the built
+// site served on 127.0.0.1, from the browser's own counters:
+//   node web/bench/measure.mjs        (after scripts/build-web and npm ci in web/)
+// - the first screen: from the start of the page's navigation to the last
+//   picture drawn before the screen's text stood still, for each game;
+// - the bytes each game page downloads (page, JS, wasm, style), as stored and gzip- or brotli-compressed;
+// - the tab's main-thread CPU (DevTools Performance.getMetrics TaskDuration) over 10 s while
+//   pegsol waits for a key on its title and while mazechase plays;
+// - the time from a key event to the canvas showing the typed digit in an entry, and whether that
+//   was before the next animation frame.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launchBrowser, openFromIndex, screenText, serveSite, showing, site, typeKeys, waitForScreen } from '../tests/support.mjs';
+
+const games = ['roulette', 'mazechase', 'capquiz', 'pegsol'];
+const seconds = Number(process.env.CPU_SECONDS ?? 10);
+const server = await serveSite();
+const browser = await launchBrowser();
+
+function bytes(game) {
+  const files = [`${game}.html`, `${game}.js`, `${game}.wasm`, 'style.css'];
+  let raw = 0;
+  let gzip = 0;
+  let brotli = 0;
+  for (const f of files) {
+    const data = fs.readFileSync(path.join(site, f));
+    raw += data.length;
+    gzip += zlib.gzipSync(data, { level: 9 }).length;
+    brotli += zlib.brotliCompressSync(data).length;
+  }
+  return { raw, gzip, brotli };
+}
+
+async function firstScreen(game) {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(server.url + `${game}.html`);
+  // The screen's text stands still for a second; the cursor may go on blinking.
+  let last = '';
+  let shownAt = 0;
+  let stableSince = Date.now();
+  while (Date.now() - stableSince < 1000) {
+    const [text, drawn] = await page.evaluate(() => [consoleScreenText().join('\n'), consolePage.lastDraw]);
+    if (text !== last) {
+      last = text;
+      shownAt = drawn;
+      stableSince = Date.now();
+    }
+    await new Promise((r) => setTimeout(r, 5));
+  }
+  await context.close();
+  return shownAt;
+}
+
+async function cpuShare(context, page) {
+  const sleeps0 = await page.evaluate(() => consolePage.sleeps);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const task = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const t0 = await task();
+  const w0 = performance.now();
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  const t1 = await task();
+  const wall = (performance.now() - w0) / 1000;
+  const wakes = ((await page.evaluate(() => consolePage.sleeps)) - sleeps0) / wall;
+  return { percent: (100 * (t1 - t0)) / wall, wakes };
+}
+
+async function idleCpu() {
+  const context = await browser.newContext();
+  const page = await openFromIndex(context, server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  const share = await cpuShare(context, page);
+  await context.close();
+  return share;
+}
+
+async function playingCpu() {
+  const context = await browser.newContext();
+  const page = await openFromIndex(context, server.url, 'mazechase');
+  await waitForScreen(page, showing('How many GHOSTS'), 'the question');
+  await typeKeys(page, '4\n');
+  await waitForScreen(page, (rows) => !showing('GHOSTS')(rows), 'the maze');
+  await page.keyboard.press('ArrowLeft');
+  const share = await cpuShare(context, page);
+  const still = showing('Enter your name')(await screenText(page)) ? 'game over before the end' : 'still playing';
+  await context.close();
+  return { share, still };
+}
+
+async function keyToCanvas() {
+  const context = await browser.newContext();
+  const page = await openFromIndex(context, server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  await page.keyboard.press('Space');
+  await waitForScreen(page, showing('Move from ?'), 'the entry');
+  await page.evaluate(() => {
+    window.keyTimes = [];
+    document.addEventListener('keydown', (e) => {
+      const drawsBefore = consolePage.draws;
+      const entry = { key: e.timeStamp };
+      window.keyTimes.push(entry);
+      // Animation frame callbacks run before the frame is painted: a picture drawn by then is in it.
+      requestAnimationFrame(() => {
+        entry.drawnBeforeFrame = consolePage.draws > drawsBefore;
+        entry.drawn = consolePage.lastDraw;
+      });
+    }, true);
+  });
+  // Digits typed into the entry and taken back, each echoed on the canvas.
+  for (let i = 0; i < 20; ++i) {
+    await page.keyboard.press(String(i % 10));
+    await page.waitForTimeout(60);
+    await page.keyboard.press('Backspace');
+    await page.waitForTimeout(60);
+  }
+  await page.waitForTimeout(200);
+  const times = await page.evaluate(() => window.keyTimes);
+  await context.close();
+  const delays = times.map((t) => t.drawn - t.key).sort((a, b) => a - b);
+  return {
+    median: delays[Math.floor(delays.length / 2)],
+    max: delays[delays.length - 1],
+    beforeNextFrame: times.filter((t) => t.drawnBeforeFrame).length,
+    keys: times.length,
+  };
+}
+
+console.log('| game | first screen drawn after | bytes (page + JS + wasm + style) | gzip | brotli |');
+console.log('|---|---|---|---|---|');
+for (const game of games) {
+  const ms = await firstScreen(game);
+  const b = bytes(game);
+  console.log(`| ${game} | ${ms.toFixed(0)} ms | ${b.raw} | ${b.gzip} | ${b.brotli} |`);
+}
+const idle = await idleCpu();
+console.log(`\npegsol waiting for a key on its title: ${idle.percent.toFixed(2)} % of a core (main thread, ${seconds} s, ${idle.wakes.toFixed(1)} wake-ups a second)`);
+const playing = await playingCpu();
+console.log(`mazechase playing (4 ghosts): ${playing.share.percent.toFixed(2)} % of a core (main thread, ${seconds} s, ${playing.share.wakes.toFixed(1)} wake-ups a second, ${playing.still})`);
+const key = await keyToCanvas();
+console.log(
+  `key event to canvas in the pegsol entry: median ${key.median.toFixed(2)} ms, max ${key.max.toFixed(2)} ms; ` +
+    `${key.beforeNextFrame} of ${key.keys} drawn before the next animation frame`,
+);
+await browser.close();
+await server.close();

@@ -3,19 +3,10 @@
 // drift over a run of tones; and the square waves sound from their first frame
 // to their last as scheduled.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, openFromIndex, serveSite, showing, typeKeys, waitForScreen } from './support.mjs';
+import { test } from 'node:test';
+import { openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = siteAndBrowser();
 
 // The frame on which a tone begins that many units after its run began.
 const frameAfter = (origin, units, rate) => origin + Math.round((units * rate) / 400);
@@ -23,8 +14,8 @@ const frameAfter = (origin, units, rate) => origin + Math.round((units * rate) /
 const toneLog = (page) => page.evaluate(() => consoleAudio.log);
 
 test('the pegsol refusal buzz: 37 Hz for 5 ticks (110 units)', async () => {
-  const context = await browser.newContext();
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext();
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await page.keyboard.press('Space');  // the first key lets the page make sound
   await waitForScreen(page, showing('Move from ?'), 'the board');
@@ -43,8 +34,8 @@ test('the pegsol refusal buzz: 37 Hz for 5 ticks (110 units)', async () => {
 });
 
 test('mazechase chirps: 104 Hz and 65 Hz every 51 units, with no drift over a run', async () => {
-  const context = await browser.newContext();
-  const page = await openFromIndex(context, server.url, 'mazechase');
+  const context = await session.browser.newContext();
+  const page = await openFromIndex(context, session.server.url, 'mazechase');
   await waitForScreen(page, showing('How many GHOSTS (1 to 4)? '), 'the number of ghosts asked');
   await typeKeys(page, '1\n');
   await waitForScreen(page, (rows) => !showing('GHOSTS')(rows), 'the maze');
@@ -70,9 +61,9 @@ test('mazechase chirps: 104 Hz and 65 Hz every 51 units, with no drift over a ru
 });
 
 test('a scheduled square wave sounds exactly from its first frame to its last', async () => {
-  const context = await browser.newContext();
+  const context = await session.browser.newContext();
   const page = await context.newPage();
-  await page.goto(server.url + 'pegsol.html');
+  await page.goto(session.server.url + 'pegsol.html');
   const renders = await page.evaluate(async () => {
     const out = [];
     for (const rate of [44100, 48000]) {

@@ -1,19 +1,10 @@
 // The other three games in the browser: mazechase played to the end with the
 // table kept over a reload, a capquiz quiz, and a roulette spin for two.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, openFromIndex, screenText, serveSite, showing, typeKeys, waitForScreen } from './support.mjs';
+import { test } from 'node:test';
+import { openFromIndex, screenText, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = siteAndBrowser();
 
 // Chromium's virtual time: the page's timers and clock run as fast as it can go.
 async function runFast(context, page) {
@@ -22,8 +13,8 @@ async function runFast(context, page) {
 }
 
 test('mazechase played with the arrow keys to the end, the table kept over a reload', async () => {
-  const context = await browser.newContext();
-  let page = await openFromIndex(context, server.url, 'mazechase');
+  const context = await session.browser.newContext();
+  let page = await openFromIndex(context, session.server.url, 'mazechase');
   await waitForScreen(page, showing('How many GHOSTS (1 to 4)? '), 'the number of ghosts asked');
   await typeKeys(page, '4\n');
   await waitForScreen(page, (rows) => !showing('GHOSTS')(rows), 'the maze');
@@ -61,8 +52,8 @@ const capitals = {
 };
 
 test('capquiz: a true-or-false quiz answered for four questions', async () => {
-  const context = await browser.newContext();
-  const page = await openFromIndex(context, server.url, 'capquiz');
+  const context = await session.browser.newContext();
+  const page = await openFromIndex(context, session.server.url, 'capquiz');
   await waitForScreen(page, showing('ENTER CHOICE'), 'the menu');
   await typeKeys(page, '1');
   let correct = 0;
@@ -99,8 +90,8 @@ function settle(winning, bets) {
 }
 
 test('roulette: one spin for two players on the graphics screen', async () => {
-  const context = await browser.newContext();
-  const page = await openFromIndex(context, server.url, 'roulette');
+  const context = await session.browser.newContext();
+  const page = await openFromIndex(context, session.server.url, 'roulette');
   await waitForScreen(page, showing('NUMBER OF PLAYERS (max. 4)?'), 'the number of players asked');
   await typeKeys(page, '2\n100\n200\n');
   await waitForScreen(page, showing('PLACE YOUR BETS'), 'the table');

@@ -2,23 +2,14 @@
 // held back (no reload on F5, no help on F1, no scrolling, no focus moving),
 // and at the end the last screen kept until a key leads back to the list.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, openFromIndex, serveSite, showing, typeKeys, waitForScreen } from './support.mjs';
+import { test } from 'node:test';
+import { openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = siteAndBrowser();
 
 test('the PC keys do not act on the browser', async () => {
-  const context = await browser.newContext({ viewport: { width: 640, height: 300 } });
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext({ viewport: { width: 640, height: 300 } });
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await page.keyboard.press('Space');
   await waitForScreen(page, showing('Move from ?'), 'the entry');
@@ -41,8 +32,8 @@ test('the PC keys do not act on the browser', async () => {
 });
 
 test('the closing notice stays until a key leads back to the list of games', async () => {
-  const context = await browser.newContext();
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext();
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await page.keyboard.press('Escape');
   const notice = await waitForScreen(page, (rows) => !showing('*** QUARN ***')(rows), 'the closing notice');

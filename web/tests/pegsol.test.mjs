@@ -1,19 +1,10 @@
 // pegsol in the browser: played by keys (legal moves and a refusal), and with
 // the mouse as the light pen (the title touch, then moves).
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { clickCell, launchBrowser, openFromIndex, serveSite, showing, typeKeys, waitForScreen } from './support.mjs';
+import { test } from 'node:test';
+import { clickCell, openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = siteAndBrowser();
 
 const pegsRemaining = (n) => showing(`Pegs remaining = ${n} `);
 
@@ -29,8 +20,8 @@ function blockOf(hole) {
 const cellText = (rows, row, column, length) => [...rows[row - 1]].slice(column - 1, column - 1 + length).join('');
 
 test('pegsol played by keys', async () => {
-  const context = await browser.newContext();
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext();
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await page.keyboard.press('Space');
   await waitForScreen(page, showing('Move from ?'), 'the board');
@@ -52,8 +43,8 @@ test('pegsol played by keys', async () => {
 });
 
 test('pegsol played with the mouse as the light pen', async () => {
-  const context = await browser.newContext({ viewport: { width: 800, height: 700 } });
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await clickCell(page, 12, 40);
   await waitForScreen(page, (rows) => !showing('*** QUARN ***')(rows) && pegsRemaining(32)(rows), 'the board');

@@ -1,19 +1,10 @@
 // On a phone: pegsol played by touch, and an entry typed through the
 // on-screen keyboard that the Keyboard button opens.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
-import { launchBrowser, openFromIndex, serveSite, showing, waitForScreen } from './support.mjs';
+import { test } from 'node:test';
+import { openFromIndex, showing, siteAndBrowser, waitForScreen } from './support.mjs';
 
-let server;
-let browser;
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const session = siteAndBrowser();
 
 const phone = { viewport: { width: 412, height: 860 }, hasTouch: true, isMobile: true, deviceScaleFactor: 2 };
 
@@ -24,8 +15,8 @@ async function tapCell(page, row, column) {
 }
 
 test('pegsol played by touch on a phone', async () => {
-  const context = await browser.newContext(phone);
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext(phone);
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await tapCell(page, 12, 40);
   await waitForScreen(page, (rows) => !showing('*** QUARN ***')(rows) && showing('Pegs remaining = 32 ')(rows), 'the board');
@@ -39,8 +30,8 @@ test('pegsol played by touch on a phone', async () => {
 });
 
 test('an entry typed on the on-screen keyboard', async () => {
-  const context = await browser.newContext(phone);
-  const page = await openFromIndex(context, server.url, 'mazechase');
+  const context = await session.browser.newContext(phone);
+  const page = await openFromIndex(context, session.server.url, 'mazechase');
   await waitForScreen(page, showing('How many GHOSTS (1 to 4)? '), 'the number of ghosts asked');
   await page.locator('#keyboard').tap();
   assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');

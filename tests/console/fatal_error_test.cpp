@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "support/headless_console.hpp"
 
@@ -16,6 +17,8 @@ struct BadCall {
   // end, which clears the message after the key.
   bool screenKept = true;
 };
+
+void PrintTo(const BadCall& c, std::ostream* out) { *out << c.where; }
 
 class FatalErrors : public ::testing::TestWithParam<BadCall> {};
 

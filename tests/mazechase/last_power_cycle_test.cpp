@@ -37,7 +37,9 @@ TEST_F(LastPowerCycle, AGhostMeetingThePlayerInTheLastCycleIsEaten) {
   game.powerCycles = 1;
   place(1, 8, 20, mazechase::stopped);
   place(2, 8, 19, mazechase::right);
+  const auto before = tick();
   playCycle(con, game);
+  EXPECT_EQ(tick() - before, 1) << "drawn once, at its home cell";
   EXPECT_EQ(game.lives, 4);
   EXPECT_EQ(game.score, 200.0f);
   EXPECT_EQ(game.figure(2).position, cellOffset(12, 40));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "roulette/roulette_game.hpp"
@@ -186,7 +187,8 @@ TEST(RouletteSession, TwoSpinsCarryTheBalances) {
       game.playSpin();
       expected += game.winningNumber == 17 ? 350 : -10;
       EXPECT_EQ(game.player(1).chips, expected) << spin;
-      const std::string balance = console::Console::formatNumber(expected);
+      // Whole numbers: the sign place (a space or "-"), then the digits.
+      const std::string balance = (expected < 0 ? "-" : " ") + std::to_string(static_cast<int>(std::fabs(expected)));
       EXPECT_EQ(cells(h, 20, 1, 4), "# 1 ");
       EXPECT_EQ(cells(h, 20, 15, static_cast<int>(balance.size())), balance);
       EXPECT_EQ(game.askPlayAgain(), spin == 1);

@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Settlement{"ThirdBlock", 36, bets(100, 0, 0, "e", 1, "t", 1), 105},
         Settlement{"FirstBlockEdge", 12, bets(100, 0, 0, "", 0, "F", 1), 103},
         Settlement{"SecondBlockEdge", 13, bets(100, 0, 0, "O", 1, "s", 1), 105},
+        Settlement{"SecondBlockTopEdge", 24, bets(100, 0, 0, "", 0, "S", 1), 103},
+        Settlement{"ThirdBlockEdge", 25, bets(100, 0, 0, "", 0, "t", 1), 103},
+        Settlement{"FirstBlockLosesAtThirteen", 13, bets(100, 0, 0, "", 0, "F", 1), 99},
+        Settlement{"SecondBlockLosesAtTwentyFive", 25, bets(100, 0, 0, "", 0, "s", 1), 99},
         // amounts as typed
         Settlement{"LosingMoreThanHeHas", 17, bets(100, 5, 300, "", 0, "", 0), -200},
         Settlement{"NegativeAmountTurnsALossIntoAGain", 17, bets(100, 5, -10, "", 0, "", 0), 110},

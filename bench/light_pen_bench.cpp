@@ -21,13 +21,16 @@ using console::platform::Micros;
 using RealTime = bench::RealTimePlatform;
 using bench::cpuSeconds;
 
-// Two checks per pass from two places, as the steps of a flow make them.
+// Two checks per pass, each before a step of a flow (the step's work, which
+// keeps a flow from counting as a waiting loop, is left out of the figure).
 void EmptyCheck(benchmark::State& state) {
   console::Console con(std::make_unique<console::platform::HeadlessPlatform>());
   if (state.range(0) != 0) con.penOn();
   for (auto _ : state) {
     benchmark::DoNotOptimize(con.checkEvents());
+    console::noteWork(con.state());
     benchmark::DoNotOptimize(con.checkEvents());
+    console::noteWork(con.state());
   }
   state.SetItemsProcessed(state.iterations() * 2);
   con.penOff();

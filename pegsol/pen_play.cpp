@@ -4,9 +4,7 @@
 
 namespace pegsol {
 
-bool restartTouched(console::Console& con, const char* callerFile, int callerLine) {
-  return con.checkEvents(callerFile, callerLine) == restartPoint;
-}
+bool restartTouched(console::Console& con) { return con.checkEvents() == restartPoint; }
 
 // The handler runs with the pen trap held: its own checks mark a touch made
 // meanwhile, which the flow's next check dispatches.

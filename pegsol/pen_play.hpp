@@ -14,9 +14,8 @@ inline constexpr int restartRow = 24;
 
 // Gives a touch its chance before the next step of the flow: true when it named
 // the restart point, and the caller abandons its step for the start of a game.
-// In keyboard play the pen is off and nothing happens. The caller's place is
-// passed on, so that the console tells a waiting loop from the steps of a flow.
-bool restartTouched(console::Console& con, const char* callerFile = __builtin_FILE(), int callerLine = __builtin_LINE());
+// In keyboard play the pen is off and nothing happens.
+bool restartTouched(console::Console& con);
 
 // The handler run for each touch: the title's first touch begins pen play, a
 // touch on row 24 starts a fresh game, a touch on a hole's block sets touchedHole.

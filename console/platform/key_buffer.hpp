@@ -12,6 +12,12 @@
 
 namespace console::platform {
 
+// With no key in the buffer, a backend need not look for input at every poll (a
+// waiting loop polls many times a tick); once a millisecond is soon enough.
+// With keys in it, it looks at every key taken, so that keys typed while it was
+// full are lost then rather than kept in the system's queue for later.
+inline constexpr Micros emptyReadInterval = 1000;
+
 class KeyBuffer {
  public:
   static constexpr std::size_t capacity = 15;

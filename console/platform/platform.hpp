@@ -56,6 +56,11 @@ struct PenReading {
   bool operator==(const PenReading&) const = default;
 };
 
+// Thrown by a backend to stop a run from outside the program (a test's key
+// script has run out). Console::run lets it through; any other exception that
+// escapes a program ends it as a fatal error.
+struct RunStopped {};
+
 // A routine called once per clock tick, off the program's thread, from the
 // hook's making until its destruction (which waits for a call under way).
 class ClockHook {

@@ -10,6 +10,9 @@ void soundBell(ConsoleState& s) {
 
 void silenceSound(ConsoleState& s) { s.sound.player.silence(); }
 
-void Console::beep() { soundBell(*s_); }
+void Console::beep() {
+  noteWork(*s_);
+  soundBell(*s_);
+}
 
 }  // namespace console

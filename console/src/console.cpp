@@ -15,6 +15,10 @@ int Console::run(const std::function<void(Console&)>& program) {
     program(*this);
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;
+  } catch (const platform::RunStopped&) {
+    throw;
+  } catch (...) {
+    exitCode = endAfterEscape(*s_, std::current_exception());
   }
   s_->ending = true;
   releasePen(*s_);
@@ -48,10 +52,19 @@ void presentScreen(ConsoleState& s) {
 }
 
 void pollFoundNothing(ConsoleState& s) {
-  if (++s.emptyPolls < 2) return;
+  // The clock is read only where a run begins and where it is long enough.
+  if (s.emptyPolls == 0) s.emptyRunEnds = nextTickAt(s.platform->now());
+  if (++s.emptyPolls < idleRun) return;
+  const platform::Micros now = s.platform->now();
+  if (now >= s.emptyRunEnds) {
+    // Polls spread over more than a tick: a loop busy with something else.
+    s.emptyPolls = 1;
+    s.emptyRunEnds = nextTickAt(now);
+    return;
+  }
   s.emptyPolls = 0;
   presentScreen(s);
-  const platform::Micros tick = nextTickAt(s.platform->now());
+  const platform::Micros tick = nextTickAt(now);
   // Keys typed ahead end every wait at once, but a loop on the clock alone does
   // not read them and would spin with the clock standing still: after a wait
   // that input ended for nothing, sleep to the tick and leave the input waiting.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string_view>
 
@@ -25,7 +26,8 @@ struct ConsoleState {
   RandomState random;
   // After the platform, so that the sampler's thread stops before the platform goes.
   PenState pen;
-  int emptyPolls = 0;      // polls in a row that found nothing new
+  int emptyPolls = 0;      // polls in a row that found nothing new, with no other operation between
+  platform::Micros emptyRunEnds = 0;  // the end of the clock tick in which that run began
   bool wokenForNothing = false;  // the last idle wait ended early, and no poll found anything since
   std::int64_t lastClockReading = -1;  // the tick of the last clock reading
   bool ending = false;     // the program is on its way out
@@ -44,12 +46,21 @@ struct ProgramEnd {
 // The console's fatal-error ending (Console::fatalError); usable from const members.
 [[noreturn]] void fatalError(ConsoleState& s, int errorNumber, std::string_view where);
 
+// An exception escaped the program: it ends as a fatal error that names it.
+// Returns the exit code.
+int endAfterEscape(ConsoleState& s, std::exception_ptr escaped);
+
 // Hands the current screen to the platform (the backend diffs it).
 void presentScreen(ConsoleState& s);
-// A poll (key, clock, events) found nothing new; the second such poll in a row
-// presents the screen and sleeps until the next clock tick or input.
+// A poll (key, clock, events) found nothing new. Only a waiting loop makes a
+// long run of them within one clock tick with no other console operation in
+// between; the run's last poll presents the screen and sleeps until the next
+// clock tick or input. A poll never waits otherwise.
+inline constexpr int idleRun = 64;
 void pollFoundNothing(ConsoleState& s);
 void pollFoundSomething(ConsoleState& s);
+// Any other console operation (output, sound, an entry) ends a run of empty polls.
+inline void noteWork(ConsoleState& s) { s.emptyPolls = 0; }
 // Sleeps (on the platform) until the deadline, presenting first; input does not end it.
 void sleepUntil(ConsoleState& s, platform::Micros deadline);
 

@@ -57,11 +57,13 @@ void drawDigitalLine(GraphicsState& g, int x1, int y1, int x2, int y2, std::uint
 }
 
 void Console::drawLine(int x1, int y1, int x2, int y2, int colour) {
+  noteWork(*s_);
   requireGraphics(*this, *s_, "drawLine");
   drawDigitalLine(s_->graphics, x1, y1, x2, y2, drawingColour(colour));
 }
 
 void Console::drawBox(int x1, int y1, int x2, int y2, int colour) {
+  noteWork(*s_);
   requireGraphics(*this, *s_, "drawBox");
   const std::uint8_t c = drawingColour(colour);
   drawDigitalLine(s_->graphics, x1, y1, x2, y1, c);

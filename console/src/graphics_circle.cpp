@@ -43,6 +43,7 @@ struct Arc {
 
 void Console::drawCircle(int cx, int cy, float radius, int colour, std::optional<double> startAngle,
                          std::optional<double> endAngle) {
+  noteWork(*s_);
   ConsoleState& s = *s_;
   const auto badAngle = [](const std::optional<double>& a) {
     return a && !(std::fabs(*a) <= fullTurn + angleSlack);

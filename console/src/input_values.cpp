@@ -32,6 +32,7 @@ void showAsReadAtOnce(ConsoleState& s, const ScreenBefore& before, std::string_v
 
 std::vector<Value> Console::inputValues(std::string_view prompt, bool questionMark, bool newlineAfter,
                                         const std::vector<ValueKind>& kinds) {
+  noteWork(*s_);
   if (kinds.empty()) fatalError(5, "inputValues");
   ConsoleState& s = *s_;
   std::optional<ScreenBefore> before;
@@ -69,6 +70,7 @@ std::string Console::inputText(std::string_view prompt) {
 }
 
 std::string Console::inputLine(std::string_view prompt, bool newlineAfter) {
+  noteWork(*s_);
   ConsoleState& s = *s_;
   putText(s, prompt);
   std::string line = runEntry(*this);

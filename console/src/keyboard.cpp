@@ -49,6 +49,7 @@ KeyString Console::pollKey() {
 }
 
 void Console::setLockKeys(std::uint8_t shiftState) {
+  noteWork(*s_);
   s_->keyboard.shiftState = shiftState;
   s_->platform->setLockKeys(shiftState);
 }

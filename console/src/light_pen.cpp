@@ -27,20 +27,6 @@ void queuePenEvent(ConsoleState& s) {
   s.pen.store.pollNeeded.store(true, std::memory_order_release);
 }
 
-// The idle rule for the event check. A check that finds nothing where the last
-// empty check was made, with the cursor and colour as they were, is a waiting
-// loop: it counts as an empty poll, so that the loop sleeps until the next tick.
-// The checks a flow makes before its steps come from one place after another,
-// or move the cursor in between, and never sleep.
-void checkFoundNothing(ConsoleState& s, const char* file, int line) {
-  const EmptyCheck here{file, line, s.screen.row, s.screen.column, s.screen.attribute};
-  if (here == s.pen.lastEmptyCheck) {
-    pollFoundNothing(s);
-  } else {
-    s.pen.lastEmptyCheck = here;
-  }
-}
-
 }  // namespace
 
 void takePenSample(PenSampleStore& store, const platform::PenReading& reading) {
@@ -69,6 +55,7 @@ void takePenSample(PenSampleStore& store, const platform::PenReading& reading) {
 }
 
 void Console::penOn() {
+  noteWork(*s_);
   ConsoleState& s = *s_;
   PenState& pen = s.pen;
   if (pen.trap.state == PenTrapState::off && !pen.store.sampling.load(relaxed)) {
@@ -82,6 +69,7 @@ void Console::penOn() {
 }
 
 void Console::penOff() {
+  noteWork(*s_);
   ConsoleState& s = *s_;
   PenState& pen = s.pen;
   stopSampling(s);
@@ -94,21 +82,23 @@ void Console::penOff() {
 }
 
 void Console::setPenHandler(PenHandler handler) {
+  noteWork(*s_);
   ConsoleState& s = *s_;
   s.pen.trap.handler = std::move(handler);
+  // With no handler a touch stays pending, not queued, until one is set.
+  if (!s.pen.trap.handler) s.pen.trap.queued = false;
   if (s.pen.trap.state == PenTrapState::on && s.pen.trap.pending && s.pen.trap.handler) queuePenEvent(s);
 }
 
-std::optional<ResumePoint> Console::checkEvents(const char* callerFile, int callerLine) {
+std::optional<ResumePoint> Console::checkEvents() {
   ConsoleState& s = *s_;
   PenState& pen = s.pen;
   PenTrap& trap = pen.trap;
   if (!pen.store.pollNeeded.load(relaxed)) [[likely]] {
-    checkFoundNothing(s, callerFile, callerLine);
+    pollFoundNothing(s);
     return std::nullopt;
   }
   pollFoundSomething(s);
-  pen.lastEmptyCheck = {};
   if (pen.store.pollNeeded.exchange(false, std::memory_order_acquire) &&
       pen.store.pressed.exchange(false, std::memory_order_acquire)) {
     pen.pressForQuery = true;

@@ -98,7 +98,10 @@ std::uint16_t noteFrequency(int note) {
   return static_cast<std::uint16_t>(((top >> (shift - 1)) + 1) >> 1);
 }
 
-void Console::playMusic(std::string_view music) { MusicReader(*this, music).play(); }
+void Console::playMusic(std::string_view music) {
+  noteWork(*s_);
+  MusicReader(*this, music).play();
+}
 
 MusicState Console::musicState() const { return s_->sound.music; }
 

@@ -42,22 +42,11 @@ struct PenTrap {
   PenHandler handler;
 };
 
-// Where the last check that found nothing was made, and the screen then.
-struct EmptyCheck {
-  const char* file = nullptr;
-  int line = 0;
-  int cursorRow = 0;
-  int cursorColumn = 0;
-  std::uint8_t attribute = 0;
-  bool operator==(const EmptyCheck&) const = default;
-};
-
 struct PenState {
   PenSampleStore store;
   PenTrap trap;
   // A press the event check took from the store, still to be told by query 0.
   bool pressForQuery = false;
-  EmptyCheck lastEmptyCheck;
   // Drives the sampler while sampling; declared after the store it writes.
   std::unique_ptr<platform::ClockHook> clockHook;
 };

@@ -123,16 +123,26 @@ void putText(ConsoleState& s, std::string_view text) {
   for (char c : text) putCharacter(s, static_cast<std::uint8_t>(c));
 }
 
-void Console::printString(std::string_view text, PrintEnd end) { printItem(*s_, text, end); }
+void Console::printString(std::string_view text, PrintEnd end) {
+  noteWork(*s_);
+  printItem(*s_, text, end);
+}
 
-void Console::printNumber(int value, PrintEnd end) { printItem(*s_, formatNumber(value) + " ", end); }
+void Console::printNumber(int value, PrintEnd end) {
+  noteWork(*s_);
+  printItem(*s_, formatNumber(value) + " ", end);
+}
 
-void Console::printNumber(float value, PrintEnd end) { printItem(*s_, formatNumber(value) + " ", end); }
+void Console::printNumber(float value, PrintEnd end) {
+  noteWork(*s_);
+  printItem(*s_, formatNumber(value) + " ", end);
+}
 
 // A run of k "#" marks: the value rounded, right-aligned in k places with no sign
 // place; "%" before a value that does not fit. A negative value keeps its "-"
 // inside the field. Characters of the pattern other than "#" are not printed.
 void Console::printFormatted(std::string_view pattern, double value, PrintEnd end) {
+  noteWork(*s_);
   int places = 0;
   for (char c : pattern) places += c == '#';
   // Beyond single precision, or not finite: the largest single of its sign.
@@ -149,6 +159,7 @@ void Console::printFormatted(std::string_view pattern, double value, PrintEnd en
 }
 
 void Console::tabTo(int column) {
+  noteWork(*s_);
   ScreenState& screen = s_->screen;
   const int n = column < 1 ? 1 : column;
   const int target = (n - 1) % screen.width + 1;
@@ -158,6 +169,7 @@ void Console::tabTo(int column) {
 }
 
 void Console::skipSpaces(int count) {
+  noteWork(*s_);
   const int spaces = count < 0 ? 0 : count % s_->screen.width;
   for (int i = 0; i < spaces; ++i) putCharacter(*s_, ' ');
 }

@@ -31,9 +31,13 @@ std::uint32_t stateFromSeed(double seed) {
 }
 }  // namespace
 
-void Console::randomize(double seed) { s_->random.state = stateFromSeed(seed); }
+void Console::randomize(double seed) {
+  noteWork(*s_);
+  s_->random.state = stateFromSeed(seed);
+}
 
 float Console::randomUnit() {
+  noteWork(*s_);
   std::uint32_t& state = s_->random.state;
   state = (multiplier * state + increment) & stateMask;
   return static_cast<float>(state) * 0x1p-24f;  // exact: 24 bits fit a float

@@ -24,7 +24,10 @@ void writeGlyph(ConsoleState& s, int row, int column, std::uint8_t code) {
   screen.cells[offset + 1] = screen.attribute;
 }
 
-void Console::clearScreen() { console::clearScreen(*s_); }
+void Console::clearScreen() {
+  noteWork(*s_);
+  console::clearScreen(*s_);
+}
 
 void clearScreen(ConsoleState& s) {
   ScreenState& screen = s.screen;
@@ -42,6 +45,7 @@ void clearScreen(ConsoleState& s) {
 
 void Console::locate(std::optional<int> row, std::optional<int> column, std::optional<int> cursorVisible,
                      std::optional<int> cursorStartLine, std::optional<int> cursorStopLine) {
+  noteWork(*s_);
   ScreenState& screen = s_->screen;
   const auto outside = [](const std::optional<int>& v, int low, int high) {
     return v && (*v < low || *v > high);
@@ -62,6 +66,7 @@ void Console::locate(std::optional<int> row, std::optional<int> column, std::opt
 }
 
 void Console::setColor(std::optional<int> foreground, std::optional<int> background, std::optional<int> border) {
+  noteWork(*s_);
   ScreenState& screen = s_->screen;
   const auto outside = [](const std::optional<int>& v, int high) { return v && (*v < 0 || *v > high); };
   if (screen.mode == ScreenMode::graphics || outside(foreground, 31) || outside(background, 15) ||
@@ -98,12 +103,14 @@ void setWidthOrMode(ConsoleState& s, ScreenMode mode, int width) {
 }
 
 void Console::setWidth(int columns) {
+  noteWork(*s_);
   if (columns != 40 && columns != 80) fatalError(5, "setWidth");
   if (columns == s_->screen.width) return;
   setWidthOrMode(*s_, ScreenMode::text, columns);
 }
 
 void Console::setScreenMode(ScreenMode mode) {
+  noteWork(*s_);
   if (mode == s_->screen.mode) return;
   setWidthOrMode(*s_, mode, 80);
 }
@@ -131,6 +138,7 @@ std::uint8_t Console::readScreenByte(int offset) const {
 }
 
 void Console::writeScreenByte(int offset, std::uint8_t value) {
+  noteWork(*s_);
   ScreenState& screen = s_->screen;
   if (screen.mode == ScreenMode::graphics || offset < 0 || offset >= cellMemorySize(screen)) {
     fatalError(5, "writeScreenByte");

@@ -38,6 +38,7 @@ void waitForSilence(ConsoleState& s) {
 }
 
 void Console::soundTone(int frequency, float ticks) {
+  noteWork(*s_);
   ConsoleState& s = *s_;
   if (frequency < 0 || (frequency >= 1 && frequency <= 36) || frequency > 32767) fatalError(5, "sound");
   if (!(ticks >= 0.0f) || std::nearbyint(ticks) > 65535.0f) fatalError(5, "sound");

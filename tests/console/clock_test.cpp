@@ -61,7 +61,7 @@ float nextReading(console::Console& con, int& polls) {
   const float first = con.secondsSinceMidnight();
   float now = first;
   for (polls = 1; now == first; ++polls) {
-    if (polls > 10) throw std::runtime_error("the clock did not move");
+    if (polls > 2 * console::idleRun) throw std::runtime_error("the clock did not move");
     now = con.secondsSinceMidnight();
   }
   return now;
@@ -73,7 +73,7 @@ TEST(SecondsSinceMidnight, ChangesOnlyAtTicksAndWaitsForThemWithoutSpinning) {
   EXPECT_EQ(h.con.secondsSinceMidnight(), 3599.98f);
   int polls = 0;
   EXPECT_EQ(nextReading(h.con, polls), 3600.03f);
-  EXPECT_LE(polls, 4);
+  EXPECT_LE(polls, console::idleRun + 1);
   // The tick 65544 began at 3600.036528 s.
   EXPECT_EQ(h.platform.now(), 3'600'036'528);
   // Successive ticks read 0.05 or 0.06 apart.

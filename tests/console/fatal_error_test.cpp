@@ -119,3 +119,64 @@ TEST(ProgramEnd, AChangedWidthIsRestoredAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Escape {
+  const char* name;
+  std::function<void(Console&)> fail;
+  const char* message;
+};
+
+void PrintTo(const Escape& e, std::ostream* os) { *os << e.name; }
+
+class EscapedExceptions : public ::testing::TestWithParam<Escape> {};
+
+// Whatever a program throws ends it as a fatal error that names it, with the
+// display restored (the text mode it started in) and exit code 1.
+TEST_P(EscapedExceptions, EndAsAFatalErrorNamingWhatWentWrong) {
+  HeadlessConsole h;
+  h.platform.after(testing_support::seconds(5)).type("k");
+  bool after = false;
+  const int code = h.run([&](Console& c) {
+    c.setWidth(40);
+    c.playMusic("mbn20n30n40");
+    GetParam().fail(c);
+    after = true;
+  });
+  EXPECT_FALSE(after);
+  EXPECT_EQ(code, 1);
+  EXPECT_TRUE(h.platform.finished());
+  EXPECT_EQ(h.platform.exitCode(), 1);
+  EXPECT_EQ(h.con.width(), 80);
+  EXPECT_EQ(h.platform.keysLeft(), 0u) << "the fatal error waits for its key";
+}
+
+TEST_P(EscapedExceptions, ShowTheMessageOnOneRow) {
+  HeadlessConsole h;
+  h.platform.after(testing_support::seconds(5)).type("k");
+  h.run([&](Console& c) {
+    c.locate(3, 1);
+    GetParam().fail(c);
+  });
+  const std::string message = GetParam().message;
+  int row = 1;
+  while (row < 25 && h.row(row).substr(0, message.size()) != message) ++row;
+  ASSERT_LT(row, 25) << h.screen();
+  EXPECT_EQ(h.row(row + 1).substr(0, 31), "Hit any key to return to system");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EscapedExceptions,
+    ::testing::Values(
+        Escape{"StandardException", [](Console&) { throw std::runtime_error("the disk is full"); },
+               "Error 51 occurred in the program (the disk is full)"},
+        Escape{"CallOfNoFunction", [](Console&) { std::function<void()>{}(); },
+               "Error 51 occurred in the program (bad_function_call)"},
+        Escape{"NotAnException", [](Console&) { throw 42; },
+               "Error 51 occurred in the program (an unknown exception)"},
+        Escape{"LongMessageCutToTheRow", [](Console&) { throw std::runtime_error(std::string(200, 'x')); },
+               "Error 51 occurred in the program (xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}),
+    [](const ::testing::TestParamInfo<Escape>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -89,18 +89,41 @@ TEST(PollKey, EveryScanCodeOfTheTableAndNoOther) {
   EXPECT_EQ(reported, 105);
 }
 
-TEST(PollKey, EmptyPollReturnsAtOnceAndASecondOneSleepsToTheNextTick) {
+TEST(PollKey, EmptyPollsReturnAtOnceUntilALongRunSleepsToTheNextTick) {
   HeadlessConsole h;
-  console::platform::Micros afterFirst = 0, afterSecond = 0;
+  console::platform::Micros beforeLast = 0, afterLast = 0;
   const console::platform::Micros start = h.platform.now();
   h.run([&](console::Console& c) {
+    for (int i = 1; i < console::idleRun; ++i) EXPECT_EQ(c.pollKey(), "");
+    beforeLast = h.platform.now();
     EXPECT_EQ(c.pollKey(), "");
-    afterFirst = h.platform.now();
-    EXPECT_EQ(c.pollKey(), "");
-    afterSecond = h.platform.now();
+    afterLast = h.platform.now();
   });
-  EXPECT_EQ(afterFirst, start);
-  EXPECT_EQ(afterSecond, console::nextTickAt(start));
+  EXPECT_EQ(beforeLast, start);
+  EXPECT_EQ(afterLast, console::nextTickAt(start));
+}
+
+// A loop that does something between its polls is not waiting: it never sleeps,
+// however many polls it makes; nor do a few polls in a row, as when the maze
+// game throws away eight keys.
+TEST(PollKey, PollsWithOtherOperationsBetweenNeverSleep) {
+  HeadlessConsole h;
+  const console::platform::Micros start = h.platform.now();
+  console::platform::Micros afterFew = 0;
+  h.run([&](console::Console& c) {
+    for (int i = 0; i < 8; ++i) c.pollKey();
+    afterFew = h.platform.now();
+    for (int i = 0; i < 1000; ++i) {
+      c.pollKey();
+      c.secondsSinceMidnight();
+      c.checkEvents();
+      if (i % 3 == 0) c.printString("x", console::PrintEnd::stay);
+      if (i % 3 == 1) c.locate(1, 1);
+      if (i % 3 == 2) c.randomUnit();
+    }
+  });
+  EXPECT_EQ(afterFew, start);
+  EXPECT_EQ(h.platform.now(), start);
 }
 
 TEST(PollKey, AWaitLoopSleepsBetweenTicksUntilTheKeyComes) {
@@ -112,9 +135,9 @@ TEST(PollKey, AWaitLoopSleepsBetweenTicksUntilTheKeyComes) {
     while ((key = c.pollKey()).empty()) ++polls;
   });
   EXPECT_EQ(key, extendedKey(72));
-  // Two polls per tick of 1/18.2 s: about 73 in two seconds, not millions.
-  EXPECT_GE(polls, 70);
-  EXPECT_LE(polls, 76);
+  // A run of empty polls per tick of 1/18.2 s: 37 runs in two seconds, not millions of polls.
+  EXPECT_GE(polls, 36 * console::idleRun);
+  EXPECT_LE(polls, 37 * console::idleRun);
   EXPECT_GT(h.platform.presents(), 30);
 }
 

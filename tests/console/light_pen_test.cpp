@@ -300,9 +300,9 @@ TEST(LightPenThreaded, TheSamplerStopsWhenTheProgramEnds) {
   EXPECT_EQ(h.con.state().pen.trap.state, PenTrapState::off);
 }
 
-// The idle rule: a waiting loop on the check sleeps to the next tick every
-// second pass, so that a second of waiting is about 18 ticks' worth of passes;
-// the checks before the steps of a flow (one place after another) never sleep.
+// The idle rule: a waiting loop on the check sleeps to the next tick after a
+// long run of empty checks, so that a second of waiting is about 18 runs; the
+// checks before the steps of a flow, with output between them, never sleep.
 TEST(LightPenThreaded, AWaitingLoopSleepsAndAFlowDoesNot) {
   HeadlessConsole h;
   int passes = 0;
@@ -325,8 +325,8 @@ TEST(LightPenThreaded, AWaitingLoopSleepsAndAFlowDoesNot) {
     c.penOff();
   });
   EXPECT_EQ(flowTook, 0);
-  EXPECT_GE(passes, 30);
-  EXPECT_LE(passes, 40);
+  EXPECT_GE(passes, 18 * console::idleRun);
+  EXPECT_LE(passes, 19 * console::idleRun);
 }
 
 TEST(LightPenThreaded, WithThePenOffTheCheckDoesNothing) {
@@ -344,6 +344,36 @@ TEST(LightPenThreaded, WithThePenOffTheCheckDoesNothing) {
   });
   EXPECT_EQ(runs, 0);
   EXPECT_FALSE(h.platform.penTracked());
+}
+
+}  // namespace
+
+namespace {
+
+// A touch queued for a handler that is then taken away stays pending, as with
+// the trap on and no handler, and goes to the next handler set.
+TEST(LightPenThreaded, NoHandlerLeavesAQueuedTouchPending) {
+  HeadlessConsole h;
+  h.platform.after(seconds(0.5)).touch(5, 10);
+  std::vector<Seen> seen;
+  std::optional<ResumePoint> withNone = ResumePoint{-1};
+  h.run([&](Console& c) {
+    const auto handler = [&]() -> std::optional<ResumePoint> {
+      seen.push_back(seenNow(c));
+      return std::nullopt;
+    };
+    c.penOn();
+    checkUntil(c, start + seconds(1.5));  // no handler yet: the touch is pending
+    c.setPenHandler(handler);             // queued for it
+    c.setPenHandler({});
+    withNone = c.checkEvents();
+    EXPECT_TRUE(seen.empty());
+    c.setPenHandler(handler);
+    c.checkEvents();
+    c.penOff();
+  });
+  EXPECT_EQ(withNone, std::nullopt);
+  EXPECT_EQ(seen, (std::vector<Seen>{{5, 10, 5, 10}}));
 }
 
 }  // namespace

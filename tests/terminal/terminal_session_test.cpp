@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,20 @@ TEST(TerminalSession, AFatalErrorWaitsForAKeyAndHandsTheTerminalBack) {
   const int status = child.waitForEndPressing("y");  // keys typed during the pause are thrown away
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_NE(WEXITSTATUS(status), 0);
+  expectHandedBack(child);
+}
+
+// The pen handler taken away with a touch queued used to throw out of the
+// event check; anything a program lets escape ends it as a fatal error.
+TEST(TerminalSession, AnExceptionThatEscapesTheProgramEndsAsAFatalErrorAndHandsTheTerminalBack) {
+  PtyChild child(readyThen([](Console&) { throw std::runtime_error("out of pegs"); }));
+  ASSERT_TRUE(child.waitFor("READY"));
+  child.send("x");
+  ASSERT_TRUE(child.waitFor("Hit any key to return to system"));
+  EXPECT_TRUE(child.screenContains("Error 51 occurred in the program (out of pegs)"));
+  const int status = child.waitForEndPressing("y");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
   expectHandedBack(child);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
@@ -229,7 +230,12 @@ TEST_F(WindowTest, FifteenKeysTypedAheadAreKeptAndTheRestLost) {
     SDL_Event text = textInput(std::string(1, static_cast<char>('a' + i)).c_str());
     SDL_PushEvent(&text);
   }
-  std::string got;
+  // With nothing taken yet, the window may look at SDL's queue a moment later.
+  std::optional<Key> first;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!first && std::chrono::steady_clock::now() < deadline) first = window->takeKey();
+  ASSERT_TRUE(first.has_value());
+  std::string got(1, static_cast<char>(first->character));
   while (const auto key = window->takeKey()) got += static_cast<char>(key->character);
   EXPECT_EQ(got, "abcdefghijklmno");
 }

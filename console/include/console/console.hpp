@@ -169,9 +169,8 @@ class Console {
   // The event check, called before each step and in every pass of a waiting
   // loop: runs the pen handler for a touch. Returns nothing to go on, or the
   // resume point the handler named, at which the program continues (it
-  // abandons the step it was about to take). The caller's file and line, filled
-  // in by the compiler, tell a waiting loop from the steps of a flow; see light_pen.cpp.
-  std::optional<ResumePoint> checkEvents(const char* callerFile = __builtin_FILE(), int callerLine = __builtin_LINE());
+  // abandons the step it was about to take).
+  std::optional<ResumePoint> checkEvents();
   // The pen's state and position: n 0 to 9 (press seen, press position, triggered
   // now, latest position, press cell, latest cell).
   std::int16_t penQuery(int n);

@@ -16,7 +16,7 @@
 namespace console::platform {
 
 // The program waited for input after the script had run out.
-struct ScriptExhausted : std::runtime_error {
+struct ScriptExhausted : std::runtime_error, RunStopped {
   ScriptExhausted() : std::runtime_error("the key script ran out while the program waited") {}
 };
 

@@ -143,6 +143,7 @@ void TerminalPlatform::bell() {
 }
 
 void TerminalPlatform::readInput() {
+  lastRead_ = steadyMicros();
   char buffer[4096];
   while (true) {
     const ssize_t n = ::read(tty_.inputFd(), buffer, sizeof buffer);
@@ -160,7 +161,7 @@ std::optional<Key> TerminalPlatform::takeKey() {
   // While the terminal is too small, keys wait: the poll finds nothing, and the
   // console's wait after it, which comes with the screen as it is now, holds.
   if (tty_.eventsPending()) handleEvents();
-  readInput();
+  if (!keys_.empty() || steadyMicros() - lastRead_ >= emptyReadInterval) readInput();
   if (tooSmall() && !finished_ && !keys_.contains(Key{3, 0})) return std::nullopt;
   auto key = keys_.take();
   if (key) return locks_.apply(*key);

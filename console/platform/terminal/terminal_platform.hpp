@@ -92,6 +92,7 @@ class TerminalPlatform : public Platform {
   bool graphicsAsked_ = false;
   bool imageMode_ = false;   // the graphics mode, on a terminal that shows images
   bool imageShown_ = false;
+  Micros lastRead_ = -emptyReadInterval;  // on the steady clock
   LockKeys locks_;
   CellPicture picture_;
   bool havePicture_ = false;

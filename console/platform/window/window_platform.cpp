@@ -223,9 +223,7 @@ void WindowPlatform::bell() {
 }
 
 std::optional<Key> WindowPlatform::takeKey() {
-  // Always pump first: keys that came while the buffer was full are lost, not
-  // kept in SDL's queue for later.
-  pumpEvents();
+  if (!keys_.empty() || terminal::steadyMicros() - lastPump_ >= emptyReadInterval) pumpEvents();
   return keys_.take();
 }
 
@@ -269,6 +267,7 @@ void WindowPlatform::wait(Micros deadline, bool untilKey) {
 }
 
 void WindowPlatform::pumpEvents() {
+  lastPump_ = terminal::steadyMicros();
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handleEvent(event);
 }

@@ -83,6 +83,7 @@ class WindowPlatform : public Platform {
   Micros bellUntil_ = 0;
   long long pixelsSent_ = 0;
   KeyBuffer keys_;
+  Micros lastPump_ = -emptyReadInterval;  // on the steady clock
   bool dropText_ = false;  // the text of a key press that was already taken as a key
   std::uint8_t lockState_ = 0;
   bool finished_ = false;

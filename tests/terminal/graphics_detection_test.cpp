@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "console/console.hpp"
+#include "console_state.hpp"
 #include "platform/terminal/graphics_replies.hpp"
 #include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/terminal_platform.hpp"
@@ -158,7 +159,7 @@ TEST(GraphicsDetection, NothingIsAskedInTextMode) {
   {
     Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
     con.printString("text only");
-    for (int i = 0; i < 3; ++i) con.pollKey();
+    for (int i = 0; i < console::idleRun; ++i) con.pollKey();
     written = pty.output();
   }
   EXPECT_NE(written.find("text only"), std::string::npos);
@@ -175,7 +176,7 @@ TEST(GraphicsDetection, BackInTextModeNoImageIsLeft) {
   EXPECT_EQ(waitForKey(con), "k");
   con.setScreenMode(ScreenMode::text);
   con.printString("back");
-  for (int i = 0; i < 3; ++i) con.pollKey();  // shown before the console waits
+  for (int i = 0; i < console::idleRun; ++i) con.pollKey();  // shown before the console waits
   const std::string written = terminal.finish();
   const std::size_t image = written.find("\x1b_Ga=T");
   ASSERT_NE(image, std::string::npos);

@@ -30,8 +30,14 @@ int askGhostCount(console::Console& con) {
   }
 }
 
+void showScoreFileProblem(console::Console& con, const std::string& problem) {
+  if (problem.empty()) return;
+  con.locate(22, 1);
+  con.printString(problem.substr(0, 79), PrintEnd::stay);
+}
+
 void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
-              const std::filesystem::path& scoreDirectory, const std::string& loadProblem) {
+              const std::filesystem::path& scoreDirectory, const ScoreFileReport& scoreFile) {
   con.clearScreen();
   for (int i = 0; i < 8; ++i) con.pollKey();
   con.clearScreen();
@@ -49,13 +55,10 @@ void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
     const std::string name = con.inputLine("Enter your name..", true);
     enterScore(table, makeEntry(name, game.score, game.screenNumber, game.figureCount - 1));
     // A file that was there but could not be read is not replaced: that would lose its table.
-    const std::string problem = loadProblem.empty() ? storeTopTen(scoreDirectory, table) : loadProblem;
+    const std::string problem = scoreFile.notStored.empty() ? storeTopTen(scoreDirectory, table) : scoreFile.notStored;
     con.clearScreen();
     showTopTen(con, table);
-    if (!problem.empty()) {
-      con.locate(22, 1);
-      con.printString(problem.substr(0, 79), PrintEnd::stay);
-    }
+    showScoreFileProblem(con, problem);
   }
 
   con.locate(24, 1);
@@ -74,14 +77,15 @@ void runMazeGameAt(console::Console& con, const std::filesystem::path& scoreDire
 
     con.clearScreen();
     TopTen table;
-    const std::string loadProblem = loadTopTen(scoreDirectory, table);
+    const ScoreFileReport scoreFile = readTopTen(scoreDirectory, table);
     showTopTen(con, table);
+    showScoreFileProblem(con, scoreFile.message);
     game.figureCount = askGhostCount(con) + 1;
     con.clearScreen();
     drawMaze(con, game.screenNumber);
 
     if (startScreen(con, game) == PlayOutcome::left) leaveGame(con);
-    gameOver(con, game, table, scoreDirectory, loadProblem);
+    gameOver(con, game, table, scoreDirectory, scoreFile);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/console.hpp"
 #include "mazechase/maze_game.hpp"
+#include "mazechase/score_file.hpp"
 #include "mazechase/top_ten.hpp"
 
 namespace mazechase {
@@ -20,10 +21,13 @@ namespace mazechase {
 int seedFromTime(const std::string& timeOfDay);
 // Asks until the answer is 1 to 4.
 int askGhostCount(console::Console& con);
+// One line on row 22 under the table saying what went wrong with the score file, if anything.
+void showScoreFileProblem(console::Console& con, const std::string& problem);
 // Play is lost: the name entry when the score reaches the table, the table
-// stored and shown, then the question for another game. Returns to play again.
+// stored (unless the score file must not be replaced) and shown, then the
+// question for another game. Returns to play again.
 void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
-              const std::filesystem::path& scoreDirectory, const std::string& loadProblem);
+              const std::filesystem::path& scoreDirectory, const ScoreFileReport& scoreFile);
 [[noreturn]] void leaveGame(console::Console& con);
 
 }  // namespace mazechase

@@ -34,7 +34,7 @@ class GameOver : public ::testing::Test {
     game.screenNumber = e.screen;
     game.figureCount = e.ghosts + 1;
     mazechase::TopTen table;
-    const std::string problem = mazechase::loadTopTen(scores, table);
+    const mazechase::ScoreFileReport problem = mazechase::readTopTen(scores, table);
     h.platform.type("12345678");  // typed during play: eight keys are thrown away
     h.platform.after(seconds(2)).type(e.typedName + "\r").after(seconds(1)).type("y\r");
     h.run([&](console::Console& con) { mazechase::gameOver(con, game, table, scores, problem); });
@@ -59,7 +59,7 @@ TEST_F(GameOver, OnlyEightKeysTypedDuringPlayAreThrownAway) {
   mazechase::loadTopTen(dir.path(), table);
   h.platform.type("123456789");  // the ninth waits for the name entry
   h.platform.after(seconds(2)).type("Bob\r").after(seconds(1)).type("y\r");
-  h.run([&](console::Console& con) { mazechase::gameOver(con, game, table, dir.path(), ""); });
+  h.run([&](console::Console& con) { mazechase::gameOver(con, game, table, dir.path(), {}); });
   const Bytes file = readBytes(dir.scoreFile());
   ASSERT_EQ(file.size(), 320u);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), record(1, "9Bob", 5.0f, 1, 1));
@@ -103,7 +103,7 @@ TEST_F(GameOver, EnteredResultsAreStoredInTheirPlace) {
     mazechase::TopTen table;
     mazechase::loadTopTen(here.path(), table);
     fresh.platform.after(seconds(2)).type(c.ending.typedName + "\r").after(seconds(1)).type("y\r");
-    fresh.run([&](console::Console& con) { mazechase::gameOver(con, game, table, here.path(), ""); });
+    fresh.run([&](console::Console& con) { mazechase::gameOver(con, game, table, here.path(), {}); });
     const Bytes file = readBytes(here.scoreFile());
     ASSERT_EQ(file.size(), 320u);
     const auto at = file.begin() + 32 * (c.rank - 1);
@@ -124,7 +124,7 @@ TEST_F(GameOver, ThePrizeLineAndTheNamePrompt) {
   mazechase::TopTen table;
   fresh.platform.after(seconds(2)).type("Bob\r");
   fresh.platform.setIdleLimit(seconds(5));
-  EXPECT_THROW(fresh.run([&](console::Console& con) { mazechase::gameOver(con, game, table, dir.path(), ""); }),
+  EXPECT_THROW(fresh.run([&](console::Console& con) { mazechase::gameOver(con, game, table, dir.path(), {}); }),
                console::platform::ScriptExhausted);
   // Still asking for another game: the table, and the question on row 24.
   EXPECT_NE(fresh.row(2).find("Bob"), std::string::npos);
@@ -157,7 +157,7 @@ TEST_F(GameOver, AFileThatCannotBeReadIsNotReplaced) {
   std::filesystem::create_directory(dir.scoreFile());
   finish({95.0f});
   EXPECT_TRUE(std::filesystem::is_directory(dir.scoreFile()));
-  EXPECT_EQ(h.row(21).substr(0, 29), "hiscore.mc could not be read:");
+  EXPECT_EQ(h.row(21).substr(0, 37), "hiscore.mc not stored: Is a directory");
 }
 
 }  // namespace

@@ -100,7 +100,10 @@ TEST(ScoreFile, AShortFileReadsAsFarAsItGoesAndALongOneByItsFirst320Bytes) {
     bytes.resize(c.size, 0x41);  // a longer file goes on with records of its own
     writeBytes(dir.scoreFile(), bytes);
     TopTen table;
-    ASSERT_EQ(loadTopTen(dir.path(), table), "") << c.size;
+    const std::string past = std::to_string(c.size > 320 ? c.size - 320 : 0);
+    ASSERT_EQ(loadTopTen(dir.path(), table),
+              c.size > 320 ? "hiscore.mc damaged: " + past + " extra bytes cut off" : "")
+        << c.size;
     for (int k = 1; k <= c.fullEntries; ++k) EXPECT_EQ(table.entry(k).score, 110.0f - 10.0f * k) << c.size;
     for (int k = c.fullEntries + 2; k <= 10; ++k) EXPECT_TRUE(isEmpty(table.entry(k))) << c.size << " " << k;
   }
@@ -124,7 +127,7 @@ TEST(ScoreFile, ARecordWhoseScoreIsNotAFiniteNumberReadsAsEmpty) {
     std::copy(damaged.begin(), damaged.end(), bytes.begin() + 64);
     writeBytes(dir.scoreFile(), bytes);
     TopTen table;
-    ASSERT_EQ(loadTopTen(dir.path(), table), "");
+    ASSERT_EQ(loadTopTen(dir.path(), table), "hiscore.mc damaged: entry 3 dropped");
     EXPECT_TRUE(isEmpty(table.entry(3)));
     EXPECT_EQ(table.entry(2).score, 90.0f);
     EXPECT_EQ(table.entry(4).score, 70.0f);
@@ -142,7 +145,8 @@ TEST(ScoreFile, GarbageBytesReadAsFiniteEntries) {
     }
     writeBytes(dir.scoreFile(), bytes);
     TopTen table;
-    ASSERT_EQ(loadTopTen(dir.path(), table), "");
+    const std::string report = loadTopTen(dir.path(), table);
+    EXPECT_TRUE(report.empty() || report.rfind("hiscore.mc damaged: ", 0) == 0) << report;
     for (int k = 1; k <= 10; ++k) EXPECT_TRUE(std::isfinite(table.entry(k).score));
     mazechase::enterScore(table, mazechase::makeEntry("Zed", 1.0f, 1, 1));
     for (int k = 1; k < 10; ++k) EXPECT_GE(table.entry(k).score, table.entry(k + 1).score);

@@ -60,6 +60,24 @@ test('mazechase chirps: 104 Hz and 65 Hz every 51 units, with no drift over a ru
   await context.close();
 });
 
+test('without Web Audio the games go on silently', async () => {
+  const context = await session.browser.newContext();
+  await context.addInitScript(() => {
+    delete window.AudioContext;
+    delete window.webkitAudioContext;
+  });
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  await page.keyboard.press('Space');
+  await waitForScreen(page, showing('Move from ?'), 'the board');
+  // The refusal's buzz is played by the silent player; the next move is taken after it.
+  await typeKeys(page, '1\n3\n5\n17\n');
+  await waitForScreen(page, showing('Pegs remaining = 31 '), 'the move after the refusal');
+  assert.deepEqual(await toneLog(page), []);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a scheduled square wave sounds exactly from its first frame to its last', async () => {
   const context = await session.browser.newContext();
   const page = await context.newPage();

@@ -259,32 +259,13 @@ TEST(ScoreFileOddCases, AKilledWriterLeavesNoTemporaryFileBehind) {
 
   int leftBehind = 0;
   constexpr int rounds = 300;
-  for (int round = 0; round < rounds; ++round) {
-    int progress[2];
-    ASSERT_EQ(::pipe(progress), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(progress[0]);
-      for (int i = 0;; ++i) {
-        storeTopTen(dir.path(), i % 2 == 0 ? first : second);
-        const char done = 1;
-        if (::write(progress[1], &done, 1) != 1) ::_exit(1);
-      }
-    }
-    ::close(progress[1]);
-    char done;
-    for (int i = 0; i <= round % 3; ++i) ASSERT_EQ(::read(progress[0], &done, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(progress[0]);
+  ASSERT_TRUE(killWritersDuringWrites(dir.path(), first, second, rounds, 3, [&](int round) {
     const Bytes now = readBytes(dir.scoreFile());
     ASSERT_TRUE(now == firstBytes || now == secondBytes) << "round " << round;
     const std::vector<std::string> names = dir.names();
     leftBehind += static_cast<int>(names.size()) - 1;
     ASSERT_LE(names.size(), 2u) << "round " << round;
-  }
+  }));
   std::cout << "temporary files left behind by " << rounds << " kills, before the next write: " << leftBehind
             << "\n";
   ASSERT_EQ(storeTopTen(dir.path(), first), "");

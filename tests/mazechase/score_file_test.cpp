@@ -201,32 +201,13 @@ TEST(ScoreFile, AKillDuringTheRewriteLeavesTheOldTableOrTheNewOne) {
 
   int sawOld = 0;
   int sawNew = 0;
-  for (int round = 0; round < 30; ++round) {
-    int progress[2];
-    ASSERT_EQ(::pipe(progress), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(progress[0]);
-      for (int i = 0;; ++i) {
-        storeTopTen(dir.path(), i % 2 == 0 ? oldTable : newTable);
-        const char done = 1;
-        if (::write(progress[1], &done, 1) != 1) ::_exit(1);
-      }
-    }
-    ::close(progress[1]);
-    char done;
-    for (int i = 0; i <= round % 4; ++i) ASSERT_EQ(::read(progress[0], &done, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(progress[0]);
+  ASSERT_TRUE(killWritersDuringWrites(dir.path(), oldTable, newTable, 30, 4, [&](int round) {
     const Bytes now = readBytes(dir.scoreFile());
     ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": " << now.size() << " bytes";
     (now == oldBytes ? sawOld : sawNew) += 1;
     TopTen check;
     EXPECT_EQ(loadTopTen(dir.path(), check), "");
-  }
+  }));
   EXPECT_EQ(sawOld + sawNew, 30);
 }
 

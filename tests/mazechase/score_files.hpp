@@ -3,6 +3,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -10,9 +11,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "mazechase/score_file.hpp"
 
 namespace mazechase_test {
 
@@ -106,6 +110,40 @@ inline void writeBytes(const std::filesystem::path& file, const Bytes& bytes) {
 inline Bytes readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writers killed at every moment of their writes: for each round a child stores
+// the two tables in turn, over and over, and is killed with SIGKILL after
+// 1 to cycle whole writes and somewhere in the next; afterKill(round) then looks
+// at what is left. Returns false when a writer could not be started.
+inline bool killWritersDuringWrites(const std::filesystem::path& dir, const mazechase::TopTen& first,
+                                    const mazechase::TopTen& second, int rounds, int cycle,
+                                    const std::function<void(int)>& afterKill) {
+  for (int round = 0; round < rounds; ++round) {
+    int progress[2];
+    if (::pipe(progress) != 0) return false;
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+      ::close(progress[0]);
+      for (int i = 0;; ++i) {
+        mazechase::storeTopTen(dir, i % 2 == 0 ? first : second);
+        const char done = 1;
+        if (::write(progress[1], &done, 1) != 1) ::_exit(1);
+      }
+    }
+    ::close(progress[1]);
+    char done;
+    for (int i = 0; i <= round % cycle; ++i) {
+      if (::read(progress[0], &done, 1) != 1) return false;
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(progress[0]);
+    afterKill(round);
+  }
+  return true;
 }
 
 }  // namespace mazechase_test

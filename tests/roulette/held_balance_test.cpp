@@ -11,48 +11,28 @@
 namespace {
 
 using roulette::Player;
+using roulette_testing::bets;
 using roulette_testing::cells;
 using roulette_testing::GraphicsTable;
-
-struct HeldCase {
-  const char* name;
-  float winning;
-  Player bets;
-  float chipsAfter;
-};
-
-Player bets(float chips, float number, float numberAmount, const char* oddEven, float oddEvenAmount,
-            const char* third, float thirdAmount) {
-  return Player{chips, number, numberAmount, oddEven, oddEvenAmount, third, thirdAmount};
-}
-
-class HeldSettling : public ::testing::TestWithParam<HeldCase> {};
-
-TEST_P(HeldSettling, GivesTheBalance) {
-  GraphicsTable t;
-  t.game.playerCount = 1;
-  t.game.winningNumber = GetParam().winning;
-  t.game.player(1) = GetParam().bets;
-  t.game.settleBets(1);
-  EXPECT_EQ(t.game.player(1).chips, GetParam().chipsAfter);
-}
+using roulette_testing::Settlement;
+using roulette_testing::Settling;
 
 INSTANTIATE_TEST_SUITE_P(
-    Roulette, HeldSettling,
+    HeldAtTheLargestSingle, Settling,
     ::testing::Values(
         // 17 comes up: three losing bets of 3E38 go down to the largest negative single and stay
-        HeldCase{"ThreeLossesAreHeldAtTheNegativeLimit", 17, bets(0, 5, 3e38f, "E", 3e38f, "F", 3e38f), -FLT_MAX},
-        HeldCase{"OneLossIsJustTheAmount", 17, bets(0, 5, 3e38f, "", 0, "", 0), -3e38f},
+        Settlement{"ThreeLossesAreHeldAtTheNegativeLimit", 17, bets(0, 5, 3e38f, "E", 3e38f, "F", 3e38f), -FLT_MAX},
+        Settlement{"OneLossIsJustTheAmount", 17, bets(0, 5, 3e38f, "", 0, "", 0), -3e38f},
         // 35 x 1E37 is beyond the largest single: the win is held there
-        HeldCase{"ANumberWinIsHeldAtTheLimit", 17, bets(0, 17, 1e37f, "", 0, "", 0), FLT_MAX},
-        HeldCase{"TwoSideWinsAreHeldAtTheLimit", 17, bets(0, 0, 0, "o", 1.7e38f, "S", 1.2e38f), FLT_MAX},
+        Settlement{"ANumberWinIsHeldAtTheLimit", 17, bets(0, 17, 1e37f, "", 0, "", 0), FLT_MAX},
+        Settlement{"TwoSideWinsAreHeldAtTheLimit", 17, bets(0, 0, 0, "o", 1.7e38f, "S", 1.2e38f), FLT_MAX},
         // from the limit a loss comes off as usual
-        HeldCase{"ALossComesOffTheLimit", 17, bets(FLT_MAX, 5, 1e38f, "", 0, "", 0), FLT_MAX - 1e38f},
+        Settlement{"ALossComesOffTheLimit", 17, bets(FLT_MAX, 5, 1e38f, "", 0, "", 0), FLT_MAX - 1e38f},
         // a held win against a held debt: no infinity minus infinity
-        HeldCase{"AHeldWinMeetsAHeldDebt", 17, bets(-FLT_MAX, 17, 1e37f, "", 0, "", 0), 0.0f},
+        Settlement{"AHeldWinMeetsAHeldDebt", 17, bets(-FLT_MAX, 17, 1e37f, "", 0, "", 0), 0.0f},
         // negative amounts turn the losses into gains, held on the other side
-        HeldCase{"NegativeAmountsAreHeldAtThePositiveLimit", 26, bets(0, 5, -3e38f, "o", -3e38f, "", 0), FLT_MAX},
-        HeldCase{"TheZeroTakesEverySideBet", 0, bets(-3e38f, 0, 0, "E", 3e38f, "F", 3e38f), -FLT_MAX}),
+        Settlement{"NegativeAmountsAreHeldAtThePositiveLimit", 26, bets(0, 5, -3e38f, "o", -3e38f, "", 0), FLT_MAX},
+        Settlement{"TheZeroTakesEverySideBet", 0, bets(-3e38f, 0, 0, "E", 3e38f, "F", 3e38f), -FLT_MAX}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Roulette, SpinAfterSpinTheBalanceStaysANumber) {

@@ -6,23 +6,12 @@
 
 using roulette::Player;
 using roulette_testing::cells;
+using roulette_testing::bets;
 using roulette_testing::GraphicsTable;
+using roulette_testing::Settlement;
+using roulette_testing::Settling;
 
 namespace {
-
-struct Settlement {
-  const char* name;
-  float winning;
-  Player bets;  // chips before, and the three bets
-  float chipsAfter;
-};
-
-Player bets(float chips, float number, float numberAmount, const char* oddEven, float oddEvenAmount,
-            const char* third, float thirdAmount) {
-  return Player{chips, number, numberAmount, oddEven, oddEvenAmount, third, thirdAmount};
-}
-
-class Settling : public ::testing::TestWithParam<Settlement> {};
 
 TEST_P(Settling, GivesTheBalance) {
   GraphicsTable t;

@@ -4,7 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,6 +53,104 @@ void SilentPlayerPacing(benchmark::State& state) {
   }
 }
 BENCHMARK(SilentPlayerPacing)->Arg(4)->Arg(40)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The SDL player through SDL's disk driver (writing to /dev/null at the pace of
+// a device), where the audio device stands in for a sound card.
+class RealTimeSdl : public bench::RealTimePlatform {
+ public:
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
+    return console::platform::openSdlAudio(player);
+  }
+};
+
+// 100 waits for the player: beep after a tone, and foreground music played
+// out, alternately, with tones of 5 to 24 units. Each wait's lateness is how
+// long after the player reached the end the wait returned: a thread watches
+// the player (every 100 us) for the moment it stops. Arg 0: the silent
+// player, against its own schedule too; arg 1: SDL's disk driver.
+void WaitLateness(benchmark::State& state) {
+  const bool device = state.range(0) != 0;
+  if (device) {
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+  }
+  for (auto _ : state) {
+    std::unique_ptr<console::platform::Platform> platform;
+    if (device) {
+      platform = std::make_unique<RealTimeSdl>();
+    } else {
+      platform = std::make_unique<RealTime>();
+    }
+    console::Console con(std::move(platform));
+    double worst = 0, total = 0, worstScheduled = 0;
+    int overUnit = 0;
+    bool opened = true;
+    con.run([&](console::Console& c) {
+      console::TonePlayer& player = c.state().sound.player;
+      std::atomic<bool> watching{true};
+      std::atomic<std::int64_t> stoppedAt{0};
+      std::atomic<std::uint64_t> runSeen{0};
+      const auto nowNanos = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+      };
+      std::thread watcher([&] {
+        bool wasRunning = false;
+        while (watching) {
+          const auto at = player.position();
+          if (wasRunning && !at.running && stoppedAt == 0) {
+            runSeen = at.run;
+            stoppedAt = nowNanos();
+          }
+          wasRunning = at.running;
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+      });
+      for (int i = 0; i < 100; ++i) {
+        const int units = 5 + (i * 7) % 20;
+        stoppedAt = 0;
+        const std::int64_t queuedAt = nowNanos();
+        if (i % 2 == 0) {
+          c.playMusic("mb");
+          c.soundTone(440, static_cast<float>(units) / 22.0f);
+          c.beep();
+        } else {
+          // Tempo 255, length L: a note of 96000 / (255 L) units.
+          c.playMusic("mft255l" + std::to_string(96000 / 255 / units) + "n34");
+        }
+        const std::int64_t returnedAt = nowNanos();
+        while (stoppedAt == 0 && nowNanos() - returnedAt < 1'000'000'000) std::this_thread::yield();
+        if (stoppedAt == 0) {
+          opened = false;
+          break;
+        }
+        const double late = static_cast<double>(returnedAt - stoppedAt) / 1e6;
+        worst = std::max(worst, late);
+        total += late;
+        if (late > 2.5) ++overUnit;
+        if (i % 2 == 0) {
+          const double scheduled = static_cast<double>(returnedAt - queuedAt) / 1e6 - units * 2.5;
+          worstScheduled = std::max(worstScheduled, scheduled);
+        }
+      }
+      watching = false;
+      watcher.join();
+    });
+    if (!opened) {
+      state.SkipWithError("the player never stopped (no SDL disk audio?)");
+      break;
+    }
+    state.counters["worst_late_ms"] = worst;
+    state.counters["mean_late_ms"] = total / 100;
+    state.counters["worst_vs_schedule_ms"] = worstScheduled;
+    state.counters["over_one_unit"] = overUnit;
+  }
+  if (device) {
+    ::unsetenv("SDL_AUDIODRIVER");
+    ::unsetenv("SDL_DISKAUDIOFILE");
+  }
+}
+BENCHMARK(WaitLateness)->Arg(0)->Arg(1)->ArgName("device")->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One SDL audio callback of 512 samples while a tone sounds.
 void RenderCallback(benchmark::State& state) {

@@ -5,8 +5,8 @@
 
 namespace console::platform {
 
-Micros AudioOutput::nextChangeAt(Micros now, std::int64_t samplesLeft) {
-  Micros left = (samplesLeft * 1'000'000 + sampleRate - 1) / sampleRate;
+Micros AudioOutput::nextChangeAt(Micros now, const PlayerPoint& at) {
+  Micros left = (at.samplesLeft * 1'000'000 + sampleRate - 1) / sampleRate;
   if (left < 1000) left = 1000;
   return now + left;
 }

@@ -7,12 +7,16 @@
 namespace console {
 
 namespace {
-// Waits, without holding the player's lock, until done(position) holds. The
-// sleep is not cut short by keys: they stay waiting for the game.
+// Waits, without holding the player's lock, until done(position) holds: each
+// sleep ends when the player's output says the sounding tone ends. The sleep
+// is not cut short by keys: they stay waiting for the game.
 template <class Done>
 void waitForPlayer(ConsoleState& s, Done done) {
-  for (TonePlayer::Position at = s.sound.player.position(); !done(at); at = s.sound.player.position()) {
-    sleepUntil(s, s.sound.output->nextChangeAt(s.platform->now(), at.samplesLeft));
+  for (;;) {
+    if (s.sound.output) s.sound.output->catchUp();
+    const TonePlayer::Position at = s.sound.player.position();
+    if (done(at)) return;
+    sleepUntil(s, s.sound.output->nextChangeAt(s.platform->now(), {at.runSamples, at.samplesLeft, at.run}));
   }
 }
 }  // namespace

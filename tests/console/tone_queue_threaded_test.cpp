@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -38,6 +40,33 @@ TEST(SilentPlayerThreaded, PlaysTheQueueOutWhileTheGameWaitsForRoom) {
     c.beep();
   });
   EXPECT_EQ(real.bells, 2);
+}
+
+// The silent player on a clock the test moves. A caller waiting for the end of
+// a tone sleeps until it ends by the player's own schedule, however long ago
+// the player's thread last looked; and it brings the player up to the moment
+// itself, so the wait ends when the tone does, not when the thread wakes.
+TEST(SilentPlayerThreaded, AWaitEndsWhenTheToneEndsByThePlayersSchedule) {
+  using namespace std::chrono_literals;
+  std::atomic<std::int64_t> elapsed{0};  // nanoseconds on the test's clock
+  const auto origin = std::chrono::steady_clock::now();
+  console::TonePlayer player;
+  auto out = console::platform::openSilentAudio(
+      player, [&] { return origin + std::chrono::nanoseconds(elapsed.load()); });
+  ASSERT_EQ(player.append({440, 400}), console::TonePlayer::Append::started);  // one second
+  out->started();
+  const console::platform::PlayerPoint asQueued{0, 400 * console::samplesPerUnit, player.position().run};
+  elapsed = std::chrono::nanoseconds(600ms).count();
+  const console::platform::Micros now = 5'000'000;
+  EXPECT_EQ(out->nextChangeAt(now, asQueued), now + 400'000);
+  out->catchUp();
+  const auto at = player.position();
+  EXPECT_TRUE(at.running);
+  EXPECT_EQ(at.runSamples, 6 * console::sampleRate / 10);
+  EXPECT_EQ(out->nextChangeAt(now, {at.runSamples, at.samplesLeft, at.run}), now + 400'000);
+  elapsed = std::chrono::nanoseconds(1s).count();
+  out->catchUp();
+  EXPECT_FALSE(player.position().running);
 }
 
 // The samples SDL's disk driver wrote, as runs of sound and of silence.

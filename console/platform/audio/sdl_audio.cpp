@@ -4,6 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
 #include "platform/audio/audio_outputs.hpp"
 #include "tone_queue.hpp"
 
@@ -34,22 +38,65 @@ class QuietStderr {
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
 
+// The device asks for samples a buffer at a time, at the pace it plays them:
+// the player reaches a sample at the callback that renders it.
 class SdlAudio : public AudioOutput {
  public:
-  explicit SdlAudio(SDL_AudioDeviceID device) : device_(device) {}
+  explicit SdlAudio(TonePlayer& player) : player_(player) {}
   ~SdlAudio() override {
-    SDL_CloseAudioDevice(device_);
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  void open(SDL_AudioDeviceID device, int bufferSamples) {
+    device_ = device;
+    bufferSamples_ = bufferSamples;
+    period_ = std::chrono::nanoseconds(std::int64_t{bufferSamples} * 1'000'000'000 / sampleRate);
   }
   void started() override {}
 
+  // Shortly before the callback that will render the tone's end, by the pace
+  // of the callbacks so far; from then on the caller looks again and again.
+  Micros nextChangeAt(Micros now, const PlayerPoint& at) override {
+    std::lock_guard lock(mutex_);
+    const std::int64_t ahead = at.toneEnd() - rendered_;
+    if (!calledBack_ || at.run != renderedRun_ || ahead <= 0) return now + playerRecheck;
+    const std::int64_t buffers = (ahead + bufferSamples_ - 1) / bufferSamples_;
+    const auto due = lastCallback_ + buffers * period_ - early;
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(due - Clock::now());
+    return now + std::max<Micros>(left.count(), playerRecheck);
+  }
+
   static void callback(void* user, Uint8* stream, int length) {
-    auto& player = *static_cast<TonePlayer*>(user);
-    player.render(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2);
+    auto& self = *static_cast<SdlAudio*>(user);
+    self.player_.render(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2);
+    const TonePlayer::Position at = self.player_.position();
+    const Clock::time_point now = Clock::now();
+    std::lock_guard lock(self.mutex_);
+    if (self.calledBack_) {
+      // The device's own pace, which need not be its nominal one, smoothed.
+      const auto interval = std::min<Clock::duration>(now - self.lastCallback_, 4 * self.period_);
+      self.period_ += (interval - self.period_) / 8;
+    }
+    self.lastCallback_ = now;
+    self.rendered_ = at.runSamples;
+    self.renderedRun_ = at.run;
+    self.calledBack_ = true;
   }
 
  private:
-  SDL_AudioDeviceID device_;
+  TonePlayer& player_;
+  SDL_AudioDeviceID device_ = 0;
+  int bufferSamples_ = 512;
+  using Clock = std::chrono::steady_clock;
+  // How long before the estimated callback a waiting caller starts looking.
+  static constexpr auto early = std::chrono::milliseconds(2);
+
+  std::mutex mutex_;  // the callback's note of where it got to, and when
+  bool calledBack_ = false;
+  Clock::time_point lastCallback_;
+  Clock::duration period_{};
+  std::int64_t rendered_ = 0;
+  std::uint64_t renderedRun_ = 0;
 };
 
 }  // namespace
@@ -65,16 +112,14 @@ std::unique_ptr<AudioOutput> openSdlAudio(TonePlayer& player) {
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
+  auto output = std::make_unique<SdlAudio>(player);
   want.callback = &SdlAudio::callback;
-  want.userdata = &player;
+  want.userdata = output.get();
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts if the device differs, so a unit stays 120 samples.
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  auto output = std::make_unique<SdlAudio>(device);
+  if (device == 0) return nullptr;  // the output's end quits the audio again
+  output->open(device, have.samples > 0 ? have.samples : want.samples);
   SDL_PauseAudioDevice(device, 0);
   return output;
 }

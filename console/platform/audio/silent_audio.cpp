@@ -1,8 +1,12 @@
 // The tone player on its own thread, timed by the steady clock and making no
 // sound, for machines without an audio device. It sleeps until the sounding
-// tone ends, or until it is given a tone after having stopped.
+// tone ends, or until it is given a tone after having stopped. A caller waiting
+// for the player brings it up to the moment itself, so that the wait ends when
+// the tone does, whenever the thread happens to wake.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -17,7 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 class SilentAudio : public AudioOutput {
  public:
-  explicit SilentAudio(TonePlayer& player) : player_(player), thread_([this] { run(); }) {}
+  SilentAudio(TonePlayer& player, SteadyClock clock)
+      : player_(player), clock_(std::move(clock)), thread_([this] { run(); }) {}
 
   ~SilentAudio() override {
     {
@@ -32,11 +37,24 @@ class SilentAudio : public AudioOutput {
     const std::uint64_t run = player_.position().run;
     {
       std::lock_guard lock(mutex_);
-      startedAt_ = Clock::now();
-      startedRun_ = run;
-      kicked_ = true;
+      active_ = true;
+      start_ = clock_();
+      run_ = run;
+      played_ = 0;
     }
     wake_.notify_one();
+  }
+
+  void catchUp() override {
+    std::lock_guard lock(mutex_);
+    advanceToNow();
+  }
+
+  Micros nextChangeAt(Micros now, const PlayerPoint& at) override {
+    std::lock_guard lock(mutex_);
+    if (!active_ || at.run != run_) return now + playerRecheck;
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(start_ + durationOf(at.toneEnd()) - clock_());
+    return now + std::max<Micros>(left.count(), 1);
   }
 
  private:
@@ -48,50 +66,48 @@ class SilentAudio : public AudioOutput {
     return std::chrono::nanoseconds((samples * 1'000'000'000 + sampleRate - 1) / sampleRate);
   }
 
+  // Plays what is due by now; returns the player as it then stands. Under mutex_.
+  TonePlayer::Position advanceToNow() {
+    const std::int64_t target = samplesIn(clock_() - start_);
+    const TonePlayer::Position at = player_.advance(active_ && target > played_ ? target - played_ : 0, {}, run_);
+    if (target > played_) played_ = target;
+    if (!at.running || at.run != run_) active_ = false;
+    return at;
+  }
+
   void run() {
     std::unique_lock lock(mutex_);
-    bool active = false;
-    Clock::time_point start;
-    std::uint64_t run = 0;
-    std::int64_t played = 0;
-    const auto woken = [this] { return stop_ || kicked_; };
     while (!stop_) {
-      if (kicked_) {
-        kicked_ = false;
-        active = true;
-        start = startedAt_;
-        run = startedRun_;
-        played = 0;
-      }
-      if (!active) {
-        wake_.wait(lock, woken);
+      if (!active_) {
+        wake_.wait(lock);
         continue;
       }
-      const std::int64_t target = samplesIn(Clock::now() - start);
-      const TonePlayer::Position at = player_.advance(target > played ? target - played : 0, {}, run);
-      if (target > played) played = target;
-      if (!at.running || at.run != run) {
-        active = false;
-        continue;
-      }
-      wake_.wait_until(lock, start + durationOf(played + at.samplesLeft), woken);
+      const TonePlayer::Position at = advanceToNow();
+      if (!active_) continue;
+      const std::uint64_t run = run_;
+      wake_.wait_until(lock, start_ + durationOf(played_ + at.samplesLeft),
+                       [this, run] { return stop_ || run_ != run; });
     }
   }
 
   TonePlayer& player_;
+  const SteadyClock clock_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stop_ = false;
-  bool kicked_ = false;
-  Clock::time_point startedAt_;
-  std::uint64_t startedRun_ = 0;
+  // The run being played: when it began and the samples played of it.
+  bool active_ = false;
+  Clock::time_point start_;
+  std::uint64_t run_ = 0;
+  std::int64_t played_ = 0;
   std::thread thread_;  // last: starts when everything it uses is ready
 };
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> openSilentAudio(TonePlayer& player) {
-  return std::make_unique<SilentAudio>(player);
+std::unique_ptr<AudioOutput> openSilentAudio(TonePlayer& player, SteadyClock clock) {
+  if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
+  return std::make_unique<SilentAudio>(player, std::move(clock));
 }
 
 }  // namespace console::platform

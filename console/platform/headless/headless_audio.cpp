@@ -35,7 +35,7 @@ std::optional<Micros> HeadlessAudio::toneEndsAt() const {
   return timeOf(at.runSamples + at.samplesLeft);
 }
 
-Micros HeadlessAudio::nextChangeAt(Micros now, std::int64_t) {
+Micros HeadlessAudio::nextChangeAt(Micros now, const PlayerPoint&) {
   const auto end = toneEndsAt();
   return end && *end > now ? *end : now;
 }

@@ -22,7 +22,7 @@ class HeadlessAudio : public AudioOutput {
 
   void started() override;
   // Exactly when the sounding tone ends: the virtual clock jumps there.
-  Micros nextChangeAt(Micros now, std::int64_t samplesLeft) override;
+  Micros nextChangeAt(Micros now, const PlayerPoint& at) override;
   // When the sounding tone ends, while the player runs.
   std::optional<Micros> toneEndsAt() const;
   // Plays everything up to the given virtual time.

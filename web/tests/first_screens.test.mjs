@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { canvasPixels, launchBrowser, openFromIndex, serveSite, top, waitForScreen } from './support.mjs';
+import { canvasPixels, launchBrowser, openFromIndex, serveSite, showing, top, typeKeys, waitForScreen } from './support.mjs';
 
 const nativeTool = process.env.WEB_FIRST_SCREENS_TOOL ?? path.join(top, 'build/bin/web_first_screens');
 let server;
@@ -34,22 +34,38 @@ const landmarks = {
   pegsol: '*** QUARN ***',
 };
 
+// The canvas is the window's picture of the screen the native console shows, pixel for pixel.
+async function expectNativeScreen(page, name) {
+  const expected = fs.readFileSync(path.join(native, `${name}.txt`), 'utf8').split('\n').slice(0, 25);
+  await waitForScreen(page, (rows) => rows.join('\n') === expected.join('\n'), `the ${name} screen`);
+  const pixels = await canvasPixels(page);
+  const phases = ['on', 'off'].map((phase) => fs.readFileSync(path.join(native, `${name}.${phase}.rgba`)));
+  const differing = phases.map((picture) => {
+    let n = 0;
+    for (let i = 0; i < picture.length; i += 4) if (picture.readUInt32BE(i) !== pixels.readUInt32BE(i)) ++n;
+    return n;
+  });
+  assert.ok(differing.includes(0), `canvas pixels that differ from the window's picture: ${differing.join(' or ')}`);
+}
+
 for (const game of Object.keys(landmarks)) {
   test(`${game} shows its first screen`, async () => {
-    const expected = fs.readFileSync(path.join(native, `${game}.txt`), 'utf8').split('\n').slice(0, 25);
-    assert.ok(expected.some((row) => row.includes(landmarks[game])), `the native ${game} screen`);
+    const expected = fs.readFileSync(path.join(native, `${game}.txt`), 'utf8');
+    assert.ok(expected.includes(landmarks[game]), `the native ${game} screen`);
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
     const page = await openFromIndex(context, server.url, game);
-    await waitForScreen(page, (rows) => rows.join('\n') === expected.join('\n'), `the first ${game} screen`);
-    const pixels = await canvasPixels(page);
-    const phases = ['on', 'off'].map((phase) => fs.readFileSync(path.join(native, `${game}.${phase}.rgba`)));
-    const differing = phases.map((picture) => {
-      let n = 0;
-      for (let i = 0; i < picture.length; i += 4) if (picture.readUInt32BE(i) !== pixels.readUInt32BE(i)) ++n;
-      return n;
-    });
-    assert.ok(differing.includes(0), `canvas pixels that differ from the window's picture: ${differing.join(' or ')}`);
+    await expectNativeScreen(page, game);
     assert.deepEqual(page.errors, []);
     await context.close();
   });
 }
+
+test('the roulette table on the graphics surface', async () => {
+  const context = await browser.newContext();
+  const page = await openFromIndex(context, server.url, 'roulette');
+  await waitForScreen(page, showing('NUMBER OF PLAYERS (max. 4)?'), 'the number of players asked');
+  await typeKeys(page, '2\n100\n200\n');
+  await expectNativeScreen(page, 'roulette-table');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

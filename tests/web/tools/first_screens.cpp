@@ -1,5 +1,6 @@
 // Writes each game's first screen as the native console shows it, for the
-// browser tests to compare the web pages with: GAME.txt (the 25 rows as
+// browser tests to compare the web pages with (and the roulette table, on the
+// graphics surface, as roulette-table): GAME.txt (the 25 rows as
 // text) and GAME.on.rgba / GAME.off.rgba (the window's 640 x 200 picture in
 // either blink phase, 8-bit red, green, blue, alpha, row by row).
 #include <cstdio>
@@ -23,7 +24,8 @@ namespace {
 
 using console::platform::DisplayFrame;
 
-struct FirstWait {};
+// Stops the run there, past the console's own ending.
+struct FirstWait : console::platform::RunStopped {};
 
 void writePicture(const DisplayFrame& frame, bool blinkOn, const std::filesystem::path& file) {
   std::string bytes;
@@ -37,9 +39,10 @@ void writePicture(const DisplayFrame& frame, bool blinkOn, const std::filesystem
 }
 
 void writeFirstScreen(const std::string& name, const std::function<void(console::Console&)>& program,
-                      const std::filesystem::path& folder) {
+                      const std::filesystem::path& folder, std::string_view keys = "") {
   auto owned = std::make_unique<console::platform::HeadlessPlatform>();
   auto& platform = *owned;
+  platform.type(keys);
   console::Console con(std::move(owned));
   // The screen that stands when the game has waited for the player a while
   // (some games pause before they draw).
@@ -80,5 +83,7 @@ int main(int argc, char** argv) {
   writeFirstScreen("mazechase", mazechase::runMazeGame, folder);
   writeFirstScreen("capquiz", capquiz::runCapquiz, folder);
   writeFirstScreen("pegsol", pegsol::runPegsol, folder);
+  // The roulette table on the graphics surface, after two players have bought their chips.
+  writeFirstScreen("roulette-table", roulette::runRoulette, folder, "2\r100\r200\r");
   return 0;
 }

@@ -16,6 +16,10 @@
 
 extern char** environ;
 
+// Under the leak checker: libdbus keeps a buffer of the session-bus link that
+// SDL's input methods open on X11 and close again.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace console::platform::window {
 namespace {
 

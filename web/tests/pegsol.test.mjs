@@ -60,3 +60,26 @@ test('pegsol played with the mouse as the light pen', async () => {
   assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+test('the selected peg blinks on the canvas', async () => {
+  const context = await session.browser.newContext();
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  await page.keyboard.press('Space');
+  await waitForScreen(page, showing('Move from ?'), 'the board');
+  await typeKeys(page, '5\n');
+  await waitForScreen(page, showing('Move to ?'), 'hole 5 selected');
+  // The middle of hole 5's block (row 4, column 38): brown (PC colour 6) in one phase, black in the other.
+  const { row, column } = blockOf(5);
+  const x = (column - 1) * 8 + 4;
+  const y = (row - 1) * 8 + 4;
+  const seen = new Set();
+  for (let i = 0; i < 30; ++i) {
+    const [r, g, b] = await page.evaluate(([px, py]) => [...document.getElementById('screen').getContext('2d')
+      .getImageData(px, py, 1, 1).data.slice(0, 3)], [x, y]);
+    seen.add(`${r},${g},${b}`);
+    await page.waitForTimeout(50);
+  }
+  assert.deepEqual([...seen].sort(), ['0,0,0', '170,85,0'], 'both phases of the blink');
+  await context.close();
+});

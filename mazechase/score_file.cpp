@@ -22,6 +22,7 @@ namespace {
 static_assert(std::numeric_limits<float>::is_iec559, "the score is stored as an IEEE 754 single");
 
 using Record = std::array<std::uint8_t, recordSize>;
+using TableBytes = std::array<std::uint8_t, recordSize * recordCount>;
 
 std::uint16_t read16(const Record& r, std::size_t at) {
   return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
@@ -149,20 +150,34 @@ void removeStaleTemporaries(const std::filesystem::path& target) {
   }
 }
 
-// An unnamed file in the directory, so that a writer killed while it writes and
-// flushes leaves nothing behind; a named one where the file system has none.
-int openUnnamed(const std::filesystem::path& directory, const std::filesystem::path& named, mode_t mode, bool& isNamed) {
-  isNamed = false;
-  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  isNamed = true;
-  return ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-}
-
 bool giveName(int fd, const std::filesystem::path& named) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
   return ::linkat(fd, "", AT_FDCWD, named.c_str(), AT_EMPTY_PATH) == 0;
+}
+
+// Writes and flushes the new table and gives it the temporary name; 0 or the
+// error. Unnamed, the file is written first as an unnamed one in the
+// directory, so that a writer killed while it writes and flushes leaves
+// nothing behind; the file is named only once it is whole.
+int writeTemporary(const std::filesystem::path& directory, const std::filesystem::path& named, mode_t mode,
+                   const TableBytes& bytes, bool unnamed) {
+  const int fd = unnamed ? ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
+                         : ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return errno;
+  bool done = ::fchmod(fd, mode) == 0 && writeFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  int error = errno;
+  if (done && unnamed) {
+    done = giveName(fd, named);
+    error = errno;
+  }
+  if (::close(fd) != 0 && done) {
+    done = false;
+    error = errno;
+  }
+  if (done) return 0;
+  if (!unnamed) ::unlink(named.c_str());
+  return error;
 }
 
 bool isReadOnly(const std::filesystem::path& file, const struct stat& status) {
@@ -202,7 +217,7 @@ ScoreFileReport readTopTen(const std::filesystem::path& directory, TopTen& table
     ::close(fd);
     return notAFile;
   }
-  std::array<std::uint8_t, recordSize * recordCount> bytes{};  // past the end: zero bytes
+  TableBytes bytes{};  // past the end: zero bytes
   const long got = readFully(fd, bytes.data(), bytes.size());
   const int readError = errno;
   std::uint8_t past = 0;
@@ -245,34 +260,22 @@ std::string storeTopTen(const std::filesystem::path& directory, const TopTen& ta
 
   removeStaleTemporaries(target);
   const std::filesystem::path named = targetDirectory / (temporaryPrefix(target) + std::to_string(::getpid()));
-  bool isNamed = false;
-  const int fd = openUnnamed(targetDirectory, named, mode, isNamed);
-  if (fd < 0) return describe(notStoredPrefix, errno);
-
-  std::array<std::uint8_t, recordSize * recordCount> bytes{};
+  TableBytes bytes{};
   for (std::size_t k = 0; k < recordCount; ++k) {
     const Record r = encodeRecord(static_cast<int>(k + 1), table.slots[k], table.recordTail);
     std::memcpy(bytes.data() + k * recordSize, r.data(), recordSize);
   }
-  bool done = ::fchmod(fd, mode) == 0 && writeFully(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  int error = errno;
-  // Named only now that it is whole; only a kill between these two steps can
-  // leave it, and the next writer removes it.
-  if (done && !isNamed) {
-    done = giveName(fd, named);
-    error = errno;
-    isNamed = done;
+  // A file system without unnamed files, or no way to name one (no /proc), gets a named file from the start.
+  int error = writeTemporary(targetDirectory, named, mode, bytes, true);
+  if (error != 0 && error != EFBIG && error != ENOSPC && error != EDQUOT && error != EROFS) {
+    error = writeTemporary(targetDirectory, named, mode, bytes, false);
   }
-  if (done) {
-    done = ::rename(named.c_str(), target.c_str()) == 0;
+  if (error != 0) return describe(notStoredPrefix, error);
+  // Only a kill between the naming and this rename can leave the temporary
+  // file; the next writer, or the next reading of the table, removes it.
+  if (::rename(named.c_str(), target.c_str()) != 0) {
     error = errno;
-  }
-  if (::close(fd) != 0 && done) {
-    done = false;
-    error = errno;
-  }
-  if (!done) {
-    if (isNamed) ::unlink(named.c_str());
+    ::unlink(named.c_str());
     return describe(notStoredPrefix, error);
   }
   // Make the rename itself last: flush the directory entry too.

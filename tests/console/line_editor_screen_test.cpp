@@ -2,14 +2,15 @@
 // cursor during and after the entry, and the cursor shapes.
 #include <gtest/gtest.h>
 
+#include "cursor_frames.hpp"
 #include "keyboard_script.hpp"
 #include "support/headless_console.hpp"
 
 namespace {
 
+using cursor_frames::FrameRecorder;
+
 using namespace keyboard_script;
-using console::platform::DisplayFrame;
-using console::platform::HeadlessPlatform;
 using testing_support::HeadlessConsole;
 using testing_support::seconds;
 
@@ -171,28 +172,6 @@ TEST(EntryScreen, EscBlanksTheWholeOldEntry) {
   h.run([](console::Console& c) { c.inputLine("? "); });
   EXPECT_EQ(trimmed(h.row(1)), "? ok");
   EXPECT_EQ(trimmed(h.row(2)), "");
-}
-
-// A platform that keeps the cursor of every frame shown while the entry waits.
-class FrameRecorder : public HeadlessPlatform {
- public:
-  struct Shown {
-    bool visible;
-    int start, stop, row, column;
-    bool operator==(const Shown&) const = default;
-  };
-  void present(const DisplayFrame& frame) override {
-    HeadlessPlatform::present(frame);
-    Shown shown{frame.cursorVisible, frame.cursorStartLine, frame.cursorStopLine, frame.cursorRow,
-                frame.cursorColumn};
-    if (frames.empty() || !(frames.back() == shown)) frames.push_back(shown);
-  }
-  std::vector<Shown> frames;
-};
-
-std::ostream& operator<<(std::ostream& out, const FrameRecorder::Shown& s) {
-  return out << "{" << s.visible << " " << s.start << "-" << s.stop << " at " << s.row << "," << s.column
-             << "}";
 }
 
 TEST(EntryScreen, CursorShapesAndPositionsWhileWaitingForKeys) {

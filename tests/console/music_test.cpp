@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         // d = 7 leaves no room for a silence.
         MusicCase{"MB T255 L48 N20;", {{196, 6}}},
         MusicCase{"mbt255l48n70", {{3520, 6}}},
+        // d = 96000 / (120 x 64) = 12: 10 units of sound, the silence one unit.
+        MusicCase{"mbt120l64n1", {{65, 10}, {0, 1}}},
         // A quarter note at tempo 120 is half a second, 200 units.
         MusicCase{"mbn34", {{440, 175}, {0, 25}}},
         MusicCase{"mbn0", {{0, 200}}},

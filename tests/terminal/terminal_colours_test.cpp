@@ -81,6 +81,22 @@ int nearestFixedEntry(const Rgb& colour) {
   return best;
 }
 
+// What the emulator shows for a PC colour in each mode: its own palette's
+// entry, the nearest fixed 256-colour entry, or the exact colour.
+void expectShown(ColourMode mode, const Decoded& seen, int colour, const std::string& where) {
+  switch (mode) {
+    case ColourMode::ansi16:
+      EXPECT_EQ(seen.index, ansiIndex[colour]) << where;
+      break;
+    case ColourMode::indexed256:
+      EXPECT_EQ(seen.index, nearestFixedEntry(pcRgb[colour])) << where;
+      break;
+    case ColourMode::truecolor:
+      EXPECT_EQ(seen.rgb, pcRgb[colour]) << where;
+      break;
+  }
+}
+
 TEST(TerminalColours, EachModeShowsAllSixteenAttributes) {
   for (const ColourMode mode : {ColourMode::ansi16, ColourMode::indexed256, ColourMode::truecolor}) {
     VirtualTerminal vt;
@@ -90,17 +106,7 @@ TEST(TerminalColours, EachModeShowsAllSixteenAttributes) {
       const std::string where = std::string(what) + " colour " + std::to_string(colour) + " mode " +
                                 std::to_string(static_cast<int>(mode));
       EXPECT_FALSE(vt.cell(1, 1 + colour).bold) << where;
-      switch (mode) {
-        case ColourMode::ansi16:
-          EXPECT_EQ(seen.index, ansiIndex[colour]) << where;
-          break;
-        case ColourMode::indexed256:
-          EXPECT_EQ(seen.index, nearestFixedEntry(pcRgb[colour])) << where;
-          break;
-        case ColourMode::truecolor:
-          EXPECT_EQ(seen.rgb, pcRgb[colour]) << where;
-          break;
-      }
+      expectShown(mode, seen, colour, where);
     };
     for (int colour = 0; colour < 16; ++colour) {
       expect(foregroundOf(vt, 1, 1 + colour), colour, "foreground");
@@ -124,20 +130,9 @@ TEST(TerminalColours, EachModeShowsTheBrightBorderColoursBesideA40ColumnScreen) 
       frame.border = border;
       vt.feed(renderer.render(composePicture(frame, PixelStyle::braille), true, TerminalSize{80, 25}));
       for (int column : {1, 20, 61, 80}) {
-        const Decoded seen = backgroundOf(vt, 13, column);
-        const std::string where = "border " + std::to_string(border) + " column " + std::to_string(column) +
-                                  " mode " + std::to_string(static_cast<int>(mode));
-        switch (mode) {
-          case ColourMode::ansi16:
-            EXPECT_EQ(seen.index, ansiIndex[border]) << where;
-            break;
-          case ColourMode::indexed256:
-            EXPECT_EQ(seen.index, nearestFixedEntry(pcRgb[border])) << where;
-            break;
-          case ColourMode::truecolor:
-            EXPECT_EQ(seen.rgb, pcRgb[border]) << where;
-            break;
-        }
+        expectShown(mode, backgroundOf(vt, 13, column), border,
+                    "border " + std::to_string(border) + " column " + std::to_string(column) + " mode " +
+                        std::to_string(static_cast<int>(mode)));
       }
     }
   }

@@ -55,6 +55,11 @@ for (const game of Object.keys(landmarks)) {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
     const page = await openFromIndex(context, server.url, game);
     await expectNativeScreen(page, game);
+    // Shown at the PC's 4:3, as large as the window allows, with crisp pixels.
+    const box = await page.locator('#screen').boundingBox();
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${box.width} x ${box.height}`);
+    assert.ok(box.width > 0.85 * 1024 || box.height > 0.85 * 768, `${box.width} x ${box.height} in 1024 x 768`);
+    assert.equal(await page.locator('#screen').evaluate((c) => getComputedStyle(c).imageRendering), 'pixelated');
     assert.deepEqual(page.errors, []);
     await context.close();
   });

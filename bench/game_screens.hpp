@@ -131,4 +131,32 @@ inline MazePlay mazePlay(int frames) {
   return out;
 }
 
+struct RouletteSpin {
+  std::unique_ptr<KeptFrame> table;  // the table as the first bets are asked
+  std::vector<KeptFrame> spin;       // every frame of the 3 s after the bets
+};
+
+// Roulette for one player with 100 chips: its table, and one spin of the wheel.
+inline RouletteSpin rouletteSpin() {
+  RouletteSpin out;
+  bool typed = false;
+  play(roulette::runRoulette,
+       [&](const KeptFrame& f) {
+         if (!out.table || !typed) return;
+         if (f.frame.now - out.table->frame.now > 3'000'000) throw Stop{};
+         out.spin.push_back(f);
+       },
+       [&](Recorder& r, const KeptFrame& f) {
+         if (!typed && f.frame.mode != console::ScreenMode::graphics) {
+           r.type("1\r100\r");
+         } else if (!typed) {
+           out.table = std::make_unique<KeptFrame>(f);
+           r.type("17\r10\rO\r10\rF\r10\r");
+           typed = true;
+         }
+         return true;
+       });
+  return out;
+}
+
 }  // namespace bench_screens

@@ -25,6 +25,7 @@
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/local_clock.hpp"
 #include "platform/terminal/screen_renderer.hpp"
+#include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/terminal_colours.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 
@@ -380,9 +381,70 @@ void MazePlayPerCellBesideNcurses(benchmark::State& state, ColourMode mode) {
   state.counters["ratio"] = static_cast<double>(c.playOurs) / static_cast<double>(c.playTheirs);
 }
 
+// --- The graphics screen: braille, sixel, kitty ---
+
+enum class GraphicsWay { braille, sixel, kitty };
+
+const bench_screens::RouletteSpin& spin() {
+  static const bench_screens::RouletteSpin kept = bench_screens::rouletteSpin();
+  return kept;
+}
+
+// Shows the frames one after the other; the bytes of each.
+std::vector<std::size_t> graphicsBytes(GraphicsWay way, const std::vector<const DisplayFrame*>& frames, CellSize cell) {
+  std::vector<std::size_t> bytes;
+  ScreenRenderer renderer;
+  GraphicsScreen screen(GraphicsSupport{way == GraphicsWay::kitty ? ImageProtocol::kitty : ImageProtocol::sixel, cell});
+  for (const DisplayFrame* frame : frames) {
+    if (way == GraphicsWay::braille) {
+      bytes.push_back(renderer.render(composePicture(*frame, PixelStyle::braille), true, {80, 25}).size());
+    } else {
+      screen.setFrame(*frame);
+      bytes.push_back(screen.render(true).size());
+    }
+  }
+  return bytes;
+}
+
+// The first roulette table drawn whole, then one spin of the wheel, frame by frame.
+void RouletteGraphics(benchmark::State& state, GraphicsWay way, CellSize cell) {
+  const auto& s = spin();
+  std::vector<const DisplayFrame*> frames{&s.table->frame};
+  for (const auto& f : s.spin) frames.push_back(&f.frame);
+  std::vector<std::size_t> bytes;
+  for (auto _ : state) {
+    bytes = graphicsBytes(way, frames, cell);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  // The turn: from the first frame that changed anything to a tick after the last.
+  std::size_t spinBytes = 0, largest = 0, first = 0, last = 0;
+  for (std::size_t i = 1; i < bytes.size(); ++i) {
+    if (bytes[i] == 0) continue;
+    if (first == 0) first = i;
+    last = i;
+    spinBytes += bytes[i], largest = std::max(largest, bytes[i]);
+  }
+  const double seconds = static_cast<double>(frames[last]->now - frames[first]->now + 54'925) / 1e6;
+  state.counters["table_bytes"] = static_cast<double>(bytes[0]);
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.counters["largest_frame"] = static_cast<double>(largest);
+  state.counters["spin_KB_per_s"] = static_cast<double>(spinBytes) / 1000.0 / seconds;
+  state.counters["changed_frames"] = static_cast<double>(last - first + 1);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::pair<const char*, GraphicsWay> ways[] = {
+      {"braille", GraphicsWay::braille}, {"sixel", GraphicsWay::sixel}, {"kitty", GraphicsWay::kitty}};
+  for (const auto& [wayName, way] : ways) {
+    for (const CellSize cell : {CellSize{8, 16}, CellSize{10, 20}}) {
+      const std::string name = std::string("RouletteGraphics/") + wayName + "/cell" + std::to_string(cell.width) +
+                               "x" + std::to_string(cell.height);
+      benchmark::RegisterBenchmark(name.c_str(), RouletteGraphics, way, cell)->Unit(benchmark::kMillisecond);
+      if (way == GraphicsWay::braille) break;
+    }
+  }
   const std::pair<const char*, ColourMode> modes[] = {{"ansi16", ColourMode::ansi16},
                                                       {"indexed256", ColourMode::indexed256}};
   const char* screens[] = {"roulette", "mazechase", "capquiz", "pegsol", "maze"};

@@ -123,8 +123,8 @@ TEST(GraphicsDetection, EachAnswerChoosesItsWayAndNoAnswerBecomesAKey) {
     const char* expectedImage;  // in what the program writes afterwards, or nullptr for braille
   };
   const Case cases[] = {
-      {"kitty and sixel", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[4;400;640t\x1b[?62;4;22c", 0, "\x1b_Ga=T,f=24,s=640,v=400"},
-      {"sixel with a text area", "\x1b[4;500;800t\x1b[?63;1;4c", 0, "\x1bP0;1;0q\"1;1;800;500"},
+      {"kitty and sixel", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[4;400;640t\x1b[?62;4;22c", 0, "\x1b_Ga=T,f=100,s=640,v=400"},
+      {"sixel with a text area", "\x1b[4;500;800t\x1b[?63;1;4c", 0, "\x1bP0;1;0q\"1;1;800;480"},
       {"neither", "\x1b[6;16;8t\x1b[?62;22c", 0, nullptr},
       {"garbage", "\x1b[?x\x1b_Q\x1b\\", 0, nullptr},
       {"late", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;4c", 400, nullptr},

@@ -1,5 +1,7 @@
 #include "platform/terminal/graphics_image.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace console::platform::terminal {
@@ -53,15 +55,23 @@ std::vector<std::uint32_t> scaledPart(const std::vector<std::uint32_t>& picture,
   return out;
 }
 
-std::string sixelImage(const std::vector<std::uint32_t>& picture, CellSize cell, CellRect part) {
+std::string sixelImage(const std::vector<std::uint32_t>& picture, CellSize cell, CellRect part,
+                       const std::vector<std::uint32_t>* shown) {
   const int width = part.columns * cell.width, height = part.rows * cell.height;
   const std::vector<std::uint32_t> pixels = scaledPart(picture, cell, part);
+  // Pixels the terminal shows already are left out (transparent): the wheel's
+  // frames change a few lines each.
+  std::vector<bool> paint(pixels.size(), true);
+  if (shown != nullptr) {
+    const std::vector<std::uint32_t> before = scaledPart(*shown, cell, part);
+    for (std::size_t i = 0; i < pixels.size(); ++i) paint[i] = pixels[i] != before[i];
+  }
   std::vector<std::uint32_t> colours;
-  for (const std::uint32_t p : pixels) {
-    if (std::find(colours.begin(), colours.end(), p) == colours.end()) colours.push_back(p);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (paint[i] && std::find(colours.begin(), colours.end(), pixels[i]) == colours.end()) colours.push_back(pixels[i]);
   }
   // Transparent where no bit is set, so that the rows of the last band below
-  // the image keep what they show; every pixel of the image itself is painted.
+  // the image keep what they show.
   std::string out = at(part) + "\x1bP0;1;0q\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const std::uint32_t c = colours[i];
@@ -78,7 +88,8 @@ std::string sixelImage(const std::vector<std::uint32_t>& picture, CellSize cell,
       for (int x = 0; x < width; ++x) {
         int bits = 0;
         for (int k = 0; k < 6 && band + k < height; ++k) {
-          if (pixels[static_cast<std::size_t>(band + k) * width + x] == colours[i]) bits |= 1 << k;
+          const std::size_t p = static_cast<std::size_t>(band + k) * width + x;
+          if (paint[p] && pixels[p] == colours[i]) bits |= 1 << k;
         }
         used |= bits;
         const char sixel = static_cast<char>('?' + bits);
@@ -101,18 +112,82 @@ std::string sixelImage(const std::vector<std::uint32_t>& picture, CellSize cell,
   return out;
 }
 
+std::string pngFile(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  // A palette of the colours used (the graphics screen has two), at 1, 2 or 4
+  // bits a pixel; deflated.
+  std::vector<std::uint32_t> palette;
+  for (const std::uint32_t p : pixels) {
+    if (std::find(palette.begin(), palette.end(), p) == palette.end()) palette.push_back(p);
+    if (palette.size() > 16) return {};
+  }
+  const int depth = palette.size() <= 2 ? 1 : (palette.size() <= 4 ? 2 : 4);
+  const std::size_t rowBytes = (static_cast<std::size_t>(width) * depth + 7) / 8;
+  std::vector<std::uint8_t> raw((rowBytes + 1) * height, 0);  // each row: filter 0, then the indexes
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = &raw[(rowBytes + 1) * y + 1];
+    for (int x = 0; x < width; ++x) {
+      const auto index = static_cast<unsigned>(
+          std::find(palette.begin(), palette.end(), pixels[static_cast<std::size_t>(y) * width + x]) - palette.begin());
+      const int bit = x * depth;
+      row[bit / 8] |= static_cast<std::uint8_t>(index << (8 - depth - bit % 8));
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) return {};
+  packed.resize(packedSize);
+
+  std::string out = "\x89PNG\r\n\x1a\n";
+  auto chunk = [&out](const char* type, const std::vector<std::uint8_t>& data) {
+    const auto size = static_cast<std::uint32_t>(data.size());
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(size >> shift & 255);
+    std::string body(type, 4);
+    body.append(data.begin(), data.end());
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    out += body;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(crc >> shift & 255);
+  };
+  std::vector<std::uint8_t> header;
+  for (const std::uint32_t v : {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}) {
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<std::uint8_t>(v >> shift));
+  }
+  header.insert(header.end(), {static_cast<std::uint8_t>(depth), 3, 0, 0, 0});  // palette colours, no interlace
+  chunk("IHDR", header);
+  std::vector<std::uint8_t> colours;
+  for (const std::uint32_t c : palette) {
+    colours.insert(colours.end(), {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                   static_cast<std::uint8_t>(c)});
+  }
+  chunk("PLTE", colours);
+  chunk("IDAT", packed);
+  chunk("IEND", {});
+  return out;
+}
+
 std::string kittyImage(const std::vector<std::uint32_t>& picture, CellSize cell, CellRect part, int id) {
   const int width = part.columns * cell.width, height = part.rows * cell.height;
   const std::vector<std::uint32_t> pixels = scaledPart(picture, cell, part);
-  std::vector<std::uint8_t> rgb;
-  rgb.reserve(pixels.size() * 3);
-  for (const std::uint32_t p : pixels) {
-    rgb.push_back(static_cast<std::uint8_t>(p >> 16));
-    rgb.push_back(static_cast<std::uint8_t>(p >> 8));
-    rgb.push_back(static_cast<std::uint8_t>(p));
-  }
+  // A PNG of few colours is the smallest; RGB (deflated) where there are many.
   std::string payload;
-  appendBase64(payload, rgb.data(), rgb.size());
+  std::string format = ",f=100";
+  const std::string png = pngFile(pixels, width, height);
+  if (!png.empty()) {
+    appendBase64(payload, reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+  } else {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (const std::uint32_t p : pixels) {
+      rgb.push_back(static_cast<std::uint8_t>(p >> 16));
+      rgb.push_back(static_cast<std::uint8_t>(p >> 8));
+      rgb.push_back(static_cast<std::uint8_t>(p));
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 6);
+    appendBase64(payload, packed.data(), packedSize);
+    format = ",f=24,o=z";
+  }
   // Sent in chunks of 4096; the cursor stays where it was put (C=1).
   std::string out = at(part);
   constexpr std::size_t chunk = 4096;
@@ -120,8 +195,8 @@ std::string kittyImage(const std::vector<std::uint32_t>& picture, CellSize cell,
     const bool more = i + chunk < payload.size();
     out += "\x1b_G";
     if (i == 0) {
-      out += "a=T,f=24,s=" + std::to_string(width) + ",v=" + std::to_string(height) + ",i=" + std::to_string(id) +
-             ",C=1,q=2,";
+      out += "a=T" + format + ",s=" + std::to_string(width) + ",v=" + std::to_string(height) +
+             ",i=" + std::to_string(id) + ",C=1,q=2,";
     }
     out += more ? "m=1;" : "m=0;";
     out.append(payload, i, std::min(chunk, payload.size() - std::min(i, payload.size())));

@@ -21,7 +21,12 @@ struct CellRect {
 // The part's pixels at the terminal's scale, 0xAARRGGBB row by row.
 std::vector<std::uint32_t> scaledPart(const std::vector<std::uint32_t>& picture, CellSize cell, CellRect part);
 
-std::string sixelImage(const std::vector<std::uint32_t>& picture, CellSize cell, CellRect part);
+// With the picture the terminal shows given, only the pixels that differ from it are painted.
+std::string sixelImage(const std::vector<std::uint32_t>& picture, CellSize cell, CellRect part,
+                       const std::vector<std::uint32_t>* shown = nullptr);
+
+// The pixels as a PNG file with a palette, or nothing for more than 16 colours.
+std::string pngFile(const std::vector<std::uint32_t>& pixels, int width, int height);
 
 // The image gets the id given; the terminal answers nothing.
 std::string kittyImage(const std::vector<std::uint32_t>& picture, CellSize cell, CellRect part, int id);

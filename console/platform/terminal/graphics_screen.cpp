@@ -1,12 +1,15 @@
 #include "platform/terminal/graphics_screen.hpp"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/local_clock.hpp"
+#include "platform/terminal/utf8_text.hpp"
 #include "platform/window/window_picture.hpp"
 
 namespace console::platform::terminal {
@@ -61,7 +64,15 @@ GraphicsAnswers askTerminal(int inputFd, int outputFd, ReplyFilter& filter, Micr
     const std::string rest = filter.filter(std::string_view(buffer, static_cast<std::size_t>(n)));
     if (!rest.empty()) keys(rest);
   }
-  return filter.answers();
+  GraphicsAnswers answers = filter.answers();
+  // Terminals that keep their size reports to themselves (xterm by default)
+  // still give the text area's pixels with the window size.
+  winsize size{};
+  if (answers.cellWidth <= 0 && answers.areaWidth <= 0 && ::ioctl(outputFd, TIOCGWINSZ, &size) == 0) {
+    answers.areaWidth = size.ws_xpixel;
+    answers.areaHeight = size.ws_ypixel;
+  }
+  return answers;
 }
 
 void GraphicsScreen::setFrame(const DisplayFrame& frame) {
@@ -74,24 +85,32 @@ void GraphicsScreen::setFrame(const DisplayFrame& frame) {
   cursorVisible_ = frame.cursorVisible;
 }
 
-std::string GraphicsScreen::render(bool blinkOn) {
+std::string GraphicsScreen::render(bool blinkOn, int terminalRows) {
+  if (terminalRows != terminalRows_) whole_ = true;
+  terminalRows_ = terminalRows;
+  // xterm scrolls the screen for a sixel band that starts on the terminal's
+  // last row below its first band: on a terminal of 25 rows, sixel pictures
+  // rows 1-24 and row 25 is shown in cells, as braille and text.
+  const int imageRows = support_.protocol == ImageProtocol::sixel && terminalRows_ <= gridRows ? gridRows - 1 : gridRows;
   std::vector<std::uint32_t> picture = window::composePicture(frame_, blinkOn);
   std::string out;
   if (whole_ || !shown_ || placed_.size() >= mostPlaced) {
     // The cells under the image are cleared, and the terminal's cursor hidden:
     // the picture draws the console's own.
     out += leave();
-    out += "\x1b[?25l\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+    out += "\x1b[?25l\x1b[?7l\x1b[0;40m\x1b[H\x1b[2J";
     if (support_.protocol == ImageProtocol::sixel) out += "\x1b[?80l\x1b[?8452h";
     picture_ = std::move(picture);
-    out += send(CellRect{});
+    out += send(CellRect{0, 0, gridColumns, imageRows});
+    lastRow_.fill(U' ');
+    if (imageRows < gridRows) out += lastRowCells();
     whole_ = false;
     shown_ = true;
     return out;
   }
   // The cells whose 8 x 8 pixels changed, as one rectangle.
   int left = gridColumns, right = -1, top = gridRows, bottom = -1;
-  for (int row = 0; row < gridRows; ++row) {
+  for (int row = 0; row < imageRows; ++row) {
     for (int column = 0; column < gridColumns; ++column) {
       bool changed = false;
       for (int line = 0; line < cellPixels && !changed; ++line) {
@@ -103,13 +122,29 @@ std::string GraphicsScreen::render(bool blinkOn) {
       top = std::min(top, row), bottom = std::max(bottom, row);
     }
   }
-  picture_ = std::move(picture);
-  if (right < 0) return out;
-  return send(CellRect{left, top, right - left + 1, bottom - top + 1});
+  std::swap(picture_, picture);
+  if (right >= 0) out += send(CellRect{left, top, right - left + 1, bottom - top + 1}, &picture);
+  if (imageRows < gridRows) out += lastRowCells();
+  return out;
 }
 
-std::string GraphicsScreen::send(CellRect part) {
-  if (support_.protocol == ImageProtocol::sixel) return sixelImage(picture_, support_.cell, part);
+std::string GraphicsScreen::lastRowCells() {
+  const CellPicture cells = composePicture(frame_, PixelStyle::braille);
+  std::string out;
+  for (int column = 1; column <= gridColumns; ++column) {
+    const char32_t glyph = cells.at(gridRows, column).glyph;
+    if (glyph == lastRow_[column - 1]) continue;
+    // Each cell placed on its own, so that a glyph drawn wide moves nothing.
+    if (out.empty()) out += "\x1b[0;97;40m";
+    out += "\x1b[" + std::to_string(gridRows) + ";" + std::to_string(column) + "H";
+    appendUtf8(out, glyph);
+    lastRow_[column - 1] = glyph;
+  }
+  return out;
+}
+
+std::string GraphicsScreen::send(CellRect part, const std::vector<std::uint32_t>* shown) {
+  if (support_.protocol == ImageProtocol::sixel) return sixelImage(picture_, support_.cell, part, shown);
   const int id = nextId_++;
   std::string out = kittyImage(picture_, support_.cell, part, id);
   // Images the new one covers whole are deleted, so that they do not pile up.

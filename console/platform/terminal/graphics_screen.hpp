@@ -3,6 +3,7 @@
 // sent again only where it changed. Elsewhere the cells show braille.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ struct GraphicsSupport {
 GraphicsSupport supportFrom(const GraphicsAnswers& answers, int columns, int rows);
 
 // Asks the terminal (output) and reads its answers from input for at most
-// timeout microseconds; what else arrives meanwhile goes to keys.
+// timeout microseconds; what else arrives meanwhile goes to keys. Without a
+// size in pixels among the answers, the one the window size carries is taken.
 GraphicsAnswers askTerminal(int inputFd, int outputFd, ReplyFilter& filter, Micros timeout,
                             const std::function<void(std::string_view)>& keys);
 
@@ -37,8 +39,8 @@ class GraphicsScreen {
 
   // Keeps a copy of the frame (graphics mode) to be shown.
   void setFrame(const DisplayFrame& frame);
-  // The bytes that bring the terminal to the kept frame in the blink phase.
-  std::string render(bool blinkOn);
+  // The bytes that bring the terminal (of that many rows) to the kept frame in the blink phase.
+  std::string render(bool blinkOn, int terminalRows = 25);
   // Whether the picture changes with the blink phase (the cursor is shown).
   bool blinks() const { return cursorVisible_; }
   // The bytes that take every image away (back to text, or before a redraw).
@@ -47,7 +49,10 @@ class GraphicsScreen {
   void invalidate() { whole_ = true; }
 
  private:
-  std::string send(CellRect part);
+  // The bytes for the bottom row's changed cells, where it is shown in cells.
+  std::string lastRowCells();
+  // shown: what the terminal has there now, when it is known.
+  std::string send(CellRect part, const std::vector<std::uint32_t>* shown = nullptr);
 
   GraphicsSupport support_;
   bool whole_ = true;
@@ -57,6 +62,8 @@ class GraphicsScreen {
   std::vector<std::uint8_t> pixels_;
   std::vector<std::int16_t> cellText_;
   bool cursorVisible_ = false;
+  int terminalRows_ = 25;
+  std::array<char32_t, 80> lastRow_{};  // the bottom row's glyphs as shown in cells
   struct Placed {
     int id;
     CellRect part;

@@ -109,7 +109,7 @@ void TerminalPlatform::askForGraphics() {
 void TerminalPlatform::show(Micros now) {
   shownBlinkOn_ = blinkPhaseOn(now);
   if (imageMode_ && size_.columns >= pictureMaxColumns && size_.rows >= pictureRows) {
-    write(graphics_.render(shownBlinkOn_));
+    write(graphics_.render(shownBlinkOn_, size_.rows));
     imageShown_ = true;
     return;
   }

@@ -99,6 +99,15 @@ void PtyChild::send(std::string_view bytes) {
   [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
 }
 
+bool PtyChild::typeEachAfterAnswer(std::string_view bytes) {
+  for (const char byte : bytes) {
+    const std::size_t before = output_.size();
+    send(std::string_view(&byte, 1));
+    if (!waitForOutput([before](const std::string& out) { return out.size() > before; })) return false;
+  }
+  return true;
+}
+
 void PtyChild::signal(int number) { kill(pid_, number); }
 
 void PtyChild::resize(int rows, int columns) {

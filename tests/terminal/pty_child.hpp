@@ -29,6 +29,10 @@ class PtyChild {
   ~PtyChild();
 
   void send(std::string_view bytes);
+  // Sends each byte on its own once the child has answered the one before on
+  // the screen, so that every key comes in a read of its own, as keys typed
+  // apart do; false if the child stopped answering.
+  bool typeEachAfterAnswer(std::string_view bytes);
   void signal(int number);
   // Changes the terminal's size, as a window resize does (the child gets SIGWINCH).
   void resize(int rows, int columns);

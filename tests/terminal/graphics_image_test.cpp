@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image_decoding.hpp"
+#include "surface_frame.hpp"
 #include "platform/terminal/graphics_image.hpp"
 #include "platform/window/window_picture.hpp"
 
@@ -17,23 +18,10 @@ using namespace console::platform;
 using namespace console::platform::terminal;
 using namespace terminal_testing;
 
-// A graphics screen: lines, a box, text cells and the cursor.
-struct Screen {
-  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 200, 0);
-  std::vector<std::int16_t> text = std::vector<std::int16_t>(2000, -1);
-  DisplayFrame frame() const {
-    DisplayFrame f;
-    f.mode = console::ScreenMode::graphics;
-    f.pixels = pixels.data();
-    f.cellText = text.data();
-    f.cursorVisible = true;
-    f.cursorRow = 12, f.cursorColumn = 40;
-    return f;
-  }
-};
 
-Screen knownScreen() {
-  Screen s;
+// Lines across, down and slanting, and a dotted block.
+SurfaceFrame knownScreen() {
+  SurfaceFrame s;
   for (int x = 0; x < 640; ++x) s.pixels[13 * 640 + x] = 1;
   for (int y = 0; y < 200; ++y) s.pixels[y * 640 + 600] = 1, s.pixels[y * 640 + (y * 3) % 640] = 1;
   for (int y = 150; y < 190; y += 3) {
@@ -43,10 +31,10 @@ Screen knownScreen() {
 }
 
 // The window's picture with its 1-bit glyph text drawn in.
-std::vector<std::uint32_t> windowPicture(const Screen& s) { return window::composePicture(s.frame(), true); }
+std::vector<std::uint32_t> windowPicture(const SurfaceFrame& s) { return window::composePicture(s.frame(), true); }
 
 TEST(GraphicsImage, KittyAndSixelShowTheWindowsPictureScaledToTheCells) {
-  const Screen screen = knownScreen();
+  const SurfaceFrame screen = knownScreen();
   const std::vector<std::uint32_t> picture = windowPicture(screen);
   for (const CellSize cell : {CellSize{8, 16}, CellSize{10, 20}, CellSize{9, 17}}) {
     for (const CellRect part : {CellRect{}, CellRect{30, 5, 20, 12}}) {

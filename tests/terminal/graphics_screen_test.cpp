@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "image_decoding.hpp"
+#include "surface_frame.hpp"
 #include "platform/terminal/graphics_screen.hpp"
 #include "platform/window/window_picture.hpp"
 
@@ -125,23 +126,6 @@ std::pair<int, int> sentArea(const std::string& bytes) {
   return {width, height};
 }
 
-struct Screen {
-  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(640 * 200, 0);
-  std::vector<std::int16_t> text = std::vector<std::int16_t>(2000, -1);
-  bool cursor = true;
-  DisplayFrame frame() const {
-    DisplayFrame f;
-    f.mode = console::ScreenMode::graphics;
-    f.pixels = pixels.data();
-    f.cellText = text.data();
-    f.cursorVisible = cursor;
-    f.cursorRow = 20, f.cursorColumn = 10;
-    return f;
-  }
-  void line(int x1, int x2, int y) {
-    for (int x = x1; x <= x2; ++x) pixels[y * 640 + x] = 1;
-  }
-};
 
 TEST(GraphicsScreen, EachFrameShowsTheWindowsPictureAndSendsOnlyWhatChanged) {
   for (const ImageProtocol protocol : {ImageProtocol::kitty, ImageProtocol::sixel}) {
@@ -152,7 +136,8 @@ TEST(GraphicsScreen, EachFrameShowsTheWindowsPictureAndSendsOnlyWhatChanged) {
                                std::to_string(cell.width) + "x" + std::to_string(cell.height);
       ImageTerminal terminal(protocol, cell);
       GraphicsScreen screen(GraphicsSupport{protocol, cell});
-      Screen s;
+      SurfaceFrame s;
+      s.cursorRow = 20, s.cursorColumn = 10;
       s.line(10, 630, 13);
       s.line(100, 300, 150);
       auto show = [&](bool blinkOn, const char* step) {
@@ -212,7 +197,7 @@ TEST(GraphicsScreen, OnA25RowTerminalSixelShowsTheBottomRowInCells) {
   const CellSize cell{8, 17};
   ImageTerminal terminal(ImageProtocol::sixel, cell);
   GraphicsScreen screen(GraphicsSupport{ImageProtocol::sixel, cell});
-  Screen s;
+  SurfaceFrame s;
   s.line(0, 639, 100);
   s.line(0, 15, 195);  // in row 25, columns 1 and 2
   s.text[24 * 80 + 10] = 'A';

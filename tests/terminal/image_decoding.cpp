@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 
 namespace terminal_testing {
@@ -93,22 +94,6 @@ Image decodeKitty(const std::string& bytes) {
   return image;
 }
 
-namespace {
-
-Image readPng(const std::string& path) {
-  Image image;
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
-  png.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return image;
-  image.width = static_cast<int>(png.width), image.height = static_cast<int>(png.height);
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  return image;
-}
-
-}  // namespace
 
 Image decodeSixel(const std::string& bytes) {
   char dir[] = "/tmp/sixel-test-XXXXXX";
@@ -117,7 +102,8 @@ Image decodeSixel(const std::string& bytes) {
   std::ofstream(base + "/in.six", std::ios::binary) << bytes.substr(bytes.find("\x1bP"));
   const std::string command = "sixel2png -i " + base + "/in.six -o " + base + "/out.png";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  Image image = readPng(base + "/out.png");
+  std::ifstream png(base + "/out.png", std::ios::binary);
+  Image image = pngFromMemory(std::string((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>()));
   std::remove((base + "/in.six").c_str());
   std::remove((base + "/out.png").c_str());
   ::rmdir(base.c_str());

@@ -157,6 +157,11 @@ std::string GraphicsScreen::send(CellRect part, const std::vector<std::uint32_t>
   return out;
 }
 
+std::string GraphicsScreen::handBack() const {
+  if (support_.protocol == ImageProtocol::kitty) return "\x1b_Ga=d,d=A,q=2\x1b\\";
+  return support_.protocol == ImageProtocol::sixel ? "\x1b[?8452l" : "";
+}
+
 std::string GraphicsScreen::leave() {
   std::string out;
   if (support_.protocol == ImageProtocol::kitty && (shown_ || !placed_.empty())) out += "\x1b_Ga=d,d=A,q=2\x1b\\";

@@ -45,6 +45,9 @@ class GraphicsScreen {
   bool blinks() const { return cursorVisible_; }
   // The bytes that take every image away (back to text, or before a redraw).
   std::string leave();
+  // What hands the terminal back on a stop or a signal: kitty's images deleted
+  // (they stay above the text), the sixel cursor rule as it was.
+  std::string handBack() const;
   // What the terminal shows is no longer known: the next show sends it all.
   void invalidate() { whole_ = true; }
 

@@ -50,9 +50,10 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
   // typing digits again, synchronized output ended, autowrap on again, the
   // cursor's own shape and colour back and the cursor shown. The Linux console
   // has no cursor colour to set.
-  tty_.setRestoreText(std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" +
-                      std::string(keypadNumeric) + "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
-                      std::string(options.linuxConsole ? "" : cursorColourReset) + "\x1b[?25h");
+  restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(keypadNumeric) +
+                 "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
+                 std::string(options.linuxConsole ? "" : cursorColourReset) + "\x1b[?25h";
+  tty_.setRestoreText(restoreText_);
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
   // Alt sends Esc before the key; the cursor is hidden while the program runs.
@@ -104,6 +105,7 @@ void TerminalPlatform::askForGraphics() {
       askTerminal(tty_.inputFd(), tty_.outputFd(), replies_, graphicsAnswerWait,
                   [this](std::string_view typed) { decoder_.feed(typed, steadyMicros()); });
   graphics_ = GraphicsScreen(supportFrom(answers, size_.columns, size_.rows));
+  if (graphics_.active()) tty_.setRestoreText(restoreText_ + graphics_.handBack());
 }
 
 void TerminalPlatform::show(Micros now) {

@@ -87,6 +87,7 @@ class TerminalPlatform : public Platform {
   ScreenRenderer renderer_;
   KeyDecoder decoder_;
   KeyBuffer keys_;
+  std::string restoreText_;  // what hands the terminal back
   ReplyFilter replies_;  // the terminal's answers never reach the decoder
   GraphicsScreen graphics_;
   bool graphicsAsked_ = false;

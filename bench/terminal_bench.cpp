@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game_screens.hpp"
@@ -126,9 +128,9 @@ BENCHMARK(GameStep);
 
 struct Pty {
   int master = -1, slave = -1;
-  Pty() {
+  explicit Pty(int rows = 25) {
     winsize size{};
-    size.ws_row = 25;
+    size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = 80;
     openpty(&master, &slave, nullptr, nullptr, &size);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
@@ -198,6 +200,33 @@ void IdleWaitForKey(benchmark::State& state) {
   state.counters["cpu_percent"] = cpuShare * 100.0;
 }
 BENCHMARK(IdleWaitForKey)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same loop in a terminal of 80 x 24, too small: the program is held at
+// its first wait until a Ctrl-C typed after three seconds lets it on.
+void IdleHeldTooSmall(benchmark::State& state) {
+  Pty pty(24);
+  double cpuShare = 0;
+  for (auto _ : state) {
+    console::Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
+    std::thread typist([&pty] {
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      [[maybe_unused]] const ssize_t n = write(pty.master, "\x03", 1);
+    });
+    con.run([&](console::Console& c) {
+      c.clearScreen();
+      c.printString("Press a key");
+      const Micros start = steadyMicros();
+      const double cpuStart = cpuSeconds();
+      while (c.pollKey().empty()) {
+      }
+      cpuShare = (cpuSeconds() - cpuStart) / (static_cast<double>(steadyMicros() - start) / 1e6);
+    });
+    typist.join();
+    pty.drain();
+  }
+  state.counters["cpu_percent"] = cpuShare * 100.0;
+}
+BENCHMARK(IdleHeldTooSmall)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- Beside ncurses, on the games' own screens ---
 

@@ -324,6 +324,31 @@ TEST(TerminalSession, KeysArriveThroughPollKeyAsPcKeyStrings) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST(TerminalSession, InAlacrittyTheKeypadEnterAcceptsAnEntryOnceTheKeypadIsTheConsoles) {
+  PtyChild child([] {
+    TerminalOptions alacritty;
+    alacritty.alacritty = true;
+    Console con(std::make_unique<TerminalPlatform>(0, 1, alacritty));
+    return con.run([](Console& c) {
+      c.clearScreen();
+      c.printString("FIRST");
+      const std::string first = c.inputLine("");
+      c.printString("GOT[" + first + "]");
+      c.setLockKeys(96);  // as the peg puzzle does: the keypad in application mode
+      const std::string second = c.inputLine("");
+      c.printString("AND[" + second + "]");
+    });
+  });
+  ASSERT_TRUE(child.waitFor("FIRST"));
+  child.send("a\nb\r");  // a line feed is Ctrl-J, which does nothing in an entry
+  ASSERT_TRUE(child.waitFor("GOT[ab]"));
+  child.send("c\n");  // alacritty's keypad Enter in application mode
+  ASSERT_TRUE(child.waitFor("AND[C]"));
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(TerminalSession, CapsLockOutsideAVirtualConsoleSwapsTheCaseOfTypedLetters) {
   PtyChild child([] {
     return runOnTerminal([](Console& c) {

@@ -49,7 +49,9 @@ class PictureTaker : public console::platform::HeadlessPlatform {
   std::vector<std::uint8_t> pixels_;
 };
 
-struct PictureTaken {};
+// Stops the game where its picture is taken, past the console's own ending
+// (any other exception would end it as a fatal error, whose screen it would then show).
+struct PictureTaken : console::platform::RunStopped {};
 
 struct Scene {
   const char* game;
@@ -97,8 +99,14 @@ int main(int argc, char** argv) {
   PictureTaker& platform = *taker;
   platform.type(scene->keys);
   std::vector<std::uint32_t> picture;
+  bool wentOn = false;
   platform.whenOutOfKeys([&] {
-    picture = platform.picture();
+    // Out of keys a second time: the game went on past its stop, and what it shows now is not its picture.
+    if (picture.empty()) {
+      picture = platform.picture();
+    } else {
+      wentOn = true;
+    }
     throw PictureTaken{};
   });
   console::Console con(std::move(taker));
@@ -108,6 +116,10 @@ int main(int argc, char** argv) {
   }
   if (picture.empty()) {
     std::fprintf(stderr, "game_icon: %s ended before it waited for a key\n", scene->game);
+    return 1;
+  }
+  if (wentOn) {
+    std::fprintf(stderr, "game_icon: %s went on after its picture was taken\n", scene->game);
     return 1;
   }
   const std::string png =

@@ -1,0 +1,99 @@
+// The icon drawer as the build runs it: the picture it takes of a game is the
+// screen the game waits on, not what the console shows once the game is stopped.
+#include <png.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t pcBlue = 0x0000AA, pcGreen = 0x00AA00;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;  // 0xRRGGBB
+};
+
+// Read back by libpng, not by the writer's own code.
+Picture readPng(const fs::path& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  Picture out;
+  if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return out;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) return out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+    out.pixels.push_back(std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+  }
+  return out;
+}
+
+class GameIcon : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "game-icon-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  // The whole 640 x 200 picture the drawer takes of the game.
+  Picture wholePicture(const std::string& game) {
+    const fs::path png = dir_ / (game + ".png");
+    const std::string command = std::string("'") + GAME_ICON + "' " + game + " '" + png.string() + "' '" +
+                                (dir_ / "work").string() + "' --whole";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    return readPng(png);
+  }
+  fs::path dir_;
+};
+
+TEST_F(GameIcon, TheQuizPictureIsItsMenuWithNothingElseOnTheBlueScreen) {
+  const Picture p = wholePicture("capquiz");
+  ASSERT_EQ(p.width, 640);
+  ASSERT_EQ(p.height, 200);
+  // The menu writes rows 1, 8, 12, 14, 16, 18 and 20 of a screen cleared in yellow on blue;
+  // row 20 is the green choice bar.
+  const std::set<int> written = {1, 8, 12, 14, 16, 18, 20};
+  for (int row = 1; row <= 25; ++row) {
+    int blue = 0, green = 0;
+    for (int y = (row - 1) * 8; y < row * 8; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const std::uint32_t c = p.pixels[static_cast<std::size_t>(y) * 640 + x];
+        blue += c == pcBlue;
+        green += c == pcGreen;
+      }
+    }
+    if (written.count(row) == 0) {
+      EXPECT_EQ(blue, 640 * 8) << "row " << row << " holds more than the blue of the cleared screen";
+    }
+    if (row == 20) {
+      EXPECT_GT(green, 0) << "the choice bar";
+    }
+  }
+}
+
+TEST_F(GameIcon, EveryGameIsStoppedWhereItWaitsAndNeverGoesOn) {
+  for (const char* game : {"pegsol", "mazechase", "roulette", "capquiz"}) {
+    const Picture p = wholePicture(game);
+    EXPECT_EQ(p.width, 640) << game;
+    EXPECT_EQ(p.height, 200) << game;
+  }
+}
+
+}  // namespace

@@ -27,6 +27,7 @@ TEST(ReplyFilter, TakesOutEachAnswerAndNotesWhatItSays) {
     std::string left;  // what goes on to the keys
     bool attributes, sixel, kitty;
     int cellWidth, cellHeight, areaWidth, areaHeight;
+    int sixelWidth = 0, sixelHeight = 0;
   };
   const Case cases[] = {
       {"xterm as a VT340", {"\x1b[?63;1;2;4;6;9;15;22c"}, "", true, true, false, 0, 0, 0, 0},
@@ -40,6 +41,8 @@ TEST(ReplyFilter, TakesOutEachAnswerAndNotesWhatItSays) {
       {"keys typed around them", {"a\x1b[A\x1b[?62;4cb\x1b[1;5C"}, "a\x1b[Ab\x1b[1;5C", true, true, false, 0, 0, 0, 0},
       {"keys and mouse only", {"\x1b[<0;5;7M\x1bOP\x1b"}, "\x1b[<0;5;7M\x1bOP\x1b", false, false, false, 0, 0, 0, 0},
       {"garbage", {"\x1b[?zz\x1b[99;1;2t"}, "\x1b[?zz\x1b[99;1;2t", false, false, false, 0, 0, 0, 0},
+      {"xterm's largest sixel image", {"\x1b[?2;0;1000;1000S\x1b[?63;4c"}, "", true, true, false, 0, 0, 0, 0, 1000, 1000},
+      {"no largest sixel image", {"\x1b[?2;3;0S"}, "", false, false, false, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     ReplyFilter filter;
@@ -54,6 +57,8 @@ TEST(ReplyFilter, TakesOutEachAnswerAndNotesWhatItSays) {
     EXPECT_EQ(a.cellHeight, c.cellHeight) << c.name;
     EXPECT_EQ(a.areaWidth, c.areaWidth) << c.name;
     EXPECT_EQ(a.areaHeight, c.areaHeight) << c.name;
+    EXPECT_EQ(a.sixelMaxWidth, c.sixelWidth) << c.name;
+    EXPECT_EQ(a.sixelMaxHeight, c.sixelHeight) << c.name;
   }
 }
 
@@ -69,6 +74,18 @@ TEST(GraphicsSupport, KittyIsPreferredAndACellSizeIsNeeded) {
   EXPECT_EQ(s.protocol, ImageProtocol::sixel);
   EXPECT_EQ(s.cell.width, 10);
   EXPECT_EQ(s.cell.height, 20);
+  // xterm with a large font: 80 cells of 13 pixels exceed its largest sixel image.
+  GraphicsAnswers bigFont;
+  bigFont.sixel = true;
+  bigFont.cellWidth = 13, bigFont.cellHeight = 25;
+  bigFont.sixelMaxWidth = bigFont.sixelMaxHeight = 1000;
+  EXPECT_EQ(supportFrom(bigFont, 80, 25).protocol, ImageProtocol::none);
+  bigFont.cellWidth = 12;
+  EXPECT_EQ(supportFrom(bigFont, 80, 25).protocol, ImageProtocol::sixel);
+  bigFont.cellHeight = 42;  // 24 rows of 42 pixels are more than 1000
+  EXPECT_EQ(supportFrom(bigFont, 80, 25).protocol, ImageProtocol::none);
+  bigFont.kitty = true;  // kitty's images have no such limit here
+  EXPECT_EQ(supportFrom(bigFont, 80, 25).protocol, ImageProtocol::kitty);
   GraphicsAnswers noSize;
   noSize.sixel = noSize.kitty = true;
   EXPECT_EQ(supportFrom(noSize, 80, 25).protocol, ImageProtocol::none);

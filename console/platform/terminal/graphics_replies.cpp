@@ -39,7 +39,8 @@ int ReplyFilter::answerLength(std::string_view text) {
     return static_cast<int>(end + 2);
   }
   if (text[1] != '[') return 0;
-  // CSI ? Ps ; ... c (device attributes) or CSI 4|6 ; h ; w t (sizes).
+  // CSI ? Ps ; ... c (device attributes), CSI ? 2 ; Ps ; w ; h S (the largest
+  // sixel image) or CSI 4|6 ; h ; w t (sizes).
   std::size_t i = 2;
   const bool question = i < text.size() && text[i] == '?';
   if (question) ++i;
@@ -50,6 +51,10 @@ int ReplyFilter::answerLength(std::string_view text) {
   if (question && text[i] == 'c') {
     answers_.attributesSeen = true;
     for (std::size_t k = 1; k < values.size(); ++k) answers_.sixel = answers_.sixel || values[k] == 4;
+    return static_cast<int>(i + 1);
+  }
+  if (question && text[i] == 'S' && !values.empty() && values[0] == 2) {
+    if (values.size() == 4 && values[1] == 0) answers_.sixelMaxWidth = values[2], answers_.sixelMaxHeight = values[3];
     return static_cast<int>(i + 1);
   }
   if (!question && text[i] == 't' && values.size() == 3 && (values[0] == 4 || values[0] == 6)) {

@@ -1,6 +1,7 @@
 // What a terminal answers when asked whether it shows images: primary device
-// attributes (attribute 4 is sixel), the kitty graphics query, and the size of
-// a cell (CSI 16 t) or of the text area (CSI 14 t) in pixels. The answers are
+// attributes (attribute 4 is sixel), the kitty graphics query, the size of a
+// cell (CSI 16 t) or of the text area (CSI 14 t) in pixels, and the largest
+// sixel image (CSI ? 2 ; 4 ; 0 S). The answers are
 // taken out of the input, whenever they come, so that none becomes a key.
 #pragma once
 
@@ -9,10 +10,11 @@
 
 namespace console::platform::terminal {
 
-// Sent once, on first entering the graphics mode; device attributes last,
-// since every terminal answers them and answers in order.
+// Sent once, on first entering the graphics mode: kitty's query, the cell and
+// text-area sizes, the largest sixel image (xterm's limit), and the device
+// attributes last, since every terminal answers them and answers in order.
 inline constexpr std::string_view graphicsQuery =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[c";
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[14t\x1b[?2;4;0S\x1b[c";
 
 struct GraphicsAnswers {
   bool attributesSeen = false;  // the device attributes came: nothing more will
@@ -20,6 +22,7 @@ struct GraphicsAnswers {
   bool kitty = false;
   int cellWidth = 0, cellHeight = 0;  // pixels, 0 when not told
   int areaWidth = 0, areaHeight = 0;
+  int sixelMaxWidth = 0, sixelMaxHeight = 0;  // 0 when not told
 };
 
 class ReplyFilter {

@@ -37,6 +37,14 @@ GraphicsSupport supportFrom(const GraphicsAnswers& answers, int columns, int row
     return {};
   }
   support.protocol = answers.kitty ? ImageProtocol::kitty : (answers.sixel ? ImageProtocol::sixel : ImageProtocol::none);
+  // A sixel image larger than the terminal takes is not shown at all (xterm:
+  // 1000 x 1000); rows 1-24 are the image on a terminal of 25 rows.
+  const int imageRows = rows > gridRows ? gridRows : gridRows - 1;
+  if (support.protocol == ImageProtocol::sixel && answers.sixelMaxWidth > 0 &&
+      (gridColumns * support.cell.width > answers.sixelMaxWidth ||
+       imageRows * support.cell.height > answers.sixelMaxHeight)) {
+    return {};
+  }
   return support;
 }
 

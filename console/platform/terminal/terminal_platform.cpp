@@ -105,6 +105,8 @@ void TerminalPlatform::askForGraphics() {
       askTerminal(tty_.inputFd(), tty_.outputFd(), replies_, graphicsAnswerWait,
                   [this](std::string_view typed) { decoder_.feed(typed, steadyMicros()); });
   graphics_ = GraphicsScreen(supportFrom(answers, size_.columns, size_.rows));
+  // A terminal that misread a question may have moved anything.
+  renderer_.invalidate();
   if (graphics_.active()) tty_.setRestoreText(restoreText_ + graphics_.handBack());
 }
 

@@ -1,6 +1,7 @@
 // roulette in the terminal it is started in, with one player's start typed for
 // it ("1", Enter, "100", Enter), so that it waits at the first bet with its
-// table on the graphics screen. For the check in a real xterm.
+// table on the graphics screen. For the check in a real xterm; the keys typed
+// can be others (ROULETTE_TYPED_KEYS) for a look by hand.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -21,8 +22,8 @@ using namespace console::platform;
 
 class TypedFirst : public Platform {
  public:
-  explicit TypedFirst(std::unique_ptr<Platform> inner) : inner_(std::move(inner)) {
-    for (const char c : std::string_view("1\r100\r")) typed_.push_back(Key{static_cast<std::uint8_t>(c), 0});
+  TypedFirst(std::unique_ptr<Platform> inner, std::string_view keys) : inner_(std::move(inner)) {
+    for (const char c : keys) typed_.push_back(Key{static_cast<std::uint8_t>(c), 0});
   }
   void present(const DisplayFrame& frame) override { inner_->present(frame); }
   void bell() override { inner_->bell(); }
@@ -55,7 +56,11 @@ int main() {
     ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
     std::ofstream(sizeFile) << size.ws_col << " " << size.ws_row << " " << size.ws_xpixel << " " << size.ws_ypixel << "\n";
   }
-  console::Console con(std::make_unique<TypedFirst>(std::make_unique<terminal::TerminalPlatform>(
-      STDIN_FILENO, STDOUT_FILENO, terminal::TerminalOptions::fromEnvironment())));
+  // Other keys may be given, to look at more of the game by hand.
+  const char* keys = std::getenv("ROULETTE_TYPED_KEYS");
+  console::Console con(std::make_unique<TypedFirst>(
+      std::make_unique<terminal::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO,
+                                                   terminal::TerminalOptions::fromEnvironment()),
+      keys ? keys : "1\r100\r"));
   return con.run(roulette::runRoulette);
 }

@@ -324,6 +324,29 @@ TEST(TerminalSession, KeysArriveThroughPollKeyAsPcKeyStrings) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+TEST(TerminalSession, StsAndRxvtsOwnKeysEditAnEntryAsThePcKeysDo) {
+  PtyChild child([] {
+    return runOnTerminal([](Console& c) {
+      c.clearScreen();
+      c.printString("NUMBER");
+      for (const char* label : {"ST", "RXVT"}) {
+        const std::string line = c.inputLine("? ");
+        c.printString(std::string(label) + "[" + line + "]");
+      }
+    });
+  });
+  ASSERT_TRUE(child.waitFor("NUMBER"));
+  // 1 2 3 Left Left Ins 9 Home Del End Backspace, as st sends them with the keypad numeric.
+  child.send("123\x1b[D\x1b[D\x1b[4h9\x1b[H\x1b[P\x1b[4~\x7f\r");
+  ASSERT_TRUE(child.waitFor("ST[92]"));
+  // rxvt's Alt-F1 and Alt-Left (Esc before the key's own sequence): a beep and nothing.
+  child.send("ab\x1b\x1b[11~\x1b\x1b[Dc\r");
+  ASSERT_TRUE(child.waitFor("RXVT[abc]"));
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(TerminalSession, InAlacrittyTheKeypadEnterAcceptsAnEntryOnceTheKeypadIsTheConsoles) {
   PtyChild child([] {
     TerminalOptions alacritty;

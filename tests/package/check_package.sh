@@ -98,6 +98,8 @@ done
 zcat "$root/usr/share/man/man6/mazechase.6.gz" | grep -q 'hiscore\.mc' || fail "mazechase.6 does not name hiscore.mc"
 MANWIDTH=80 man -l "$root/usr/share/man/man6/mazechase.6.gz" 2>/dev/null | grep -q 'current' \
   || fail "mazechase.6 does not say the score file is in the current directory"
+MANWIDTH=80 man -l "$root/usr/share/man/man6/pegsol.6.gz" 2>/dev/null | sed -n '/^THE LIGHT PEN/,/^THE WINDOW/p' |
+  grep -q 'Ctrl.\{1,3\}C' || fail "pegsol.6 does not say how pen play is left (Ctrl-C)"
 
 # --- Debian's checker ---
 if ! lintian --fail-on error "$deb" >"$out/lintian.log" 2>&1; then

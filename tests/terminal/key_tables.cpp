@@ -153,6 +153,31 @@ std::vector<TerminalKeys> terminalKeys() {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
+  // What every one of them sends alike: Alt as Esc before the key, Ctrl with
+  // a letter or a symbol as its control character.
+  const std::vector<Sent> alike = [] {
+    std::vector<Sent> keys;
+    const char* rows[3] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    const int firstScan[3] = {16, 30, 44};
+    for (int r = 0; r < 3; ++r) {
+      for (int i = 0; rows[r][i] != '\0'; ++i) {
+        const char c = rows[r][i];
+        keys.push_back({std::string("Alt-") + c, std::string("\x1b") + c, ext(firstScan[r] + i)});
+        keys.push_back({std::string("Ctrl-") + c, std::string(1, static_cast<char>(c - 'a' + 1)), chr(c - 'a' + 1)});
+      }
+    }
+    const std::string digits = "1234567890-=";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      keys.push_back({std::string("Alt-") + digits[i], std::string("\x1b") + digits[i], ext(120 + static_cast<int>(i))});
+    }
+    keys.push_back({"Ctrl-2", std::string(1, '\0'), ext(3)});
+    keys.push_back({"Ctrl-backslash", "\x1c", chr(28)});
+    keys.push_back({"Ctrl-]", "\x1d", chr(29)});
+    keys.push_back({"Ctrl-6", "\x1e", chr(30)});
+    keys.push_back({"Ctrl-minus", "\x1f", chr(31)});
+    keys.push_back({"e acute", "\xc3\xa9", chr(130)});
+    return keys;
+  }();
   // What xterm-like terminals share in both keypad modes.
   const std::vector<Sent> common = join(xtermFunctionKeys(), {
       {"PgUp", "\x1b[5~", ext(73)}, {"PgDn", "\x1b[6~", ext(81)}, {"Ctrl-PgUp", "\x1b[5;5~", ext(132)},
@@ -223,19 +248,20 @@ std::vector<TerminalKeys> terminalKeys() {
   const std::vector<Sent> vte = {{"keypad 5 without Num Lock, no PC code", "\x1b[E", {}}};
 
   std::vector<TerminalKeys> out;
-  out.push_back({"xterm", false, join(common, cursorNormal)});
-  out.push_back({"xterm", true, join(join(common, cursorApplication), keypadApplication)});
-  out.push_back({"st", false, join(common, stNumeric)});
-  out.push_back({"st", true, join(join(common, stApplication), keypadApplication)});
-  out.push_back({"alacritty", false, join(common, cursorNormal)});
-  out.push_back({"alacritty", true, join(join(common, cursorApplication), keypadApplication)});
-  out.push_back({"kitty", false, join(common, cursorNormal)});
-  out.push_back({"kitty", true, join(join(common, cursorApplication), keypadApplication)});
-  out.push_back({"VTE", false, join(join(common, cursorNormal), vte)});
-  out.push_back({"VTE", true, join(join(common, cursorApplication), keypadApplication)});
-  out.push_back({"rxvt-unicode", false, rxvt});
-  out.push_back({"rxvt-unicode", true, join(join(rxvt, rxvtApplication), keypadApplication)});
-  out.push_back({"the Linux console", false, linuxConsole});
+  auto withAlike = [&](std::vector<Sent> keys) { return join(std::move(keys), alike); };
+  out.push_back({"xterm", false, withAlike(join(common, cursorNormal))});
+  out.push_back({"xterm", true, withAlike(join(join(common, cursorApplication), keypadApplication))});
+  out.push_back({"st", false, withAlike(join(common, stNumeric))});
+  out.push_back({"st", true, withAlike(join(join(common, stApplication), keypadApplication))});
+  out.push_back({"alacritty", false, withAlike(join(common, cursorNormal))});
+  out.push_back({"alacritty", true, withAlike(join(join(common, cursorApplication), keypadApplication))});
+  out.push_back({"kitty", false, withAlike(join(common, cursorNormal))});
+  out.push_back({"kitty", true, withAlike(join(join(common, cursorApplication), keypadApplication))});
+  out.push_back({"VTE", false, withAlike(join(join(common, cursorNormal), vte))});
+  out.push_back({"VTE", true, withAlike(join(join(common, cursorApplication), keypadApplication))});
+  out.push_back({"rxvt-unicode", false, withAlike(rxvt)});
+  out.push_back({"rxvt-unicode", true, withAlike(join(join(rxvt, rxvtApplication), keypadApplication))});
+  out.push_back({"the Linux console", false, withAlike(linuxConsole)});
   return out;
 }
 

@@ -62,6 +62,22 @@ TEST(ReplyFilter, TakesOutEachAnswerAndNotesWhatItSays) {
   }
 }
 
+TEST(ReplyFilter, TheStartOfAnAnswerWaitsOnlyBrieflyForTheRest) {
+  ReplyFilter filter;
+  // Alt-_ and Alt-[ look like the start of an answer.
+  EXPECT_EQ(filter.filter("\x1b_", 1'000'000), "");
+  EXPECT_EQ(filter.releaseStale(1'000'000 + answerHoldMicros / 2), "");
+  EXPECT_EQ(filter.filter("x", 1'000'000 + answerHoldMicros / 2), "");
+  EXPECT_EQ(filter.releaseStale(1'000'000 + answerHoldMicros), "\x1b_x") << "handed on as keys";
+  EXPECT_EQ(filter.releaseStale(1'000'000 + 2 * answerHoldMicros), "");
+  EXPECT_EQ(filter.filter("\x1b[", 5'000'000), "");
+  EXPECT_EQ(filter.filter("1;5C", 5'000'100), "\x1b[1;5C") << "a key split over two reads";
+  // An answer split over reads in good time is still taken out.
+  EXPECT_EQ(filter.filter("\x1b[?62;", 9'000'000), "");
+  EXPECT_EQ(filter.filter("4c", 9'001'000), "");
+  EXPECT_TRUE(filter.answers().sixel);
+}
+
 TEST(GraphicsSupport, KittyIsPreferredAndACellSizeIsNeeded) {
   GraphicsAnswers both;
   both.sixel = both.kitty = true;

@@ -1,5 +1,6 @@
 #include "platform/terminal/graphics_replies.hpp"
 
+#include <utility>
 #include <vector>
 
 namespace console::platform::terminal {
@@ -65,7 +66,13 @@ int ReplyFilter::answerLength(std::string_view text) {
   return 0;
 }
 
-std::string ReplyFilter::filter(std::string_view input) {
+std::string ReplyFilter::releaseStale(std::int64_t now) {
+  if (held_.empty() || now - heldSince_ < answerHoldMicros) return {};
+  return std::exchange(held_, {});
+}
+
+std::string ReplyFilter::filter(std::string_view input, std::int64_t now) {
+  if (held_.empty()) heldSince_ = now;
   std::string text = held_ + std::string(input);
   held_.clear();
   std::string out;

@@ -5,6 +5,7 @@
 // taken out of the input, whenever they come, so that none becomes a key.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,17 @@ struct GraphicsAnswers {
   int sixelMaxWidth = 0, sixelMaxHeight = 0;  // 0 when not told
 };
 
+// How long the start of an answer is held for the rest: a terminal sends each
+// answer at once, and keys (Alt with _ or [) must not wait for long.
+inline constexpr std::int64_t answerHoldMicros = 50'000;
+
 class ReplyFilter {
  public:
   // The input with every answer taken out (and noted); an answer cut off at the
-  // end is held for the next call.
-  std::string filter(std::string_view input);
+  // end is held for the next call. now: microseconds on any steady clock.
+  std::string filter(std::string_view input, std::int64_t now = 0);
+  // What was held as the start of an answer and has waited too long for the rest.
+  std::string releaseStale(std::int64_t now);
   const GraphicsAnswers& answers() const { return answers_; }
 
  private:
@@ -38,6 +45,7 @@ class ReplyFilter {
 
   GraphicsAnswers answers_;
   std::string held_;
+  std::int64_t heldSince_ = 0;
 };
 
 }  // namespace console::platform::terminal

@@ -69,7 +69,7 @@ GraphicsAnswers askTerminal(int inputFd, int outputFd, ReplyFilter& filter, Micr
     const ssize_t n = ::read(inputFd, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;
-    const std::string rest = filter.filter(std::string_view(buffer, static_cast<std::size_t>(n)));
+    const std::string rest = filter.filter(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros());
     if (!rest.empty()) keys(rest);
   }
   GraphicsAnswers answers = filter.answers();

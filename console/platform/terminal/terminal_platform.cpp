@@ -153,8 +153,12 @@ void TerminalPlatform::readInput() {
     const ssize_t n = ::read(tty_.inputFd(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    decoder_.feed(replies_.filter(std::string_view(buffer, static_cast<std::size_t>(n))), steadyMicros());
+    decoder_.feed(replies_.filter(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros()),
+                  steadyMicros());
     if (static_cast<std::size_t>(n) < sizeof buffer) break;
+  }
+  if (const std::string stale = replies_.releaseStale(steadyMicros()); !stale.empty()) {
+    decoder_.feed(stale, steadyMicros());
   }
   decoder_.expire(steadyMicros());
   while (const auto key = decoder_.takeKey()) keys_.push(*key);

@@ -55,6 +55,8 @@ class PtyChild {
   // do nothing meanwhile); true if it wrote nothing and is still running.
   bool quietFor(std::chrono::milliseconds time);
   bool hasEnded() { return ended(); }
+  // Reads everything the child has written so far.
+  bool catchUp() { return readAllWritten(Clock::now() + std::chrono::seconds(20)); }
 
   bool screenContains(std::string_view text) const;
   const std::string& output() const { return output_; }

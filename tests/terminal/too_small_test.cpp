@@ -113,6 +113,7 @@ TEST(TooSmallTerminal, MazechaseIsHeldAtTheStartAndDuringPlayAndGoesOnWhereItWas
   // Playing on: the ghost moves.
   from = child.output().size();
   ASSERT_TRUE(child.waitForOutput([from](const std::string& out) { return out.size() > from + 200; }));
+  ASSERT_TRUE(child.catchUp());
   VirtualTerminal before(25, 80);
   before.feed(child.output());
   child.resize(24, 80);

@@ -36,7 +36,8 @@ test('the closing notice stays until a key leads back to the list of games', asy
   const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await page.keyboard.press('Escape');
-  const notice = await waitForScreen(page, (rows) => !showing('*** QUARN ***')(rows), 'the closing notice');
+  // The notice's distribution row, the same in every program's notice.
+  const notice = await waitForScreen(page, showing('Distribution Encouraged!'), 'the closing notice');
   await page.waitForTimeout(500);
   assert.deepEqual(await page.evaluate(() => consoleScreenText()), notice, 'the last screen stays');
   assert.match(await page.title(), /ended/);

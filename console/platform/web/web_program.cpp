@@ -12,10 +12,13 @@ namespace console {
 
 namespace {
 
+// The running program's platform; null once its console is gone.
 platform::web::WebPlatform* page = nullptr;
 // The page writes event strings here: no allocation on the stack of a program that is asleep.
 char inputBuffer[256];
 std::string screenTextBuffer;
+// The last screen's rows, kept for the page after the program has ended.
+std::string endedScreenText;
 
 }  // namespace
 
@@ -26,8 +29,14 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform() {
 }
 
 int runProgram(const std::function<void(Console&)>& program) {
-  Console con(makeDefaultPlatform());
-  return con.run(program);
+  int exitCode = 0;
+  {
+    Console con(makeDefaultPlatform());
+    exitCode = con.run(program);
+    endedScreenText = page->screenText();
+  }
+  page = nullptr;
+  return exitCode;
 }
 
 }  // namespace console
@@ -58,7 +67,7 @@ EMSCRIPTEN_KEEPALIVE void webPointer(int kind, double x, double y, double w, dou
 }
 
 EMSCRIPTEN_KEEPALIVE const char* webScreenText() {
-  console::screenTextBuffer = console::page != nullptr ? console::page->screenText() : std::string();
+  console::screenTextBuffer = console::page != nullptr ? console::page->screenText() : console::endedScreenText;
   return console::screenTextBuffer.c_str();
 }
 }

@@ -23,10 +23,12 @@ int Console::run(const std::function<void(Console&)>& program) {
   s_->ending = true;
   releasePen(*s_);
   silenceSound(*s_);
+  // The last screen stays in view (a "*Break*" on the graphics screen, say): it is
+  // shown before the start mode comes back, since changing the mode clears the screen.
+  presentScreen(*s_);
   if (s_->screen.mode != ScreenMode::text || s_->screen.width != s_->screen.startWidth) {
     setWidthOrMode(*s_, ScreenMode::text, s_->screen.startWidth);
   }
-  presentScreen(*s_);
   s_->platform->finish(exitCode);
   return exitCode;
 }

@@ -1,4 +1,6 @@
 // Ctrl-C and Ctrl-Break during an entry stop the program with "*Break*".
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "keyboard.hpp"
@@ -63,5 +65,40 @@ TEST(BreakDuringEntry, CtrlCInAPollLoopIsAnOrdinaryKey) {
   EXPECT_EQ(h.run([&](console::Console& c) { key = c.pollKey(); }), 0);
   EXPECT_EQ(key, "\x03");
 }
+
+}  // namespace
+
+namespace {
+
+struct ModeCase {
+  const char* name;
+  std::function<void(console::Console&)> enter;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+class BreakInAnotherMode : public ::testing::TestWithParam<ModeCase> {};
+
+// The mode the program started in comes back at its end, but the screen the
+// break was shown on stays in view.
+TEST_P(BreakInAnotherMode, LeavesTheBrokenEntryInView) {
+  HeadlessConsole h;
+  h.platform.type("12").press({3, 46});
+  const int code = h.run([&](console::Console& c) {
+    GetParam().enter(c);
+    c.locate(3, 1);
+    c.inputLine("Bet: ");
+  });
+  EXPECT_EQ(code, console::breakExitCode);
+  EXPECT_EQ(h.platform.shownRow(3).substr(0, 14), "Bet: 12*Break*");
+  EXPECT_EQ(h.con.width(), 80);
+  EXPECT_EQ(h.con.screenMode(), console::ScreenMode::text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BreakInAnotherMode,
+    ::testing::Values(ModeCase{"Graphics", [](console::Console& c) { c.setScreenMode(console::ScreenMode::graphics); }},
+                      ModeCase{"FortyColumns", [](console::Console& c) { c.setWidth(40); }}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,10 +86,22 @@ std::unique_ptr<ClockHook> HeadlessPlatform::hookClockTick(std::function<void()>
 bool HeadlessPlatform::scriptRunOut() const { return keysLeft() == 0 && touchesLeft() == 0; }
 
 void HeadlessPlatform::present(const DisplayFrame& frame) {
+  shownRows_.assign(25, std::string());
+  for (int row = 0; row < 25; ++row) {
+    for (int column = 0; column < frame.width; ++column) {
+      const int cell = row * frame.width + column;
+      const int code = frame.mode == ScreenMode::text ? frame.cells[2 * cell] : frame.cellText[cell];
+      shownRows_[row] += code < 0 ? ' ' : static_cast<char>(code);
+    }
+  }
   lastFrame_ = frame;
   lastFrame_.cells = lastFrame_.pixels = nullptr;
   lastFrame_.cellText = nullptr;
   ++presents_;
+}
+
+std::string HeadlessPlatform::shownRow(int row) const {
+  return row >= 1 && row <= static_cast<int>(shownRows_.size()) ? shownRows_[row - 1] : std::string();
 }
 
 void HeadlessPlatform::bell() { bells_.push_back({now_}); }

@@ -74,6 +74,9 @@ class HeadlessPlatform : public Platform {
   const std::vector<Tone>& tones() const { return tones_; }
   int presents() const { return presents_; }
   const DisplayFrame& lastFrame() const { return lastFrame_; }
+  // The character codes of a row (1-25) of the last frame shown: text cells as
+  // written in either screen mode, blanks where graphics were drawn over them.
+  std::string shownRow(int row) const;
   std::uint8_t lockKeys() const { return lockKeys_; }
   bool finished() const { return finished_; }
   // The console samples the pen (between its penOn and penOff).
@@ -137,6 +140,7 @@ class HeadlessPlatform : public Platform {
   HeadlessClockHook* clockHook_ = nullptr;
   bool penTracked_ = false;
   DisplayFrame lastFrame_;
+  std::vector<std::string> shownRows_;
   int presents_ = 0;
   std::uint8_t lockKeys_ = 0;
   bool finished_ = false;

@@ -1,7 +1,7 @@
 // Fuzz target for the maze chase game's score file: any file of up to 400
 // bytes reads as ten entries of 20-character names and finite scores and the
-// table shows on the screen; a file read without a problem, once written
-// again, reads back the same.
+// table shows on the screen; once written again (damaged records as empty
+// entries) it is ten whole records that read back the same, with nothing to report.
 #include <unistd.h>
 
 #include <cmath>
@@ -57,16 +57,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   mazechase::TopTen table;
-  const std::string problem = mazechase::loadTopTen(directory(), table);
+  const mazechase::ScoreFileReport report = mazechase::readTopTen(directory(), table);
   checkTable(table);
   console::Console con(std::make_unique<console::platform::HeadlessPlatform>());
   check(con.run([&](console::Console& c) { mazechase::showTopTen(c, table); }) == 0);
-  if (!problem.empty()) return 0;  // a file the game does not replace
+  if (!report.notStored.empty()) return 0;  // a file the game does not replace
 
   check(mazechase::storeTopTen(directory(), table).empty());
   check(std::filesystem::file_size(file) == mazechase::recordSize * mazechase::recordCount);
   mazechase::TopTen again;
-  check(mazechase::loadTopTen(directory(), again).empty());
+  const mazechase::ScoreFileReport reread = mazechase::readTopTen(directory(), again);
+  check(reread.message.empty() && reread.notStored.empty());
   check(sameEntries(table, again));
   return 0;
 }

@@ -65,6 +65,28 @@ TEST_F(GameOver, OnlyEightKeysTypedDuringPlayAreThrownAway) {
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), record(1, "9Bob", 5.0f, 1, 1));
 }
 
+// With no keys typed during play, the eight polls that throw keys away find
+// nothing and return at once: the name is asked for the moment the game ends.
+TEST_F(GameOver, ThrowingAwayKeysTakesNoTime) {
+  mazechase::MazeGame game;
+  game.score = 5.0f;
+  mazechase::TopTen table;
+  mazechase::loadTopTen(dir.path(), table);
+  const auto start = h.platform.now();
+  std::optional<console::platform::Micros> askedAt;
+  h.platform.whenOutOfKeys([&] {
+    if (!askedAt && h.screen().find("Enter your name") != std::string::npos) {
+      askedAt = h.platform.now();
+      h.platform.type("Bob\r");
+    } else if (h.screen().find("another game") != std::string::npos) {
+      h.platform.type("y\r");
+    }
+  });
+  h.run([&](console::Console& con) { mazechase::gameOver(con, game, table, dir.path(), {}); });
+  ASSERT_TRUE(askedAt.has_value());
+  EXPECT_EQ(*askedAt, start);
+}
+
 TEST_F(GameOver, ZeroDoesNotEnterAnEmptyTable) {
   finish({0.0f});
   EXPECT_EQ(std::filesystem::file_size(dir.scoreFile()), 0u);

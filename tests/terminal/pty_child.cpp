@@ -197,6 +197,19 @@ bool PtyChild::quietFor(std::chrono::milliseconds time) {
   return output_.size() == before && !ended();
 }
 
+bool PtyChild::endsWithoutReading() {
+  const auto deadline = Clock::now() + waitLimit;
+  while (Clock::now() < deadline) {
+    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+      ended_ = true;
+      readAllWritten(Clock::now() + waitLimit);
+      return true;
+    }
+    poll(nullptr, 0, 10);
+  }
+  return false;
+}
+
 bool PtyChild::screenContains(std::string_view text) const {
   for (int row = 1; row <= 60; ++row) {
     if (vt_.rowText(row).find(text) != std::string::npos) return true;

@@ -55,6 +55,8 @@ class PtyChild {
   // do nothing meanwhile); true if it wrote nothing and is still running.
   bool quietFor(std::chrono::milliseconds time);
   bool hasEnded() { return ended(); }
+  // Waits for the child to end without reading what it writes; true if it did.
+  bool endsWithoutReading();
   // Reads everything the child has written so far.
   bool catchUp() { return readAllWritten(Clock::now() + std::chrono::seconds(20)); }
 

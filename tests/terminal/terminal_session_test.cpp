@@ -133,6 +133,28 @@ TEST(TerminalSession, EndingSignalsHandTheTerminalBackAndStillEndTheProgram) {
   }
 }
 
+TEST(TerminalSession, HandingBackATerminalThatReadsNothingDoesNotWaitForEver) {
+  // The terminal's reader has stopped (a hung window, a pseudo-terminal nobody
+  // drains) and its buffer is full: the restore that a signal or the end
+  // writes gives up on the text instead of leaving the program stuck in it.
+  PtyChild child([] {
+    TtySession session(0, 1);
+    const int flags = fcntl(1, F_GETFL);
+    fcntl(1, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(4096, 'x');
+    while (::write(1, block.data(), block.size()) > 0) {
+    }
+    fcntl(1, F_SETFL, flags);
+    session.restore("\x1b[24;1H");
+    return 0;
+  });
+  ASSERT_TRUE(child.endsWithoutReading()) << "the restore waited for the terminal for ever";
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(sttySettings(child.modes()), sttySettings(child.modesBefore())) << "the modes are back";
+}
+
 TEST(TerminalSession, ACrashHandsTheTerminalBackBeforeTheProcessDies) {
   struct Crash {
     int signal;

@@ -59,24 +59,39 @@ struct SavedAction {
 SavedAction saved[96];
 int savedCount = 0;
 
+// A terminal that reads nothing any more (its window hung, a pseudo-terminal
+// nobody drains) must not keep the program from ending: the text is given up
+// after a second without progress.
+constexpr int stalledWriteMs = 1000;
+
 void writeRaw(int fd, const char* bytes, std::size_t length) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
   while (length > 0) {
     const ssize_t n = ::write(fd, bytes, length);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd out{fd, POLLOUT, 0};
+      if (::poll(&out, 1, stalledWriteMs) <= 0) break;
+      continue;
+    }
+    if (n <= 0) break;
     bytes += n;
     length -= static_cast<std::size_t>(n);
   }
+  if (flags >= 0) fcntl(fd, F_SETFL, flags);
 }
 
-// Safe in a signal handler: write() and tcsetattr() only.
+// Safe in a signal handler: write(), poll(), fcntl() and tcsetattr() only. The
+// modes change at once (not after the output has drained, which a terminal
+// that reads nothing never lets happen); what was written is not processed again.
 void handBack() {
   if (!state.terminalOurs) return;
   state.terminalOurs = 0;
   const SignalText& cursor = state.cursor[state.cursorIndex.load()];
   writeRaw(state.outputFd, cursor.bytes, cursor.length);
   writeRaw(state.outputFd, state.restore.bytes, state.restore.length);
-  tcsetattr(state.inputFd, TCSADRAIN, &state.original);
+  tcsetattr(state.inputFd, TCSANOW, &state.original);
 }
 
 void takeBack() {

@@ -45,3 +45,12 @@ test('the closing notice stays until a key leads back to the list of games', asy
   assert.ok(await page.locator('#pegsol').isVisible());
   await context.close();
 });
+
+test('the list of games fits a 1024 x 768 window without scrolling', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  await page.goto(session.server.url + 'index.html');
+  const [height, width] = await page.evaluate(() => [document.documentElement.scrollHeight, document.documentElement.scrollWidth]);
+  assert.deepEqual([height, width], [768, 1024]);
+  await context.close();
+});

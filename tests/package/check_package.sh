@@ -91,6 +91,7 @@ for g in $games; do
     grep -q "^$heading" <<<"$text" || fail "$g.6 has no $heading"
   done
   grep -q "$g-window" <<<"$text" || fail "$g.6 does not mention $g-window"
+  sed -n '/^EXIT STATUS/,/^SEE ALSO/p' <<<"$text" | grep -q '^ *143' || fail "$g.6 does not say how a closed window ends"
   while IFS= read -r line; do
     [ ${#line} -le 80 ] || fail "$g.6 is wider than 80 columns: $line"
   done <<<"$text"

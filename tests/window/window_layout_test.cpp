@@ -4,33 +4,50 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace console::platform::window {
 namespace {
 
-TEST(WindowLayout, FirstWindowIsTheLargestFourThirdsThatFits) {
+TEST(WindowLayout, FirstWindowIsTheLargestFourThirdsWhoseFrameFits) {
   struct Case {
-    int usableWidth, usableHeight, decorationWidth, decorationHeight;
+    WindowRect usable;
+    WindowFrame frame;
     int width, height;
   };
   const Case cases[] = {
-      {1280, 800, 0, 0, 1064, 798},   // wide: as high as fits
-      {1024, 768, 0, 0, 1024, 768},   // itself 4:3: all of it
-      {800, 600, 0, 0, 800, 600},
-      {1280, 800, 2, 30, 1024, 768},  // with a title bar and frame round the window
-      {1920, 1040, 0, 0, 1384, 1038},  // a panel along the bottom of 1920 x 1080
-      {600, 1000, 0, 0, 600, 450},    // standing: as wide as fits
+      {{0, 0, 1280, 800}, {}, 1064, 798},   // wide: as high as fits
+      {{0, 0, 1024, 768}, {}, 1024, 768},   // itself 4:3: all of it
+      {{0, 0, 800, 600}, {}, 800, 600},
+      {{0, 0, 1280, 800}, {20, 1, 5, 1}, 1032, 774},  // a title bar and a thin frame (openbox's)
+      {{0, 0, 1024, 768}, {20, 1, 5, 1}, 988, 741},
+      {{0, 0, 800, 600}, {20, 1, 5, 1}, 764, 573},
+      {{0, 0, 1280, 800}, {30, 1, 1, 1}, 1024, 768},
+      {{0, 0, 1920, 1040}, {}, 1384, 1038},  // a panel along the bottom of 1920 x 1080
+      {{0, 32, 1920, 1048}, {37, 0, 0, 0}, 1348, 1011},  // a panel along the top, a thick title bar
+      {{1280, 0, 1024, 768}, {}, 1024, 768},  // the second of two displays side by side
+      {{0, 0, 600, 1000}, {}, 600, 450},    // standing: as wide as fits
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.usableWidth << " x " << c.usableHeight);
-    const WindowRect size = firstWindowSize(c.usableWidth, c.usableHeight, c.decorationWidth, c.decorationHeight);
-    EXPECT_EQ(size.width, c.width);
-    EXPECT_EQ(size.height, c.height);
-    EXPECT_EQ(size.width * 3, size.height * 4);
-    EXPECT_LE(size.width + c.decorationWidth, c.usableWidth);
-    EXPECT_LE(size.height + c.decorationHeight, c.usableHeight);
+    SCOPED_TRACE(::testing::Message() << c.usable.width << " x " << c.usable.height << " framed " << c.frame.top << ","
+                                      << c.frame.left << "," << c.frame.bottom << "," << c.frame.right);
+    const WindowRect area = firstWindow(c.usable, c.frame);
+    EXPECT_EQ(area.width, c.width);
+    EXPECT_EQ(area.height, c.height);
+    EXPECT_EQ(area.width * 3, area.height * 4);
+    // The frame round it, inside the usable area, centred within a pixel.
+    const int left = area.x - c.frame.left;
+    const int top = area.y - c.frame.top;
+    const int right = area.x + area.width + c.frame.right;
+    const int bottom = area.y + area.height + c.frame.bottom;
+    EXPECT_GE(left, c.usable.x);
+    EXPECT_GE(top, c.usable.y);
+    EXPECT_LE(right, c.usable.x + c.usable.width);
+    EXPECT_LE(bottom, c.usable.y + c.usable.height);
+    EXPECT_LE(std::abs((left - c.usable.x) - (c.usable.x + c.usable.width - right)), 1);
+    EXPECT_LE(std::abs((top - c.usable.y) - (c.usable.y + c.usable.height - bottom)), 1);
     // One step larger at 4:3 would not fit.
-    EXPECT_TRUE(size.width + 4 + c.decorationWidth > c.usableWidth ||
-                size.height + 3 + c.decorationHeight > c.usableHeight);
+    EXPECT_TRUE(right - left + 4 > c.usable.width || bottom - top + 3 > c.usable.height);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +25,26 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace console::platform::window {
 namespace {
 
+// Starts a program with its output on /dev/null and closeFd closed in it; -1 when it cannot start.
+pid_t spawnQuietly(const char* const argv[], int closeFd = -1) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1 /* O_WRONLY */, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1 /* O_WRONLY */, 0);
+  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+void stop(pid_t pid) {
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+}
+
 // An Xvfb server of a given screen size on a display number it picks itself.
 class Xvfb {
  public:
@@ -32,12 +54,7 @@ class Xvfb {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const std::string fd = std::to_string(fds[1]);
     const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1 /* O_WRONLY */, 0);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = spawnQuietly(argv, fds[0]);
     close(fds[1]);
     // The server writes its display number once it accepts clients (or nothing, if it fails).
     std::string number;
@@ -46,12 +63,7 @@ class Xvfb {
     close(fds[0]);
     if (!number.empty()) display_ = ":" + number;
   }
-  ~Xvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  ~Xvfb() { stop(pid_); }
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
   const std::string& display() const { return display_; }
@@ -59,6 +71,25 @@ class Xvfb {
  private:
   pid_t pid_ = -1;
   std::string display_;
+};
+
+// Openbox, a small window manager that frames each window with a title bar,
+// on a display whose environment is already set.
+class Openbox {
+ public:
+  explicit Openbox(const std::string& display) {
+    const char* argv[] = {"openbox", "--sm-disable", nullptr};
+    pid_ = spawnQuietly(argv);
+    ready_ = pid_ > 0 && x11_screen::managerAnswers(display);
+  }
+  ~Openbox() { stop(pid_); }
+  Openbox(const Openbox&) = delete;
+  Openbox& operator=(const Openbox&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool ready_ = false;
 };
 
 // The environment a window program meets on that display, for as long as this lives.
@@ -131,6 +162,142 @@ TEST(X11Window, ChangedCellsReachTheServersScreen) {
   EXPECT_EQ(rgb(blockX, blockY), pcColour(12) & 0xFFFFFF);
   EXPECT_EQ(rgb(blockX + 20, blockY), pcColour(0) & 0xFFFFFF);
   EXPECT_EQ(rgb(2, 2), pcColour(1) & 0xFFFFFF);
+}
+
+// The window's frame from outside, as the server has it.
+struct Seen {
+  x11_screen::Placed window;
+  x11_screen::Placed frame;
+};
+
+// Lets the window take the server's and the manager's answers until they show
+// what is asked for, or a generous while has passed; gives what was seen last.
+Seen settle(WindowPlatform& window, const std::string& display, const std::function<bool(const Seen&)>& done) {
+  Seen seen;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    window.sleepUntil(window.now() + 20'000);
+    if (x11_screen::findWindow(display, "x11 test", seen.window, seen.frame) && done(seen)) break;
+  }
+  return seen;
+}
+
+TEST(X11Window, FramedFirstWindowIsTheLargestFourThirdsWhoseFrameFits) {
+  const std::pair<int, int> screens[] = {{1280, 800}, {1024, 768}, {800, 600}};
+  for (const auto& [screenWidth, screenHeight] : screens) {
+    SCOPED_TRACE(::testing::Message() << screenWidth << " x " << screenHeight);
+    Xvfb server(screenWidth, screenHeight);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (scripts/install-deps test installs it)";
+    OnDisplay on(server.display());
+    Openbox manager(server.display());
+    ASSERT_TRUE(manager.ready()) << "openbox did not start (scripts/install-deps test installs it)";
+    auto window = std::make_unique<WindowPlatform>("x11 test");
+    auto inside = [&](const x11_screen::Placed& p) {
+      return p.x >= 0 && p.y >= 0 && p.x + p.width <= screenWidth && p.y + p.height <= screenHeight;
+    };
+    const Seen seen = settle(*window, server.display(), [&](const Seen& s) { return inside(s.frame); });
+    // Openbox gives a title bar: the frame is larger than the window.
+    const int frameWidth = seen.frame.width - seen.window.width;
+    const int frameHeight = seen.frame.height - seen.window.height;
+    ASSERT_GT(frameHeight, 0);
+    EXPECT_TRUE(inside(seen.frame)) << seen.frame.x << "," << seen.frame.y << " " << seen.frame.width << " x "
+                                    << seen.frame.height;
+    // The largest 4:3 that leaves room for that frame.
+    int unit = 1;
+    while (4 * (unit + 1) + frameWidth <= screenWidth && 3 * (unit + 1) + frameHeight <= screenHeight) ++unit;
+    EXPECT_EQ(seen.window.width, 4 * unit);
+    EXPECT_EQ(seen.window.height, 3 * unit);
+    int width = 0;
+    int height = 0;
+    window->readWindow(width, height);
+    EXPECT_EQ(width, seen.window.width);
+    EXPECT_EQ(height, seen.window.height);
+  }
+}
+
+// Alt-Enter as SDL hands it over.
+SDL_Event altEnter() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = SDLK_RETURN;
+  event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  event.key.keysym.mod = KMOD_LALT;
+  return event;
+}
+
+TEST(X11Window, AltEnterFillsTheScreenAndComesBackWithOrWithoutAWindowManager) {
+  for (const bool managed : {false, true}) {
+    SCOPED_TRACE(managed ? "with openbox" : "on the bare server");
+    Xvfb server(1280, 800);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (scripts/install-deps test installs it)";
+    OnDisplay on(server.display());
+    std::unique_ptr<Openbox> manager;
+    if (managed) {
+      manager = std::make_unique<Openbox>(server.display());
+      ASSERT_TRUE(manager->ready()) << "openbox did not start (scripts/install-deps test installs it)";
+    }
+    auto window = std::make_unique<WindowPlatform>("x11 test");
+    const Seen before = settle(*window, server.display(), [](const Seen&) { return true; });
+    std::vector<std::uint8_t> cells(2 * 80 * 25);
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+      cells[i] = ' ';
+      cells[i + 1] = 0x07;
+    }
+    cells[2 * (24 * 80 + 79)] = 0xDB;  // a full block, light red, in the last row's last column
+    cells[2 * (24 * 80 + 79) + 1] = 0x0C;
+    DisplayFrame frame;
+    frame.cells = cells.data();
+    frame.border = 1;
+    window->present(frame);
+
+    // What the screen shows where the window is laid out in a drawing area of that size.
+    auto showsPicture = [&](const x11_screen::Placed& at) {
+      int width = 0;
+      int height = 0;
+      const auto screen = x11_screen::readScreen(server.display(), width, height);
+      if (screen.size() != 1280u * 800u) return false;
+      auto rgb = [&](int px, int py) -> std::uint32_t {
+        const int sx = at.x + px;
+        const int sy = at.y + py;
+        if (sx < 0 || sy < 0 || sx >= width || sy >= height) return 0xFF000000u;  // off the screen: no colour
+        return screen[static_cast<std::size_t>(sy * width + sx)];
+      };
+      const WindowRect area = pictureArea(at.width, at.height);
+      const int blockX = area.x + static_cast<int>((79 * 8 + 4) * area.width / 640.0);
+      const int blockY = area.y + static_cast<int>((24 * 8 + 4) * area.height / 200.0);
+      return rgb(blockX, blockY) == (pcColour(12) & 0xFFFFFF) && rgb(at.width - 2, at.height - 2) == (pcColour(1) & 0xFFFFFF) &&
+             rgb(area.x + 4, area.y + 4) == (pcColour(0) & 0xFFFFFF);
+    };
+
+    window->handleEvent(altEnter());
+    const Seen full = settle(*window, server.display(), [](const Seen& s) { return s.window.width == 1280; });
+    EXPECT_EQ(full.window.x, 0);
+    EXPECT_EQ(full.window.y, 0);
+    EXPECT_EQ(full.window.width, 1280);
+    EXPECT_EQ(full.window.height, 800);
+    int width = 0;
+    int height = 0;
+    window->readWindow(width, height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 800);
+    EXPECT_EQ(window->pictureArea(), pictureArea(1280, 800));
+    window->present(frame);
+    EXPECT_TRUE(showsPicture(full.window));
+
+    window->handleEvent(altEnter());
+    const Seen back = settle(*window, server.display(),
+                             [&](const Seen& s) { return s.window.width == before.window.width && s.window.x == before.window.x; });
+    EXPECT_EQ(back.window.x, before.window.x);
+    EXPECT_EQ(back.window.y, before.window.y);
+    EXPECT_EQ(back.window.width, before.window.width);
+    EXPECT_EQ(back.window.height, before.window.height);
+    window->readWindow(width, height);
+    EXPECT_EQ(width, before.window.width);
+    EXPECT_EQ(height, before.window.height);
+    window->present(frame);
+    EXPECT_TRUE(showsPicture(back.window));
+  }
 }
 
 }  // namespace

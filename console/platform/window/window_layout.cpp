@@ -4,9 +4,14 @@
 
 namespace console::platform::window {
 
-WindowRect firstWindowSize(int usableWidth, int usableHeight, int decorationWidth, int decorationHeight) {
-  const int unit = std::max(1, std::min((usableWidth - decorationWidth) / 4, (usableHeight - decorationHeight) / 3));
-  return WindowRect{0, 0, 4 * unit, 3 * unit};
+WindowRect firstWindow(const WindowRect& usable, const WindowFrame& frame) {
+  const int frameWidth = frame.left + frame.right;
+  const int frameHeight = frame.top + frame.bottom;
+  const int unit = std::max(1, std::min((usable.width - frameWidth) / 4, (usable.height - frameHeight) / 3));
+  WindowRect area{0, 0, 4 * unit, 3 * unit};
+  area.x = usable.x + (usable.width - area.width - frameWidth) / 2 + frame.left;
+  area.y = usable.y + (usable.height - area.height - frameHeight) / 2 + frame.top;
+  return area;
 }
 
 WindowRect pictureArea(int windowWidth, int windowHeight) {

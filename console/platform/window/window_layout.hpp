@@ -13,9 +13,17 @@ struct WindowRect {
   bool operator==(const WindowRect&) const = default;
 };
 
-// The largest 4:3 drawing area that fits the display's usable area together
-// with the decorations the system puts round a window.
-WindowRect firstWindowSize(int usableWidth, int usableHeight, int decorationWidth = 0, int decorationHeight = 0);
+// What a window manager puts round a window's drawing area on each side.
+struct WindowFrame {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+
+// The first window's drawing area: the largest at 4:3 whose frame fits the
+// display's usable area, placed so that the frame stands centred in it.
+WindowRect firstWindow(const WindowRect& usable, const WindowFrame& frame = {});
 
 // The picture at 4:3, centred, as large as fits with a margin of border colour
 // (a thirty-second of the window's width and height at least) all round.

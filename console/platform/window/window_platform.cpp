@@ -11,6 +11,7 @@
 #include "platform/terminal/local_clock.hpp"
 #include "platform/window/key_mapping.hpp"
 #include "platform/window/window_picture.hpp"
+#include "platform/window/x11_desktop.hpp"
 
 namespace console::platform::window {
 
@@ -86,19 +87,14 @@ WindowPlatform::WindowPlatform(const std::string& title) {
   startVideo();
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  const WindowRect size = firstWindowSize(usable.w, usable.h);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+  usable_ = WindowRect{usable.x, usable.y, usable.w, usable.h};
+  firstSize_ = firstWindow(usable_);
+  window_ = SDL_CreateWindow(title.c_str(), firstSize_.x, firstSize_.y, firstSize_.width, firstSize_.height,
                              SDL_WINDOW_RESIZABLE);
   if (window_ != nullptr) {
-    // Where the system frames the window, the frame must fit as well.
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0) {
-      const WindowRect framed = firstWindowSize(usable.w, usable.h, left + right, top + bottom);
-      if (framed != size) {
-        SDL_SetWindowSize(window_, framed.width, framed.height);
-        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      }
-    }
+    // The window manager's answer to the window being shown tells its frame.
+    SDL_PumpEvents();
+    fitToFrame();
     surfaceChanged();
   }
   if (surface_ == nullptr) {
@@ -210,9 +206,48 @@ std::vector<std::uint32_t> WindowPlatform::readWindow(int& width, int& height) {
   return out;
 }
 
+void WindowPlatform::fitToFrame() {
+  if (frameFitted_) return;
+  WindowFrame frame;
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0 ||
+      frame.top + frame.left + frame.bottom + frame.right == 0) {
+    return;
+  }
+  frameFitted_ = true;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  // A size the player chose stays.
+  if (width != firstSize_.width || height != firstSize_.height ||
+      (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0 || ownFullScreen_) {
+    return;
+  }
+  firstSize_ = firstWindow(usable_, frame);
+  SDL_SetWindowSize(window_, firstSize_.width, firstSize_.height);
+  SDL_SetWindowPosition(window_, firstSize_.x, firstSize_.y);
+}
+
 void WindowPlatform::toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (ownFullScreen_) {
+    ownFullScreen_ = false;
+    SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (windowManagerRunning(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Nobody to ask for the full screen (a bare X server): the window covers
+    // the display itself, as it may where no manager stands in the way.
+    SDL_Rect display{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    ownFullScreen_ = true;
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+  }
   showWhole();
 }
 
@@ -278,6 +313,7 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       endAsTerminated();
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) endAsTerminated();
+      fitToFrame();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) showWhole();
       // The display lost what it showed; the window's pixels still hold it.
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED && (surface_ == nullptr || SDL_UpdateWindowSurface(window_) != 0)) {

@@ -17,6 +17,7 @@
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 #include "platform/window/picture_scaler.hpp"
+#include "platform/window/window_layout.hpp"
 #include "platform/window/window_picture.hpp"
 
 namespace console::platform::window {
@@ -65,6 +66,8 @@ class WindowPlatform : public Platform {
   void showWhole();
   bool surfaceChanged();
   std::uint32_t borderColour() const;
+  // Makes the first window smaller, once its frame is known, for the frame to fit the display.
+  void fitToFrame();
   void toggleFullScreen();
   void redrawIfDue(Micros now);
   Micros nextChangeAfter(Micros now) const;
@@ -72,6 +75,11 @@ class WindowPlatform : public Platform {
   [[noreturn]] void endAsTerminated();
 
   SDL_Window* window_ = nullptr;
+  WindowRect usable_;     // the display's usable area
+  WindowRect firstSize_;  // the first window's drawing area, as placed
+  bool frameFitted_ = false;
+  bool ownFullScreen_ = false;  // covering the display by itself, with no window manager to ask
+  WindowRect windowed_;         // where it stood before that
   SDL_Surface* surface_ = nullptr;  // the window's own pixels, as SDL last handed them out
   SDL_Surface* shadow_ = nullptr;   // 0xAARRGGBB pixels, where the window's are in another format
   int surfaceWidth_ = 0;

@@ -36,3 +36,44 @@ TEST(TerminalSession, BlinkingTextEndedInItsBlankPhaseStaysOnTheLastScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+struct EndCursor {
+  const char* name;
+  int width;
+  int column;          // the console's cursor column at the end
+  int terminalColumn;  // where the shell goes on
+};
+
+void PrintTo(const EndCursor& c, std::ostream* os) { *os << c.name; }
+
+class ShellGoesOn : public ::testing::TestWithParam<EndCursor> {};
+
+// The shell goes on at the console's cursor; at the start of a line that is the
+// terminal's first column, also when the 40-column screen stands centred.
+TEST_P(ShellGoesOn, AtTheConsolesCursor) {
+  const EndCursor c = GetParam();
+  terminal_testing::PtyChild child([c] {
+    Console con(std::make_unique<TerminalPlatform>(0, 1, TerminalOptions{}));
+    return con.run([c](Console& k) {
+      k.setWidth(c.width);
+      k.locate(23, c.column);
+    });
+  });
+  const int status = child.waitForEnd();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(child.screen().cursorRow(), 23);
+  EXPECT_EQ(child.screen().cursorColumn(), c.terminalColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShellGoesOn,
+                         ::testing::Values(EndCursor{"EightyColumnsLineStart", 80, 1, 1},
+                                           EndCursor{"EightyColumnsInTheLine", 80, 9, 9},
+                                           EndCursor{"FortyColumnsLineStart", 40, 1, 1},
+                                           EndCursor{"FortyColumnsInTheLine", 40, 9, 29}),
+                         [](const ::testing::TestParamInfo<EndCursor>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace

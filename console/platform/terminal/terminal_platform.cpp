@@ -267,8 +267,10 @@ void TerminalPlatform::finish(int) {
   } else if (havePicture_ && !shownBlinkOn_ && picture_.hasBlinking()) {
     write(renderer_.render(picture_, true, size_));
   }
+  // A cursor at the start of a line leaves the shell at the terminal's left edge,
+  // not in the middle of it where a 40-column screen begins.
   const int row = havePicture_ ? picture_.cursorRow : 1;
-  const int column = havePicture_ ? renderer_.terminalColumn(picture_.cursorColumn) : 1;
+  const int column = havePicture_ && picture_.cursorColumn > 1 ? renderer_.terminalColumn(picture_.cursorColumn) : 1;
   tty_.restore("\x1b[0m" + ScreenRenderer::cursorPosition(row, column));
 }
 

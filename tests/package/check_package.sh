@@ -73,7 +73,13 @@ for g in $games; do
   for p in "$g" "$g-window"; do
     d=$root/usr/share/applications/$p.desktop
     desktop-file-validate "$d" || fail "desktop-file-validate $p.desktop"
-    grep -qx "Exec=$p" "$d" || fail "$p.desktop does not start $p"
+    if [ "$p" = "$g" ]; then
+      # The terminal launcher waits for Enter after the program, so the notice stays.
+      grep -qx "Exec=sh -c \"$g; printf '(Enter closes this window) '; read -r line\"" "$d" \
+        || fail "$p.desktop does not start $p and wait: $(grep '^Exec=' "$d")"
+    else
+      grep -qx "Exec=$p" "$d" || fail "$p.desktop does not start $p"
+    fi
     grep -qx "Icon=$g" "$d" || fail "$p.desktop does not show the $g icon"
     grep -Eq '^Categories=Game;' "$d" || fail "$p.desktop is not in Game"
     if [ "$p" = "$g" ]; then terminal=true; else terminal=false; fi

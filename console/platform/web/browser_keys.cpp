@@ -1,28 +1,16 @@
 #include "platform/web/browser_keys.hpp"
 
 #include <array>
-#include <cstring>
 #include <string>
+
+#include "platform/pc_keys.hpp"
 
 namespace console::platform::web {
 
 namespace {
 
-constexpr std::uint8_t numLockBit = 0x20;
-constexpr std::uint8_t capsLockBit = 0x40;
-
-Key extended(int scan) { return Key{0, static_cast<std::uint8_t>(scan)}; }
+Key extended(int scan) { return extendedKey(scan); }
 Key plain(int character, int scan) { return Key{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)}; }
-
-// The PC scan code of a letter key: its place on the three letter rows.
-int letterScan(char letter) {
-  static constexpr const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  static constexpr int firstScan[] = {16, 30, 44};
-  for (int r = 0; r < 3; ++r) {
-    if (const char* at = std::strchr(rows[r], letter)) return firstScan[r] + static_cast<int>(at - rows[r]);
-  }
-  return 0;
-}
 
 struct Named {
   std::string_view code;
@@ -67,19 +55,6 @@ auto find(const Table& table, std::string_view code) -> const typename Table::va
   return nullptr;
 }
 
-// Ctrl with a cursor key; the ones the PC has no code for are dropped.
-std::optional<Key> withCtrl(int scan) {
-  switch (scan) {
-    case 75: return extended(115);
-    case 77: return extended(116);
-    case 79: return extended(117);
-    case 81: return extended(118);
-    case 71: return extended(119);
-    case 73: return extended(132);
-    default: return std::nullopt;
-  }
-}
-
 int functionKeyNumber(std::string_view code) {
   if (code.size() < 2 || code.size() > 3 || code[0] != 'F') return 0;
   int n = 0;
@@ -88,15 +63,6 @@ int functionKeyNumber(std::string_view code) {
     n = n * 10 + (c - '0');
   }
   return n >= 1 && n <= 12 ? n : 0;
-}
-
-Key functionKey(int n, bool shift, bool ctrl, bool alt) {
-  if (n <= 10) return extended((alt ? 104 : ctrl ? 94 : shift ? 84 : 59) + n - 1);
-  const int f12 = n - 11;
-  if (alt) return extended(139 + f12);
-  if (ctrl) return extended(137 + f12);
-  if (shift) return extended(135 + f12);
-  return extended(133 + f12);
 }
 
 // "KeyA" to 'A', "Digit1" to '1'; 0 for other codes.
@@ -133,13 +99,13 @@ std::optional<Key> pcKeyForBrowserKey(std::string_view code, std::string_view ke
 
   if (const int n = functionKeyNumber(code)) return functionKey(n, shift, ctrl, alt);
   if (const auto* block = find(cursorBlock, code)) {
-    if (ctrl) return withCtrl(block->scan);
+    if (ctrl) return ctrlCursorKey(block->scan);
     if (alt) return std::nullopt;
     return extended(block->scan);
   }
   if (const auto* pad = find(keypad, code)) {
     if (alt) return std::nullopt;
-    if (ctrl) return withCtrl(pad->scan);
+    if (ctrl) return ctrlCursorKey(pad->scan);
     const bool digits = ((lockState & numLockBit) != 0) != shift;
     if (digits) return plain(pad->digit, pad->scan);
     if (pad->scan == 76) return std::nullopt;  // the centre key types nothing

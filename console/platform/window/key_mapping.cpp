@@ -1,28 +1,16 @@
 #include "platform/window/key_mapping.hpp"
 
-#include <cstring>
 #include <string>
+
+#include "platform/pc_keys.hpp"
 
 namespace console::platform::window {
 
 namespace {
 
-constexpr std::uint8_t numLockBit = 0x20;
-constexpr std::uint8_t capsLockBit = 0x40;
-
-Key extended(int scan) { return Key{0, static_cast<std::uint8_t>(scan)}; }
+Key extended(int scan) { return extendedKey(scan); }
 KeyPress pressOf(Key key) { return KeyPress{key, false}; }
 KeyPress nothing() { return KeyPress{std::nullopt, false}; }
-
-// The PC scan code of a letter key: its place on the three letter rows.
-int letterScan(char letter) {
-  static constexpr const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr int firstScan[] = {16, 30, 44};
-  for (int r = 0; r < 3; ++r) {
-    if (const char* at = std::strchr(rows[r], letter)) return firstScan[r] + static_cast<int>(at - rows[r]);
-  }
-  return 0;
-}
 
 // Home, Up, PgUp, -, Left, 5, Right, +, End, Down, PgDn, Ins, Del as keys of the
 // keypad (scan 71-83), and what each types with Num Lock on.
@@ -65,35 +53,11 @@ int cursorBlockScan(SDL_Keycode sym) {
   }
 }
 
-// Ctrl with a cursor key; the ones the PC has no code for are dropped.
-std::optional<Key> withCtrl(int scan) {
-  switch (scan) {
-    case 75: return extended(115);
-    case 77: return extended(116);
-    case 79: return extended(117);
-    case 81: return extended(118);
-    case 71: return extended(119);
-    case 73: return extended(132);
-    default: return std::nullopt;
-  }
-}
-
 int functionKeyNumber(SDL_Keycode sym) {
   if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<int>(sym - SDLK_F1) + 1;
   return 0;
 }
 
-Key functionKey(int n, bool shift, bool ctrl, bool alt) {
-  if (n <= 10) {
-    const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
-    return extended(base + n - 1);
-  }
-  const int f12 = n - 11;  // 0 for F11, 1 for F12
-  if (alt) return extended(139 + f12);
-  if (ctrl) return extended(137 + f12);
-  if (shift) return extended(135 + f12);
-  return extended(133 + f12);
-}
 
 }  // namespace
 
@@ -106,7 +70,7 @@ KeyPress pcKeyForPress(SDL_Keycode sym, Uint16 modifiers, std::uint8_t lockState
   if (const int n = functionKeyNumber(sym)) return pressOf(functionKey(n, shift, ctrl, alt));
   if (const int scan = cursorBlockScan(sym)) {
     if (ctrl) {
-      const auto key = withCtrl(scan);
+      const auto key = ctrlCursorKey(scan);
       return key ? pressOf(*key) : nothing();
     }
     return alt ? nothing() : pressOf(extended(scan));
@@ -114,7 +78,7 @@ KeyPress pcKeyForPress(SDL_Keycode sym, Uint16 modifiers, std::uint8_t lockState
   if (const auto pad = keypadKey(sym)) {
     if (alt) return nothing();
     if (ctrl) {
-      const auto key = withCtrl(pad->scan);
+      const auto key = ctrlCursorKey(pad->scan);
       return key ? pressOf(*key) : nothing();
     }
     const bool digits = ((lockState & numLockBit) != 0) != shift;

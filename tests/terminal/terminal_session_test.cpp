@@ -133,6 +133,21 @@ TEST(TerminalSession, EndingSignalsHandTheTerminalBackAndStillEndTheProgram) {
   }
 }
 
+TEST(TerminalSession, AnEndingSignalWhileHeldInATerminalTooSmallHandsTheTerminalBack) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGUSR1}) {
+    SCOPED_TRACE(strsignal(signal));
+    PtyChild child(readyThen([](Console&) {}));
+    ASSERT_TRUE(child.waitFor("READY"));
+    child.resize(24, 80);
+    ASSERT_TRUE(child.waitFor("make it one row taller"));
+    child.signal(signal);
+    const int status = child.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    expectHandedBack(child, "make it one row taller");
+  }
+}
+
 TEST(TerminalSession, HandingBackATerminalThatReadsNothingDoesNotWaitForEver) {
   // The terminal's reader has stopped (a hung window, a pseudo-terminal nobody
   // drains) and its buffer is full: the restore that a signal or the end

@@ -2,7 +2,10 @@
 // graphics mode, and its answers, however and whenever they come, never become keys.
 #include <gtest/gtest.h>
 
+#include <sys/ioctl.h>
+
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <thread>
 
@@ -216,6 +219,36 @@ TEST(GraphicsDetection, BackInTextModeNoImageIsLeft) {
   const std::size_t removed = written.find("\x1b_Ga=d,d=A", image);
   EXPECT_NE(removed, std::string::npos) << "every image deleted";
   EXPECT_LT(removed, written.find("back", image));
+}
+
+TEST(GraphicsDetection, AResizeOrAResumeLeavesNoImageBehindAndShowsThePictureAgain) {
+  for (const int signal : {SIGWINCH, SIGCONT}) {
+    SCOPED_TRACE(signal == SIGWINCH ? "a resize" : "a resume");
+    Pty pty;
+    Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
+    AnsweringTerminal terminal(pty, "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;4c", std::chrono::milliseconds(0));
+    con.setScreenMode(ScreenMode::graphics);
+    con.drawLine(0, 0, 639, 199);
+    EXPECT_EQ(waitForKey(con), "k");
+    for (int i = 0; i < console::idleRun; ++i) con.pollKey();  // the picture shown
+    if (signal == SIGWINCH) {
+      winsize size{};
+      size.ws_row = 30;
+      size.ws_col = 100;
+      ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &size), 0);
+    }
+    std::raise(signal);
+    for (int i = 0; i < console::idleRun; ++i) con.pollKey();
+    const std::string written = terminal.finish();
+    const std::size_t first = written.find("\x1b_Ga=T");
+    ASSERT_NE(first, std::string::npos);
+    const std::size_t removed = written.find("\x1b_Ga=d,d=A", first);
+    ASSERT_NE(removed, std::string::npos) << "every image deleted";
+    const std::size_t cleared = written.find("\x1b[2J", removed);
+    const std::size_t again = written.find("\x1b_Ga=T", removed);
+    ASSERT_NE(again, std::string::npos) << "the picture sent again";
+    EXPECT_LT(cleared, again) << "the cells under it cleared first";
+  }
 }
 
 }  // namespace

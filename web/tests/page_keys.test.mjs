@@ -1,6 +1,6 @@
 // The page while a game has it: the browser's own actions for the PC's keys
 // held back (no reload on F5, no help on F1, no scrolling, no focus moving),
-// and at the end the last screen kept until a key leads back to the list.
+// and at the end the last screen kept until a key or a touch leads back to the list.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
@@ -42,6 +42,23 @@ test('the closing notice stays until a key leads back to the list of games', asy
   assert.deepEqual(await page.evaluate(() => consoleScreenText()), notice, 'the last screen stays');
   assert.match(await page.title(), /ended/);
   await Promise.all([page.waitForURL('**/index.html'), page.keyboard.press('Space')]);
+  assert.ok(await page.locator('#pegsol').isVisible());
+  await context.close();
+});
+
+test('the closing notice leads back to the list at a touch too, and not at a lone Shift', async () => {
+  const context = await session.browser.newContext({ hasTouch: true });
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  await page.keyboard.press('Escape');
+  const notice = await waitForScreen(page, showing('Distribution Encouraged!'), 'the closing notice');
+  const ended = page.url();
+  await page.keyboard.press('Shift');
+  await page.waitForTimeout(500);
+  assert.equal(page.url(), ended, 'a modifier alone is no key');
+  assert.deepEqual(await page.evaluate(() => consoleScreenText()), notice);
+  const box = await page.locator('#screen').boundingBox();
+  await Promise.all([page.waitForURL('**/index.html'), page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2)]);
   assert.ok(await page.locator('#pegsol').isVisible());
   await context.close();
 });

@@ -1,5 +1,5 @@
 // pegsol in the browser: played by keys (legal moves and a refusal), and with
-// the mouse as the light pen (the title touch, then moves).
+// the mouse as the light pen (the title touch, then moves; Ctrl-C leaves it).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { clickCell, openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
@@ -57,6 +57,23 @@ test('pegsol played with the mouse as the light pen', async () => {
   const rows = await waitForScreen(page, pegsRemaining(30), 'two moves made by touch');
   assert.equal(cellText(rows, blockOf(29).row, blockOf(29).column, 4), '┌──┐');
   assert.equal(cellText(rows, blockOf(24).row, blockOf(24).column, 4), '████');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('pen play is left with Ctrl-C, which ends it with a break; other keys are ignored', async () => {
+  const context = await session.browser.newContext({ viewport: { width: 800, height: 700 } });
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  await clickCell(page, 12, 40);
+  const board = await waitForScreen(page, (rows) => showing('(Touch Pen)')(rows) && pegsRemaining(32)(rows), 'pen play');
+  for (const key of ['Escape', 'a', 'Enter', 'F1']) await page.keyboard.press(key);
+  await page.waitForTimeout(300);
+  assert.deepEqual(await page.evaluate(() => consoleScreenText()), board, 'keys change nothing');
+  assert.doesNotMatch(await page.title(), /ended/);
+  await page.keyboard.press('Control+c');
+  await waitForScreen(page, showing('*Break*'), 'the break');
+  await page.waitForFunction(() => document.title.includes('(ended)'));
   assert.deepEqual(page.errors, []);
   await context.close();
 });

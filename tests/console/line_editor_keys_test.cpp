@@ -74,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CtrlLeftTwice", {"one two", ctrlLeft, ctrlLeft, "X"}, "Xne two"},
         KeyCase{"CtrlLeftWithNoWordGoesToTheStart", {"  ++", ctrlLeft, "X"}, "X ++"},
         KeyCase{"CtrlLeftStopsAtPunctuation", {"a+b", ctrlLeft, "X"}, "a+X"},
+        // Words are letters and digits: every neighbour of those ranges ends one.
+        KeyCase{"CtrlLeftOverLettersAndDigits", {"x AZaz09", ctrlLeft, "X"}, "x XZaz09"},
+        KeyCase{"CtrlLeftStopsBelowAndAboveTheCapitals", {"a@A", ctrlLeft, "X", "[Z", ctrlLeft, "Y"}, "a@X[Y"},
+        KeyCase{"CtrlLeftStopsBelowAndAboveTheSmallLetters", {"a`a", ctrlLeft, "X", "{z", ctrlLeft, "Y"}, "a`X{Y"},
+        KeyCase{"CtrlLeftStopsBelowAndAboveTheDigits", {"a/0", ctrlLeft, "X", ":9", ctrlLeft, "Y"}, "a/X:Y"},
+        KeyCase{"CtrlLeftStopsAtHighCharacters", {"a\x80" "b\xe1" "c", ctrlLeft, "X"}, "a\x80" "b\xe1" "X"},
+        KeyCase{"CtrlRightOverDigitsAndCapitals", {"09AZ x", home, ctrlRight, "X"}, "09AZ X"},
         KeyCase{"CtrlBIsCtrlLeft", {"ab cd\x02", "X"}, "ab Xd"},
         KeyCase{"CtrlRightToTheNextWord", {"one two three", home, ctrlRight, "X"}, "one Xwo three"},
         KeyCase{"CtrlRightFromSpaces", {"a  b", home, right, ctrlRight, "X"}, "a  X"},

@@ -154,6 +154,17 @@ TEST_F(MazeMeetings, The421stItemCompletesTheScreenAndAbandonsTheCycle) {
   EXPECT_EQ(code(16, 40), 32);
 }
 
+TEST_F(MazeMeetings, The420thItemLeavesTheScreenInPlay) {
+  game.figureCount = 2;
+  game.dotsEaten = 419;
+  game.score = 500;
+  EXPECT_EQ(playCycle(con, game), CycleEnd::goOn);
+  EXPECT_EQ(game.dotsEaten, 420);
+  EXPECT_EQ(game.screenNumber, 1);
+  EXPECT_EQ(game.score, 501.0f);
+  EXPECT_EQ(h.row(24).find("Screen 2 "), std::string::npos);
+}
+
 TEST_F(MazeMeetings, StartScreenGoesOnToTheNextScreenUntilEsc) {
   game.figureCount = 2;
   game.dotsEaten = 420;

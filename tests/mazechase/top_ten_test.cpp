@@ -81,15 +81,27 @@ TEST(TopTen, TheTableScreen) {
 }
 
 TEST(TopTen, ControlCodesInAStoredNameDoNotDisturbTheTable) {
-  testing_support::HeadlessConsole h;
-  TopTen t;
-  t.entry(1) = makeEntry(std::string("a\x0c" "b\x0d" "c\x1e" "d\x07" "e\x01", 10), 1, 1, 1);
-  h.con.clearScreen();
-  mazechase::showTopTen(h.con, t);
-  EXPECT_EQ(cells(h, 2, 15, 10), "a b c d e☺");
-  EXPECT_EQ(h.platform.bells().size(), 0u);
-  EXPECT_EQ(cells(h, 1, 1, 14), std::string(12, ' ') + "╔═");
-  EXPECT_EQ(cells(h, 3, 13, 3), "║  ");
+  // The codes printing acts on (7, 9-13, 28-31) show as blanks; their
+  // neighbours (8, 14, 27, 32) are shown as printing shows them.
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  for (const Case& c : {Case{std::string("a\x0c" "b\x0d" "c\x1e" "d\x07" "e\x01", 10), "a b c d e☺"},
+                        Case{std::string("\x09\x08\x0a\x0b\x0e\x1b\x1c\x1d\x1f\x20\x06", 11), " ◘  ♫←    ♠"}}) {
+    testing_support::HeadlessConsole h;
+    TopTen t;
+    t.entry(1) = makeEntry(c.name, 1, 1, 1);
+    h.con.clearScreen();
+    mazechase::showTopTen(h.con, t);
+    EXPECT_EQ(cells(h, 2, 15, static_cast<int>(c.name.size()) + 1), c.shown + " ") << c.shown;
+    for (int column = 15; column <= 34; ++column) {
+      EXPECT_EQ(h.attribute(2, column), 7) << "every cell of the name is written, column " << column;
+    }
+    EXPECT_EQ(h.platform.bells().size(), 0u);
+    EXPECT_EQ(cells(h, 1, 1, 14), std::string(12, ' ') + "╔═");
+    EXPECT_EQ(cells(h, 3, 13, 3), "║  ");
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // own audio players in tests: its waits sleep until their deadline.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -15,7 +16,10 @@ namespace sound_testing {
 class RealTimePlatform : public console::platform::Platform {
  public:
   using Opener = std::function<std::unique_ptr<console::platform::AudioOutput>(console::TonePlayer&)>;
-  explicit RealTimePlatform(Opener open) : open_(std::move(open)) {}
+  // A run still waiting `budget` after the platform was made is stopped, so a
+  // fault that makes a sound last for minutes fails at once instead of playing on.
+  explicit RealTimePlatform(Opener open, std::chrono::milliseconds budget = std::chrono::seconds(10))
+      : open_(std::move(open)), end_(now() + std::chrono::duration_cast<std::chrono::microseconds>(budget).count()) {}
 
   void present(const console::platform::DisplayFrame&) override {}
   void bell() override { ++bells; }
@@ -28,7 +32,9 @@ class RealTimePlatform : public console::platform::Platform {
   }
   void waitForActivity(console::platform::Micros deadline) override { sleepUntil(deadline); }
   void sleepUntil(console::platform::Micros deadline) override {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
+    if (now() >= end_) throw console::platform::RunStopped{};
+    std::this_thread::sleep_until(
+        std::chrono::steady_clock::time_point(std::chrono::microseconds(std::min(deadline, end_))));
   }
   void finish(int) override {}
   std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
@@ -39,6 +45,7 @@ class RealTimePlatform : public console::platform::Platform {
 
  private:
   Opener open_;
+  console::platform::Micros end_;
 };
 
 }  // namespace sound_testing

@@ -2,6 +2,7 @@
 // terminal sends it, comes out of the console's pollKey as its key string; the
 // keypad's keys as the console's Num Lock has them.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -31,14 +32,28 @@ std::string describe(const KeyString& k) {
 // Writes the bytes as typed and polls until a key comes; what the console
 // writes meanwhile is added to `written`.
 KeyString typeAndPoll(Pty& pty, Console& con, const std::string& bytes, std::string& written) {
+  using Clock = std::chrono::steady_clock;
   pty.send(bytes);
   KeyString got;
-  // Each empty poll sleeps until input or the next clock tick. The limit only
-  // ends the wait for a key that never comes.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (got.empty() && std::chrono::steady_clock::now() < deadline) {
+  // Each empty poll sleeps until input or the next clock tick. Once the console
+  // has read every byte and held the last of them well past its Esc and answer
+  // timeouts, no key can come any more: a dropped key fails within a second.
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  bool drained = false;
+  Clock::time_point allRead;
+  while (got.empty() && Clock::now() < deadline) {
     got = con.pollKey();
     written += pty.output();
+    int unread = 0;
+    ::ioctl(pty.slave, FIONREAD, &unread);
+    if (unread > 0) {
+      drained = false;
+    } else if (!drained) {
+      drained = true;
+      allRead = Clock::now();
+    } else if (Clock::now() - allRead > std::chrono::milliseconds(750)) {
+      break;
+    }
   }
   return got;
 }

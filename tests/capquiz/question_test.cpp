@@ -198,6 +198,7 @@ TEST(FoldToCapitals, TakesThirtyTwoOffEveryCodeAboveNinety) {
   EXPECT_EQ(capquiz::foldToCapitals("baton rouge"), "BATON ROUGE");
   EXPECT_EQ(capquiz::foldToCapitals("AZ az"), "AZ AZ");
   EXPECT_EQ(capquiz::foldToCapitals("{|}"), "[\\]");
+  EXPECT_EQ(capquiz::foldToCapitals("Z[`"), "Z;@") << "every code above 90, not only the letters";
   EXPECT_EQ(capquiz::foldToCapitals(""), "");
 }
 

@@ -63,4 +63,15 @@ TEST(PegsolBoard, JumpsDoNotWrapFromOneBoardRowToTheNext) {
   EXPECT_EQ(jumpedHole(holes, b, 9, 1), 4);
 }
 
+TEST(PegsolBoard, TheLastHoleTakesJumpsAlongItsRowAndItsColumn) {
+  const HoleTable holes = readHoleTable();
+  PegBoard board;
+  resetBoard(board);
+  board.peg[centreHole] = true;
+  board.peg[holeCount] = false;
+  EXPECT_EQ(jumpedHole(holes, board, 31, holeCount), 32);
+  EXPECT_EQ(jumpedHole(holes, board, 25, holeCount), 30);
+  EXPECT_EQ(jumpedHole(holes, board, 31, holeCount + 1), 0) << "no hole past the last";
+}
+
 }  // namespace

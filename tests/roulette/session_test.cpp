@@ -105,6 +105,23 @@ TEST(RouletteSession, ChipsAreCappedAtAThousandAndOtherwiseAsTyped) {
   });
 }
 
+TEST(RouletteSession, ChipsAreCappedJustAboveAThousandAndKeptJustBelow) {
+  struct Case {
+    const char* typed;
+    float chips;
+  };
+  for (const Case& c : {Case{"1001", 1000}, Case{"1000.5", 1000}, Case{"999.5", 999.5f}, Case{"1000", 1000}}) {
+    HeadlessConsole h;
+    h.platform.type(std::string("1\r") + c.typed + "\r");
+    h.run([&](Console& con) {
+      RouletteGame game(con);
+      game.askPlayerCount();
+      game.buyChips();
+      EXPECT_EQ(game.player(1).chips, c.chips) << c.typed;
+    });
+  }
+}
+
 TEST(RouletteSession, ChipsPromptNamesThePlayer) {
   HeadlessConsole h;
   h.platform.type("2\r100\r");

@@ -98,6 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCall{"penQuery", [](Console& c) { c.penQuery(10); }},
                       BadCall{"penQuery", [](Console& c) { c.penQuery(-1); }}));
 
+// The other side of each range above: its ends are taken without an error.
+TEST(ArgumentRanges, EveryEndOfARangeIsTaken) {
+  HeadlessConsole h;
+  const int code = h.run([](Console& c) {
+    c.locate(25, 80, 1, 31, 31);
+    c.locate(1, 1, 0, 0, 0);
+    c.setColor(31, 15, 15);
+    EXPECT_EQ(c.attribute(), 128 + 16 * 7 + 15) << "blinking white on light grey";
+    c.setColor(0, 0, 0);
+    c.writeScreenByte(3999, 65);
+    EXPECT_EQ(c.readScreenByte(3999), 65);
+    c.writeScreenByte(0, 66);
+    EXPECT_EQ(c.readScreenByte(0), 66);
+  });
+  EXPECT_EQ(code, 0) << h.screen();
+}
+
 TEST(ProgramEnd, EndProgramReturnsItsCodeAndLeavesTheScreen) {
   HeadlessConsole h;
   const int code = h.run([](Console& c) {

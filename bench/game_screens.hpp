@@ -133,7 +133,7 @@ inline MazePlay mazePlay(int frames) {
 
 struct RouletteSpin {
   std::unique_ptr<KeptFrame> table;  // the table as the first bets are asked
-  std::vector<KeptFrame> spin;       // every frame of the 3 s after the bets
+  std::vector<KeptFrame> spin;       // every frame after the bets, to the next entry or for 3 s
 };
 
 // Roulette for one player with 100 chips: its table, and one spin of the wheel.
@@ -153,6 +153,8 @@ inline RouletteSpin rouletteSpin() {
            out.table = std::make_unique<KeptFrame>(f);
            r.type("17\r10\rO\r10\rF\r10\r");
            typed = true;
+         } else if (f.frame.cursorVisible) {
+           return false;  // the spin is over: the next entry waits for a key
          }
          return true;
        });

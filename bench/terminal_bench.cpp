@@ -175,31 +175,49 @@ double cpuSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A program in a pollKey loop, as the games wait for a key, for three seconds
-// of wall time: the CPU it takes, as a share of one core.
+// Voluntary context switches of every thread of the process so far: each
+// sleep that ends is one, so over a wait they count its wake-ups.
+long contextSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw;
+}
+
+// A program waiting for a key that a player types after three seconds, with
+// nothing on the screen blinking (Arg 0) or with a blinking word (Arg 1).
 void IdleWaitForKey(benchmark::State& state) {
   Pty pty;
-  double cpuShare = 0;
+  const bool blinking = state.range(0) == 1;
+  double cpuShare = 0, wakeUps = 0;
   for (auto _ : state) {
     console::Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
     long polls = 0;
+    // The player's sleep begins before the count does, and writing does not sleep.
+    std::thread typist([&pty] {
+      std::this_thread::sleep_for(std::chrono::seconds(3));
+      [[maybe_unused]] const ssize_t n = write(pty.master, "k", 1);
+    });
     con.run([&](console::Console& c) {
       c.clearScreen();
+      if (blinking) c.setColor(23, 0);
       c.printString("Press a key");
+      c.setColor(7, 0);
       const Micros start = steadyMicros();
       const double cpuStart = cpuSeconds();
-      while (steadyMicros() - start < 3'000'000) {
-        if (!c.pollKey().empty()) break;
-        ++polls;
-      }
-      cpuShare = (cpuSeconds() - cpuStart) / (static_cast<double>(steadyMicros() - start) / 1e6);
+      const long switchesStart = contextSwitches();
+      while (c.pollKey().empty()) ++polls;
+      const double seconds = static_cast<double>(steadyMicros() - start) / 1e6;
+      wakeUps = static_cast<double>(contextSwitches() - switchesStart) / seconds;
+      cpuShare = (cpuSeconds() - cpuStart) / seconds;
     });
+    typist.join();
     state.counters["polls"] = static_cast<double>(polls);
     pty.drain();
   }
   state.counters["cpu_percent"] = cpuShare * 100.0;
+  state.counters["wakeups_per_s"] = wakeUps;
 }
-BENCHMARK(IdleWaitForKey)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IdleWaitForKey)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same loop in a terminal of 80 x 24, too small: the program is held at
 // its first wait until a Ctrl-C typed after three seconds lets it on.

@@ -21,6 +21,10 @@ class AudioOutput;  // platform/audio_output.hpp
 // Microseconds on the local clock; modulo one day it is the time of day.
 using Micros = std::int64_t;
 inline constexpr Micros microsPerDay = 86'400'000'000LL;
+// The deadline of a wait that only input ends: a program waiting for a key sees
+// nothing else change, so the backend sleeps until input (or until something it
+// shows itself changes, such as a blinking cell).
+inline constexpr Micros noDeadline = INT64_MAX / 4;
 
 // One key press as a PC keyboard reports it. Character 0 with a scan code is an
 // extended key; both 0 is Ctrl-Break.

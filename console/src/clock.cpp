@@ -26,7 +26,7 @@ TimeOfDay readClock(ConsoleState& s) {
   const std::int64_t tick = tickOfDay(timeOfDay);
   const std::int64_t reading = day * 2'000'000 + tick;  // more ticks than a day has
   if (reading == s.lastClockReading) {
-    pollFoundNothing(s);
+    pollFoundNothing(s, PollSees::time);
   } else {
     s.lastClockReading = reading;
     pollFoundSomething(s);

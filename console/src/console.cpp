@@ -53,9 +53,13 @@ void presentScreen(ConsoleState& s) {
   s.platform->present(frame);
 }
 
-void pollFoundNothing(ConsoleState& s) {
+void pollFoundNothing(ConsoleState& s, PollSees sees) {
   // The clock is read only where a run begins and where it is long enough.
-  if (s.emptyPolls == 0) s.emptyRunEnds = nextTickAt(s.platform->now());
+  if (s.emptyPolls == 0) {
+    s.emptyRunEnds = nextTickAt(s.platform->now());
+    s.runSeesTime = false;
+  }
+  if (sees == PollSees::time) s.runSeesTime = true;
   if (++s.emptyPolls < idleRun) return;
   const platform::Micros now = s.platform->now();
   if (now >= s.emptyRunEnds) {
@@ -66,6 +70,12 @@ void pollFoundNothing(ConsoleState& s) {
   }
   s.emptyPolls = 0;
   presentScreen(s);
+  if (!s.runSeesTime) {
+    // A loop on keys alone: until a key comes nothing it reads can change.
+    s.platform->waitForActivity(platform::noDeadline);
+    s.wokenForNothing = false;
+    return;
+  }
   const platform::Micros tick = nextTickAt(now);
   // Keys typed ahead end every wait at once, but a loop on the clock alone does
   // not read them and would spin with the clock standing still: after a wait

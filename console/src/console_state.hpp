@@ -27,6 +27,7 @@ struct ConsoleState {
   // After the platform, so that the sampler's thread stops before the platform goes.
   PenState pen;
   int emptyPolls = 0;      // polls in a row that found nothing new, with no other operation between
+  bool runSeesTime = false;  // one of those polls reads something that changes with time (the clock, the pen)
   platform::Micros emptyRunEnds = 0;  // the end of the clock tick in which that run began
   bool wokenForNothing = false;  // the last idle wait ended early, and no poll found anything since
   std::int64_t lastClockReading = -1;  // the tick of the last clock reading
@@ -54,10 +55,12 @@ int endAfterEscape(ConsoleState& s, std::exception_ptr escaped);
 void presentScreen(ConsoleState& s);
 // A poll (key, clock, events) found nothing new. Only a waiting loop makes a
 // long run of them within one clock tick with no other console operation in
-// between; the run's last poll presents the screen and sleeps until the next
-// clock tick or input. A poll never waits otherwise.
+// between; the run's last poll presents the screen and sleeps: until the next
+// clock tick or input when a poll of the run reads something that changes with
+// time, otherwise until input alone. A poll never waits otherwise.
 inline constexpr int idleRun = 64;
-void pollFoundNothing(ConsoleState& s);
+enum class PollSees { keysOnly, time };
+void pollFoundNothing(ConsoleState& s, PollSees sees);
 void pollFoundSomething(ConsoleState& s);
 // Any other console operation (output, sound, an entry) ends a run of empty polls.
 inline void noteWork(ConsoleState& s) { s.emptyPolls = 0; }

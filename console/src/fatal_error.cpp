@@ -28,7 +28,7 @@ void fatalError(ConsoleState& s, int errorNumber, std::string_view where) {
   s.keyboard.lookAhead.reset();
   while (s.platform->takeKey()) {
   }
-  while (!s.platform->takeKey()) pollFoundNothing(s);
+  while (!s.platform->takeKey()) pollFoundNothing(s, PollSees::keysOnly);
   throw ProgramEnd{fatalExitCode};
 }
 

@@ -38,7 +38,7 @@ KeyString Console::pollKey() {
   for (;;) {
     const std::optional<platform::Key> key = takeKeyboardKey(s);
     if (!key) {
-      pollFoundNothing(s);
+      pollFoundNothing(s, PollSees::keysOnly);
       return {};
     }
     if (isCtrlBreak(*key)) continue;  // not a key for a poll

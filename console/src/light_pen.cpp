@@ -95,7 +95,7 @@ std::optional<ResumePoint> Console::checkEvents() {
   PenState& pen = s.pen;
   PenTrap& trap = pen.trap;
   if (!pen.store.pollNeeded.load(relaxed)) [[likely]] {
-    pollFoundNothing(s);
+    pollFoundNothing(s, PollSees::time);
     return std::nullopt;
   }
   pollFoundSomething(s);

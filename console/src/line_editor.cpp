@@ -104,7 +104,7 @@ class Entry {
     for (;;) {
       const std::optional<platform::Key> key = takeKeyboardKey(s_);
       if (!key) {
-        pollFoundNothing(s_);
+        pollFoundNothing(s_, PollSees::keysOnly);
         continue;
       }
       pollFoundSomething(s_);

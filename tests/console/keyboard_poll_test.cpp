@@ -89,8 +89,10 @@ TEST(PollKey, EveryScanCodeOfTheTableAndNoOther) {
   EXPECT_EQ(reported, 105);
 }
 
-TEST(PollKey, EmptyPollsReturnAtOnceUntilALongRunSleepsToTheNextTick) {
+// A loop on keys alone sleeps until the key: nothing it reads can change before.
+TEST(PollKey, EmptyPollsReturnAtOnceUntilALongRunSleepsUntilTheKey) {
   HeadlessConsole h;
+  h.platform.after(seconds(2)).type("k");
   console::platform::Micros beforeLast = 0, afterLast = 0;
   const console::platform::Micros start = h.platform.now();
   h.run([&](console::Console& c) {
@@ -98,9 +100,36 @@ TEST(PollKey, EmptyPollsReturnAtOnceUntilALongRunSleepsToTheNextTick) {
     beforeLast = h.platform.now();
     EXPECT_EQ(c.pollKey(), "");
     afterLast = h.platform.now();
+    EXPECT_EQ(c.pollKey(), "k");
   });
   EXPECT_EQ(beforeLast, start);
-  EXPECT_EQ(afterLast, console::nextTickAt(start));
+  EXPECT_EQ(afterLast, start + seconds(2));
+  EXPECT_EQ(h.platform.waits(), 1);
+}
+
+// A loop that reads the clock sees time pass: its long run sleeps to the next tick.
+TEST(PollKey, AWaitOnTheClockSleepsToTheNextTick) {
+  for (const bool withKeys : {false, true}) {
+    HeadlessConsole h;
+    h.platform.after(seconds(2)).type("k");
+    console::platform::Micros beforeLast = 0, afterLast = 0;
+    const console::platform::Micros start = h.platform.now();
+    h.run([&](console::Console& c) {
+      c.secondsSinceMidnight();  // a new reading: the run begins after it
+      for (int i = 1; i < console::idleRun; ++i) {
+        if (withKeys && i % 2 == 0) {
+          c.pollKey();
+        } else {
+          c.secondsSinceMidnight();
+        }
+      }
+      beforeLast = h.platform.now();
+      c.secondsSinceMidnight();
+      afterLast = h.platform.now();
+    });
+    EXPECT_EQ(beforeLast, start) << withKeys;
+    EXPECT_EQ(afterLast, console::nextTickAt(start)) << withKeys;
+  }
 }
 
 // A loop that does something between its polls is not waiting: it never sleeps,
@@ -126,7 +155,7 @@ TEST(PollKey, PollsWithOtherOperationsBetweenNeverSleep) {
   EXPECT_EQ(h.platform.now(), start);
 }
 
-TEST(PollKey, AWaitLoopSleepsBetweenTicksUntilTheKeyComes) {
+TEST(PollKey, AWaitLoopOnKeysSleepsOnceUntilTheKeyComes) {
   HeadlessConsole h;
   h.platform.after(seconds(2)).extended(72);
   int polls = 0;
@@ -135,9 +164,30 @@ TEST(PollKey, AWaitLoopSleepsBetweenTicksUntilTheKeyComes) {
     while ((key = c.pollKey()).empty()) ++polls;
   });
   EXPECT_EQ(key, extendedKey(72));
-  // A run of empty polls per tick of 1/18.2 s: 37 runs in two seconds, not millions of polls.
-  EXPECT_GE(polls, 36 * console::idleRun);
-  EXPECT_LE(polls, 37 * console::idleRun);
+  // One run of empty polls, then one sleep until the key: no wake in between.
+  EXPECT_EQ(polls, console::idleRun);
+  EXPECT_EQ(h.platform.waits(), 1);
+  EXPECT_GE(h.platform.presents(), 1);
+}
+
+TEST(PollKey, AWaitLoopThatReadsTheClockSleepsBetweenTicksUntilTheKeyComes) {
+  HeadlessConsole h;
+  h.platform.after(seconds(2)).extended(72);
+  int polls = 0;
+  KeyString key;
+  h.run([&](console::Console& c) {
+    while ((key = c.pollKey()).empty()) {
+      ++polls;
+      c.secondsSinceMidnight();
+    }
+  });
+  EXPECT_EQ(key, extendedKey(72));
+  // A run of empty polls per tick of 1/18.2 s (a key poll and a clock reading
+  // each time round): 37 runs in two seconds, not millions of polls.
+  EXPECT_GE(polls, 36 * console::idleRun / 2);
+  EXPECT_LE(polls, 37 * console::idleRun / 2 + 37);
+  EXPECT_GE(h.platform.waits(), 36);
+  EXPECT_LE(h.platform.waits(), 37);
   EXPECT_GT(h.platform.presents(), 30);
 }
 

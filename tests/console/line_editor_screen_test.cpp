@@ -194,16 +194,17 @@ TEST(EntryScreen, CursorShapesAndPositionsWhileWaitingForKeys) {
   EXPECT_EQ(platform.frames, expected);
 }
 
-TEST(EntryScreen, WaitsForKeysWithoutSpinning) {
+// Nothing on an entry's screen can change before a key: the entry sleeps until
+// it, with no wake in between, having shown its prompt and cursor first.
+TEST(EntryScreen, SleepsUntilTheKeyWithoutSpinningOrWaking) {
   HeadlessConsole h;
-  h.platform.after(seconds(5)).type("7\r");
+  h.platform.after(seconds(5)).type("7").after(seconds(3)).type("\r");
   std::string line;
-  h.run([&](console::Console& c) { line = c.inputLine(""); });
+  h.run([&](console::Console& c) { line = c.inputLine("Name? "); });
   EXPECT_EQ(line, "7");
-  EXPECT_GE(h.platform.now(), seconds(9 * 3600 + 5));
-  // One present per tick while waiting, about 91 in five seconds.
-  EXPECT_GE(h.platform.presents(), 80);
-  EXPECT_LE(h.platform.presents(), 100);
+  EXPECT_EQ(h.platform.now(), seconds(9 * 3600 + 8));
+  EXPECT_EQ(h.platform.waits(), 2) << "one sleep for each key";
+  EXPECT_LE(h.platform.presents(), 6);
 }
 
 }  // namespace

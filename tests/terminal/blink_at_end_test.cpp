@@ -7,6 +7,7 @@
 #include "console_state.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "pty_child.hpp"
+#include "support/clock_waits.hpp"
 
 namespace {
 
@@ -25,8 +26,8 @@ TEST(TerminalSession, BlinkingTextEndedInItsBlankPhaseStaysOnTheLastScreen) {
       c.locate(23, 1);
       // End just after the blink turns the text blank, a whole half period from turning it back.
       auto& platform = *c.state().platform;
-      while (!blinkPhaseOn(platform.now())) c.pollKey();
-      while (blinkPhaseOn(platform.now())) c.pollKey();
+      while (!blinkPhaseOn(platform.now())) testing_support::waitTicks(c, 1);
+      while (blinkPhaseOn(platform.now())) testing_support::waitTicks(c, 1);
     });
   });
   const int status = child.waitForEnd();

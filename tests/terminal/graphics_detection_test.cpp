@@ -15,6 +15,7 @@
 #include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "pseudo_terminal.hpp"
+#include "support/clock_waits.hpp"
 
 namespace {
 
@@ -144,12 +145,7 @@ struct AnsweringTerminal {
   }
 };
 
-KeyString waitForKey(Console& con) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  KeyString key;
-  while (key.empty() && std::chrono::steady_clock::now() < until) key = con.pollKey();
-  return key;
-}
+KeyString waitForKey(Console& con) { return testing_support::pollKeyFor(con, std::chrono::seconds(20)); }
 
 TEST(GraphicsDetection, EachAnswerChoosesItsWayAndNoAnswerBecomesAKey) {
   struct Case {
@@ -195,7 +191,7 @@ TEST(GraphicsDetection, NothingIsAskedInTextMode) {
   {
     Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
     con.printString("text only");
-    for (int i = 0; i < console::idleRun; ++i) con.pollKey();
+    testing_support::waitTicks(con);
     written = pty.output();
   }
   EXPECT_NE(written.find("text only"), std::string::npos);
@@ -212,7 +208,7 @@ TEST(GraphicsDetection, BackInTextModeNoImageIsLeft) {
   EXPECT_EQ(waitForKey(con), "k");
   con.setScreenMode(ScreenMode::text);
   con.printString("back");
-  for (int i = 0; i < console::idleRun; ++i) con.pollKey();  // shown before the console waits
+  testing_support::waitTicks(con);  // shown before the console waits
   const std::string written = terminal.finish();
   const std::size_t image = written.find("\x1b_Ga=T");
   ASSERT_NE(image, std::string::npos);
@@ -230,7 +226,7 @@ TEST(GraphicsDetection, AResizeOrAResumeLeavesNoImageBehindAndShowsThePictureAga
     con.setScreenMode(ScreenMode::graphics);
     con.drawLine(0, 0, 639, 199);
     EXPECT_EQ(waitForKey(con), "k");
-    for (int i = 0; i < console::idleRun; ++i) con.pollKey();  // the picture shown
+    testing_support::waitTicks(con);  // the picture shown
     if (signal == SIGWINCH) {
       winsize size{};
       size.ws_row = 30;
@@ -238,7 +234,7 @@ TEST(GraphicsDetection, AResizeOrAResumeLeavesNoImageBehindAndShowsThePictureAga
       ASSERT_EQ(ioctl(pty.master, TIOCSWINSZ, &size), 0);
     }
     std::raise(signal);
-    for (int i = 0; i < console::idleRun; ++i) con.pollKey();
+    testing_support::waitTicks(con);
     const std::string written = terminal.finish();
     const std::size_t first = written.find("\x1b_Ga=T");
     ASSERT_NE(first, std::string::npos);

@@ -13,6 +13,7 @@
 #include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "pseudo_terminal.hpp"
+#include "support/clock_waits.hpp"
 
 namespace {
 
@@ -81,9 +82,7 @@ TEST(TerminalPenThreaded, MouseReportsArePenReadingsOnlyWhileThePenIsOn) {
     // A report that comes anyway (sent before the terminal saw the mode change)
     // is no pen reading; the key behind it shows that it was read.
     pty.send("\x1b[<0;5;5Mk");
-    console::KeyString key;
-    for (const auto limit = waitLimit(); key.empty() && std::chrono::steady_clock::now() < limit;) key = c.pollKey();
-    EXPECT_EQ(key, "k");
+    EXPECT_EQ(testing_support::pollKeyFor(c, std::chrono::seconds(20)), "k");
     EXPECT_FALSE(terminal.readPen().triggered);
     EXPECT_EQ(c.penQuery(3), 0);
     EXPECT_EQ(presses, 2);

@@ -11,6 +11,7 @@
 #include "key_tables.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "pseudo_terminal.hpp"
+#include "support/clock_waits.hpp"
 
 namespace {
 
@@ -43,6 +44,7 @@ KeyString typeAndPoll(Pty& pty, Console& con, const std::string& bytes, std::str
   Clock::time_point allRead;
   while (got.empty() && Clock::now() < deadline) {
     got = con.pollKey();
+    con.secondsSinceMidnight();  // a loop that sees time: its waits end at ticks too
     written += pty.output();
     int unread = 0;
     ::ioctl(pty.slave, FIONREAD, &unread);

@@ -5,7 +5,8 @@
 //   picture drawn before the screen's text stood still, for each game;
 // - the bytes each game page downloads (page, JS, wasm, style), as stored and gzip- or brotli-compressed;
 // - the tab's main-thread CPU (DevTools Performance.getMetrics TaskDuration) over 10 s while
-//   pegsol waits for a key on its title and while mazechase plays;
+//   pegsol waits for a key on its title and at its "Move from" entry, capquiz at its menu, and
+//   while mazechase plays;
 // - the time from a key event to the canvas showing the typed digit in an entry, and whether that
 //   was before the next animation frame.
 import fs from 'node:fs';
@@ -76,6 +77,18 @@ async function idleCpu() {
   return share;
 }
 
+// Waiting at an entry (pegsol's "Move from", the cursor blinking) and at a menu (capquiz's).
+async function entryCpu(game, keys, shown) {
+  const context = await browser.newContext();
+  const page = await openFromIndex(context, server.url, game);
+  await waitForScreen(page, showing(shown[0]), 'the first screen');
+  if (keys) await page.keyboard.press(keys);
+  await waitForScreen(page, showing(shown[1]), 'the wait');
+  const share = await cpuShare(context, page);
+  await context.close();
+  return share;
+}
+
 async function playingCpu() {
   const context = await browser.newContext();
   const page = await openFromIndex(context, server.url, 'mazechase');
@@ -136,6 +149,13 @@ for (const game of games) {
 }
 const idle = await idleCpu();
 console.log(`\npegsol waiting for a key on its title: ${idle.percent.toFixed(2)} % of a core (main thread, ${seconds} s, ${idle.wakes.toFixed(1)} wake-ups a second)`);
+for (const [label, game, keys, shown] of [
+  ['pegsol at "Move from"', 'pegsol', 'Space', ['*** QUARN ***', 'Move from ?']],
+  ['capquiz at its menu', 'capquiz', '', ['<1>', '<4>']],
+]) {
+  const share = await entryCpu(game, keys, shown);
+  console.log(`${label}: ${share.percent.toFixed(2)} % of a core (main thread, ${seconds} s, ${share.wakes.toFixed(1)} wake-ups a second)`);
+}
 const playing = await playingCpu();
 console.log(`mazechase playing (4 ghosts): ${playing.share.percent.toFixed(2)} % of a core (main thread, ${seconds} s, ${playing.share.wakes.toFixed(1)} wake-ups a second, ${playing.still})`);
 const key = await keyToCanvas();

@@ -122,11 +122,16 @@ std::optional<Key> HeadlessPlatform::takeKey() {
 }
 
 void HeadlessPlatform::waitForActivity(Micros deadline) {
+  ++waits_;
   if (scriptRunOut() && outOfKeys_) outOfKeys_();
   keysArrive();
   if (!buffer_.empty()) return;
   Micros next = deadline;
   if (!keys_.empty()) next = std::min(next, keys_.front().at);
+  if (next == noDeadline) {
+    // Only a key could end this wait and none is scripted: the player has gone quiet.
+    next = std::max({now_, idleSince_, pen_.empty() ? now_ : pen_.back().at}) + idleLimit_ + 1;
+  }
   if (next > now_) moveClockTo(next);
   if (scriptRunOut()) {
     const Micros idleFrom = std::max(idleSince_, lastPenEvent().value_or(idleSince_));

@@ -73,6 +73,8 @@ class HeadlessPlatform : public Platform {
   };
   const std::vector<Tone>& tones() const { return tones_; }
   int presents() const { return presents_; }
+  // How often the program slept waiting for input or a deadline: its wake-ups.
+  int waits() const { return waits_; }
   const DisplayFrame& lastFrame() const { return lastFrame_; }
   // The character codes of a row (1-25) of the last frame shown: text cells as
   // written in either screen mode, blanks where graphics were drawn over them.
@@ -138,6 +140,7 @@ class HeadlessPlatform : public Platform {
   std::vector<Tone> tones_;
   HeadlessAudio* audio_ = nullptr;
   HeadlessClockHook* clockHook_ = nullptr;
+  int waits_ = 0;
   bool penTracked_ = false;
   DisplayFrame lastFrame_;
   std::vector<std::string> shownRows_;

@@ -132,8 +132,9 @@ void WebPlatform::wait(Micros deadline, bool untilKey) {
     if ((untilKey && !keys_.empty()) || now >= deadline) return;
     Micros until = std::min(deadline, work);
     if (blinks_) until = std::min(until, now + window::blinkHalfPeriod - now % window::blinkHalfPeriod);
-    // Whole milliseconds, rounded up, so that a wait never ends early and spins.
-    web_wait(static_cast<double>(std::max<Micros>((until - now + 999) / 1000, 1)), untilKey ? 1 : 0);
+    // Whole milliseconds, rounded up, so that a wait never ends early and spins;
+    // at most an hour, since the browser's timers fire at once past 2^31 ms.
+    web_wait(static_cast<double>(std::clamp<Micros>((until - now + 999) / 1000, 1, 3'600'000)), untilKey ? 1 : 0);
   }
 }
 

@@ -1,0 +1,32 @@
+// Waits of a test's own program that must come back while nothing is typed:
+// they read the clock, as a game waiting on the clock does, so the console
+// sleeps to each next tick (showing the screen first) instead of until a key.
+#pragma once
+
+#include <chrono>
+
+#include "console/console.hpp"
+
+namespace testing_support {
+
+// The clock ticks over `ticks` times; the screen has been shown at least once.
+inline void waitTicks(console::Console& con, int ticks = 2) {
+  for (int i = 0; i < ticks; ++i) {
+    const float start = con.secondsSinceMidnight();
+    while (con.secondsSinceMidnight() == start) {
+    }
+  }
+}
+
+// Polls for a key until one comes or the real-time limit passes.
+inline console::KeyString pollKeyFor(console::Console& con, std::chrono::steady_clock::duration limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  console::KeyString key;
+  while (key.empty() && std::chrono::steady_clock::now() < until) {
+    key = con.pollKey();
+    con.secondsSinceMidnight();
+  }
+  return key;
+}
+
+}  // namespace testing_support

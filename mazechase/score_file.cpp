@@ -16,8 +16,8 @@ namespace mazechase {
 
 ScoreFileReport readTopTen(const std::filesystem::path& directory, TopTen& table) {
   table = TopTen{};
-  const std::string storage = refreshStoredFiles();
   const std::filesystem::path file = directory / scoreFileName;
+  const std::string storage = refreshStoredFiles(file);
   const auto unreadable = [](int error) {
     return ScoreFileReport{describe("hiscore.mc could not be read", error),
                            describe(notStoredPrefix, error) + " (the file could not be read)"};

@@ -38,7 +38,7 @@ TableLock::~TableLock() {
   if (locked_) ::flock(fd_, LOCK_UN);
 }
 
-std::string refreshStoredFiles() { return ""; }
+std::string refreshStoredFiles(const std::filesystem::path&) { return ""; }
 
 }  // namespace mazechase
 

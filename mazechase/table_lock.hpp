@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 namespace mazechase {
@@ -27,7 +28,7 @@ class TableLock {
   int error() const { return error_; }
 
  private:
-  int fd_ = -1;
+  [[maybe_unused]] int fd_ = -1;
   bool locked_ = false;
   int error_ = 0;
 };
@@ -36,9 +37,9 @@ class TableLock {
 
 namespace mazechase {
 
-// In the browser, the folder's files read again from the browser's storage,
-// where other tabs store theirs; "" or the one line that says a damaged stored
-// file was left out (it is replaced at the next store). Elsewhere nothing.
-std::string refreshStoredFiles();
+// In the browser, the score file read again from the browser's storage, where
+// other tabs store theirs; "" or the one line that says a damaged stored entry
+// was found (it is replaced at once by a whole one). Elsewhere nothing.
+std::string refreshStoredFiles(const std::filesystem::path& file);
 
 }  // namespace mazechase

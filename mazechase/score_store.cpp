@@ -102,12 +102,18 @@ OpenedTable openForStore(int dirFd) {
       return t;
     }
     t.throughLink = true;
+    // What it leads to is looked at first: a FIFO or a device is never opened.
+    struct stat target {};
+    if (::fstatat(dirFd, scoreFileName, &target, 0) == 0 && !S_ISREG(target.st_mode)) {
+      t.refused = S_ISDIR(target.st_mode) ? notStored(EISDIR) + " (the file could not be read)"
+                                          : notStored("hiscore.mc is not a regular file");
+      return t;
+    }
     // The kernel follows it, and makes the file of a dangling one.
     t.fd = FileDescriptor(::openat(dirFd, scoreFileName, openFlags | O_CREAT, 0666));
     if (!t.fd.valid()) {
-      if (errno == EISDIR) t.refused = notStored(EISDIR) + " (the file could not be read)";
-      if (errno == EACCES || errno == EPERM || errno == EROFS) t.refused = notStored("hiscore.mc is read-only");
-      if (t.refused.empty()) t.refused = notStored(errno);
+      const int error = errno;
+      t.refused = error == EACCES || error == EPERM ? notStored("hiscore.mc is read-only") : notStored(error);
       return t;
     }
     struct stat now {};

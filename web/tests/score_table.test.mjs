@@ -1,7 +1,7 @@
-// mazechase's table in the browser's storage, shared by the site's tabs: a
-// store reads the stored table again under the tabs' lock, so tabs whose games
-// end one after another keep both scores; a damaged stored entry is said on the
-// table screen and replaced, and the game plays on to the table.
+// mazechase's table in the browser's storage, shared by the site's tabs: every
+// game's start reads it again, and a store reads it again under the tabs' lock,
+// so tabs whose games end one after another keep both scores; a damaged stored
+// entry is said on the table screen and replaced, and the game plays on to the table.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
@@ -42,6 +42,10 @@ test('two tabs whose games end one after the other keep both scores, as a third 
 
   const third = await openGame(context);
   assert.deepEqual(tableNames(third.rows).sort(), ['FIRST TAB', 'SECOND TAB']);
+  // Another game in the first tab starts from the table as stored now.
+  await typeKeys(first.page, 'y\n');
+  const again = await waitForScreen(first.page, showing('How many GHOSTS (1 to 4)? '), 'another game in the first tab');
+  assert.deepEqual(tableNames(again).sort(), ['FIRST TAB', 'SECOND TAB'], 'read again at the start of another game');
   for (const page of [first.page, second.page, third.page]) assert.deepEqual(page.errors, []);
   await context.close();
 });

@@ -212,10 +212,12 @@ bool giveName(int fd, int dirFd, const std::string& name) {
 // directory, so that a writer killed while it writes and flushes leaves
 // nothing behind; the file is named only once it is whole.
 int writeTemporary(int dirFd, const std::string& name, mode_t mode, const TableBytes& bytes, bool unnamed) {
+  constexpr int namedFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   FileDescriptor fd(unnamed ? ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
-                            : ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+                            : ::openat(dirFd, name.c_str(), namedFlags, mode));
   if (!fd.valid()) return errno;
-  bool done = ::fchmod(fd.get(), mode) == 0 && writeAt(fd.get(), bytes.data(), bytes.size(), 0) && ::fsync(fd.get()) == 0;
+  bool done = ::fchmod(fd.get(), mode) == 0 && writeAt(fd.get(), bytes.data(), bytes.size(), 0) &&
+              ::fsync(fd.get()) == 0;
   int error = errno;
   if (done && unnamed) {
     done = giveName(fd.get(), dirFd, name);
@@ -283,8 +285,9 @@ std::string updateTable(const std::filesystem::path& directory, const std::funct
     OpenedTable t = openForStore(dir.fd.get());
     if (!t.refused.empty()) return t.refused;
     if (t.again) continue;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    const TableLock lock(t.fd.get(), TableLock::Mode::exclusive, std::max(left, std::chrono::milliseconds(0)));
+    using std::chrono::milliseconds;
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
+    const TableLock lock(t.fd.get(), TableLock::Mode::exclusive, std::max(left, milliseconds(0)));
     if (lock.error() == EWOULDBLOCK) return notStored("another game kept it locked");
     if (!lock.held()) return notStored(lock.error());
     if (!stillInPlace(dir.fd.get(), t)) continue;

@@ -93,7 +93,8 @@ async function storedEntry(page) {
       const reading = opening.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/scores/hiscore.mc');
       reading.onsuccess = () => {
         const e = reading.result;
-        resolve({ date: e.timestamp instanceof Date, bytes: ArrayBuffer.isView(e.contents) ? e.contents.byteLength : -1 });
+        const bytes = ArrayBuffer.isView(e.contents) ? e.contents.byteLength : -1;
+        resolve({ date: e.timestamp instanceof Date, bytes });
       };
       reading.onerror = () => reject(reading.error);
     };

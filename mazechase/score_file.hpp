@@ -47,8 +47,9 @@ std::string loadTopTen(const std::filesystem::path& directory, TopTen& table);
 // other links, one in a directory the player may not write) is written in
 // place under the lock; so is the file a symbolic link of the player's own
 // names. A link of another user is never written through, nor any link in a
-// folder shared with everyone. A read-only file or one that is not a regular
-// file is left alone. A store waits at most ten seconds for another's.
+// folder shared with everyone (sticky and world-writable) that is not the
+// player's. A read-only file or one that is not a regular file is left alone.
+// A store waits at most ten seconds for another's.
 std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table);
 std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
                           std::chrono::milliseconds lockWait);

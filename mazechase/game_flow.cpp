@@ -53,9 +53,14 @@ void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
     con.printString("is one of the ten best so far !!!!!!", PrintEnd::newline);
     con.printString("", PrintEnd::newline);
     const std::string name = con.inputLine("Enter your name..", true);
-    enterScore(table, makeEntry(name, game.score, game.screenNumber, game.figureCount - 1));
+    const ScoreEntry entry = makeEntry(name, game.score, game.screenNumber, game.figureCount - 1);
     // A file that was there but could not be read is not replaced: that would lose its table.
-    const std::string problem = scoreFile.notStored.empty() ? storeTopTen(scoreDirectory, table) : scoreFile.notStored;
+    std::string problem = scoreFile.notStored;
+    if (problem.empty()) {
+      problem = storeNewEntry(scoreDirectory, entry, table);
+    } else {
+      enterScore(table, entry);
+    }
     con.clearScreen();
     showTopTen(con, table);
     showScoreFileProblem(con, problem);

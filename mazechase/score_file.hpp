@@ -2,6 +2,7 @@
 // the given directory (the current directory when playing).
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -32,11 +33,29 @@ ScoreFileReport readTopTen(const std::filesystem::path& directory, TopTen& table
 // The same, giving the report's message alone.
 std::string loadTopTen(const std::filesystem::path& directory, TopTen& table);
 
-// Writes the ten records to a new file beside the score file (beside the file a
-// link names, when the score file is a symbolic link), flushes it to the disk
-// and renames it over the old one, so that the file is always either the old
-// table or the new one. A read-only file or one that is not a regular file is
-// left alone. Returns "" or why the table was not stored.
+// At game over: the table as the file holds it now, read again under the
+// file's lock, with the entry sorted in and stored before the lock is let go,
+// so games that end at the same time keep every score. The table becomes the
+// one stored; when nothing could be stored, the table as read at the game's
+// start with the entry sorted in. Returns "" or one line for the table screen:
+// why the table was not stored, or what of a damaged file was left out.
+//
+// A file the player owns alone, with no other links, is replaced whole (a new
+// file flushed and renamed over it, the directory flushed), so that it is
+// always either the old table or the new one. A file that would change owner,
+// group or links by that (another user's table, a group's table, one with
+// other links, one in a directory the player may not write) is written in
+// place under the lock; so is the file a symbolic link of the player's own
+// names. A link of another user is never written through, nor any link in a
+// folder shared with everyone (sticky and world-writable) that is not the
+// player's. A read-only file or one that is not a regular file is left alone.
+// A store waits at most ten seconds for another's.
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table);
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
+                          std::chrono::milliseconds lockWait);
+// The same rules, storing the table as given. Returns "" or why it was not stored.
 std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table);
+std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table,
+                        std::chrono::milliseconds lockWait);
 
 }  // namespace mazechase

@@ -32,33 +32,6 @@ using testing_support::seconds;
 
 namespace fs = std::filesystem;
 
-// Runs a piece of the program in a child process, within a bound (a FIFO
-// opened the wrong way would wait forever), as an ordinary player when the
-// tests run as root; returns what it wrote, or why it did not finish.
-std::string inChild(const std::function<std::string()>& work, bool asPlayer = false) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(pipeEnds[0]);
-    ::alarm(20);
-    if (asPlayer && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-    const std::string out = work();
-    const bool written = ::write(pipeEnds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
-    ::_exit(written ? 0 : 4);
-  }
-  ::close(pipeEnds[1]);
-  std::string out;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
-  ::close(pipeEnds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-  if (WEXITSTATUS(status) != 0) return "exit " + std::to_string(WEXITSTATUS(status));
-  return out;
-}
-
 std::string report(const ScoreFileReport& r) { return r.message + "|" + r.notStored; }
 
 // The first table screen of a game with the score file in dir, waiting for the number of ghosts.

@@ -1,6 +1,7 @@
 // Temporary directories and hand-built score files for the table's tests.
 #pragma once
 
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -110,6 +111,42 @@ inline void writeBytes(const std::filesystem::path& file, const Bytes& bytes) {
 inline Bytes readBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The ordinary player that tests running as root play as: nobody, in nogroup.
+inline constexpr uid_t playerId = 65534;
+
+// In a child of a test run as root: from here on the ordinary player.
+inline bool becomePlayer() {
+  if (::geteuid() != 0) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(playerId) == 0 && ::setuid(playerId) == 0;
+}
+
+// Runs a piece of the program in a child process, within a bound (a FIFO
+// opened the wrong way would wait forever), as an ordinary player when the
+// tests run as root; returns what it wrote, or why it did not finish.
+inline std::string inChild(const std::function<std::string()>& work, bool asPlayer = false) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    ::alarm(20);
+    if (asPlayer && !becomePlayer()) ::_exit(3);
+    const std::string out = work();
+    const bool written = ::write(pipeEnds[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
+    ::_exit(written ? 0 : 4);
+  }
+  ::close(pipeEnds[1]);
+  std::string out;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeEnds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+  if (WEXITSTATUS(status) != 0) return "exit " + std::to_string(WEXITSTATUS(status));
+  return out;
 }
 
 // Writers killed at every moment of their writes: for each round a child stores

@@ -1,0 +1,34 @@
+// The score file's bytes: ten records of 32 bytes, little-endian, and the one
+// line that says what of a damaged file was left out.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "mazechase/score_file.hpp"
+#include "mazechase/top_ten.hpp"
+
+namespace mazechase {
+
+using TableBytes = std::array<std::uint8_t, recordSize * recordCount>;
+
+inline constexpr const char* notStoredPrefix = "hiscore.mc not stored";
+
+// Entries 1 to 10 from the file's first bytes (zero bytes past its end). A
+// record whose score is not a finite number reads as an empty entry and its
+// number goes into dropped.
+TopTen decodeTable(const TableBytes& bytes, std::vector<std::size_t>& dropped);
+// The ten records, each with the table's record tail in bytes 30-31.
+TableBytes encodeTable(const TopTen& table);
+// "" or the line for the table screen.
+std::string damageReport(const std::vector<std::size_t>& droppedEntries, std::uintmax_t bytesPastTable);
+// Reads the table from the start of an open score file into table; false with
+// errno set on a read error. damage gets "" or the line for the table screen.
+bool readTableFrom(int fd, TopTen& table, std::string& damage);
+// "what: the system's text for error".
+std::string describe(const std::string& what, int error);
+
+}  // namespace mazechase

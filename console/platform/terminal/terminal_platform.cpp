@@ -20,9 +20,11 @@ constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr std::string_view keypadApplication = "\x1b=";
 constexpr std::string_view keypadNumeric = "\x1b>";
 // The cursor in the PC's light grey: some terminals draw it in the foreground
-// colour of the cell under it, black on the games' black cells.
-constexpr std::string_view cursorColour = "\x1b]12;rgb:aa/aa/aa\x1b\\";
-constexpr std::string_view cursorColourReset = "\x1b]112\x1b\\";
+// colour of the cell under it, black on the games' black cells. Ended by BEL,
+// which every terminal reads: rxvt-unicode takes ESC \ after a number alone as
+// the end of the number and shows the backslash.
+constexpr std::string_view cursorColour = "\x1b]12;rgb:aa/aa/aa\x07";
+constexpr std::string_view cursorColourReset = "\x1b]112\x07";
 // How long a terminal may take to answer whether it shows images, once.
 constexpr Micros graphicsAnswerWait = 100'000;
 
@@ -112,6 +114,7 @@ void TerminalPlatform::askForGraphics() {
 
 void TerminalPlatform::show(Micros now) {
   shownBlinkOn_ = blinkPhaseOn(now);
+  noteSignalCursor();
   if (imageMode_ && size_.columns >= pictureMaxColumns && size_.rows >= pictureRows) {
     write(graphics_.render(shownBlinkOn_, size_.rows));
     imageShown_ = true;
@@ -123,12 +126,14 @@ void TerminalPlatform::show(Micros now) {
     renderer_.invalidate();
   }
   write(renderer_.render(picture_, shownBlinkOn_, size_));
-  // Where the cursor goes if a signal ends the program: below the console's
-  // cursor row, so that the shell's message does not overwrite the screen.
-  tty_.setCursorText("\x1b[0m" +
-                     ScreenRenderer::cursorPosition(picture_.cursorRow,
-                                                    renderer_.terminalColumn(picture_.cursorColumn)) +
-                     "\r\n");
+}
+
+void TerminalPlatform::noteSignalCursor() {
+  // Where the cursor goes if a signal ends the program: a new line below the
+  // whole screen (or below the request of a terminal too small), so that the
+  // shell's message and prompt leave all of it in view.
+  tty_.setCursorText(tooSmall() ? "\x1b[0m\r\n"
+                                : "\x1b[0m" + ScreenRenderer::cursorPosition(pictureRows, 1) + "\r\n");
 }
 
 void TerminalPlatform::present(const DisplayFrame& frame) {
@@ -201,6 +206,7 @@ void TerminalPlatform::holdWhileTooSmall() {
   if (!tooSmall() || finished_ || holding_) return;
   holding_ = true;
   write(renderer_.render(picture_, true, size_));  // the request, where it is not on show yet
+  noteSignalCursor();
   while (tooSmall() && !keys_.contains(Key{3, 0})) {
     timespec timeout{};
     timespec* limit = nullptr;  // nothing to do until something happens
@@ -215,6 +221,7 @@ void TerminalPlatform::holdWhileTooSmall() {
     if (tty_.eventsPending() || (fds[1].revents & POLLIN)) {
       handleEvents();  // redrawn: the request for the new size, or the whole screen once it fits
       if (tooSmall()) write(renderer_.render(picture_, true, size_));
+      noteSignalCursor();
     }
     readInput();
   }
@@ -264,6 +271,13 @@ void TerminalPlatform::finish(int) {
   // small for it, the rows and columns that fit are left instead of the request.
   if (havePicture_ && tooSmall()) {
     write(renderer_.renderFitting(picture_, size_));
+  } else if (imageShown_) {
+    // Terminals drop their images at the end, or the hand-back deletes them: the
+    // last picture stays in cells, its text ("*Break*") as text.
+    write(graphics_.leave());
+    imageShown_ = false;
+    renderer_.invalidate();
+    write(renderer_.render(picture_, true, size_));
   } else if (havePicture_ && !shownBlinkOn_ && picture_.hasBlinking()) {
     write(renderer_.render(picture_, true, size_));
   }

@@ -74,6 +74,7 @@ class TerminalPlatform : public Platform {
   [[noreturn]] void endAsHangUp();
   void handleEvents();
   void show(Micros now);
+  void noteSignalCursor();
   // On first entering the graphics mode: whether the terminal shows images.
   void askForGraphics();
   TerminalSize querySize() const;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "platform/terminal/terminal_platform.hpp"
 #include "platform/terminal/terminfo_entry.hpp"
 #include "pty_child.hpp"
 
@@ -108,6 +109,40 @@ TEST(TerminalKinds, AProgramOnATerminalThatCannotPlaceTheCursorSaysSoInOneLineAn
     EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no escape code";
     EXPECT_EQ(out.find('\n'), out.size() - 1) << "one line";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TerminalKinds, OnlyGnuScreenIsTakenForATerminalThatErasesInItsOwnColours) {
+  struct Case {
+    const char* term;
+    const char* sty;
+    const char* tmux;
+    bool eraseInColour;
+  };
+  const Case cases[] = {
+      {"xterm-256color", nullptr, nullptr, true},
+      {"screen", "1234.pts-0.host", nullptr, false},
+      {"screen.xterm-256color", "1234.pts-0.host", nullptr, false},
+      {"screen-256color", nullptr, nullptr, false},  // screen reached through su or ssh, STY lost
+      {"screen", nullptr, "/tmp/tmux-0/default,1,0", true},
+      {"tmux-256color", nullptr, "/tmp/tmux-0/default,1,0", true},
+      {"rxvt-unicode-256color", nullptr, nullptr, true},
+  };
+  const char* term = std::getenv("TERM");
+  const std::string termBefore = term ? term : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    setenv("TERM", c.term, 1);
+    c.sty ? setenv("STY", c.sty, 1) : unsetenv("STY");
+    c.tmux ? setenv("TMUX", c.tmux, 1) : unsetenv("TMUX");
+    EXPECT_EQ(console::platform::terminal::TerminalOptions::fromEnvironment().eraseInColour, c.eraseInColour);
+  }
+  unsetenv("STY");
+  unsetenv("TMUX");
+  term ? setenv("TERM", termBefore.c_str(), 1) : unsetenv("TERM");
 }
 
 }  // namespace

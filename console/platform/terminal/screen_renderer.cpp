@@ -145,14 +145,23 @@ void ScreenRenderer::beginWhole(std::string& out, int background) {
   // Hide the cursor, reset the scrolling margins, clear in the colour of most
   // blanks, home. Autowrap off: a glyph in the last column, even one the
   // terminal draws two columns wide, then never wraps or scrolls the screen.
-  out += "\x1b[?2026h\x1b[?25l\x1b[?7l\x1b[0;" + backgroundCodes_[background] + "m\x1b[r\x1b[H\x1b[2J";
-  shown_.fill(Shown{U' ', 7, static_cast<std::uint8_t>(background)});
-  penForeground_ = -1;
-  penBackground_ = background;
+  out += "\x1b[?2026h\x1b[?25l\x1b[?7l";
+  if (!style_.eraseInColour) {
+    // The clear leaves the terminal's own colours: every cell is written.
+    out += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+    shown_.fill(Shown{});
+    penForeground_ = penBackground_ = -1;
+    border_ = -1;
+  } else {
+    out += "\x1b[0;" + backgroundCodes_[background] + "m\x1b[r\x1b[H\x1b[2J";
+    shown_.fill(Shown{U' ', 7, static_cast<std::uint8_t>(background)});
+    penForeground_ = -1;
+    penBackground_ = background;
+    border_ = background;  // the clear painted the margins too
+  }
   cursorRow_ = cursorColumn_ = 1;
   anchored_ = true;
   cursorVisible_ = 0;
-  border_ = background;  // the clear painted the margins too
 }
 
 void ScreenRenderer::drawMargins(std::string& out, int border) {
@@ -162,14 +171,18 @@ void ScreenRenderer::drawMargins(std::string& out, int border) {
   appendColours(out, -1, border);
   penBackground_ = border;
   for (int row = 1; row <= pictureRows; ++row) {
-    if (offset_ > 0) {
+    if (offset_ > 0 && !style_.eraseInColour) {
+      moveTo(out, row, 1);
+      out.append(static_cast<std::size_t>(offset_), ' ');
+      cursorColumn_ = offset_ + 1;
+    } else if (offset_ > 0) {
       // Erasing to the start of the line is shorter than that many spaces.
       moveTo(out, row, offset_);
       out += "\x1b[1K";
     }
     if (right > 0) {
       moveTo(out, row, offset_ + width_ + 1);
-      if (offset_ + width_ + right == size_.columns) {
+      if (offset_ + width_ + right == size_.columns && style_.eraseInColour) {
         out += "\x1b[K";
       } else {
         out.append(static_cast<std::size_t>(right), ' ');
@@ -183,7 +196,7 @@ void ScreenRenderer::drawMargins(std::string& out, int border) {
 
 int ScreenRenderer::eraseRun(std::string& out, int row, int from, const bool* changed, const PictureCell* wanted) {
   const PictureCell& first = wanted[from];
-  if (first.glyph != U' ') return from;
+  if (first.glyph != U' ' || !style_.eraseInColour) return from;
   int end = from, last = from, count = 0;
   for (int c = from; c <= width_ && wanted[c].glyph == U' ' && wanted[c].background == first.background; ++c) {
     end = c;

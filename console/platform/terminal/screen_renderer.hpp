@@ -21,6 +21,9 @@ struct TerminalSize {
 struct RenderStyle {
   ColourMode colours = ColourMode::ansi16;
   bool linuxConsole = false;  // the Linux virtual console's own cursor-shape sequence
+  // Whether an erase fills with the current background colour (bce). Where it
+  // does not (GNU screen), every blank is written as a space in its colours.
+  bool eraseInColour = true;
 };
 
 // The text asked for while the terminal is too small for the screen, with what to do.

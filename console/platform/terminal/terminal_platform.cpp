@@ -40,13 +40,17 @@ TerminalOptions TerminalOptions::fromEnvironment() {
   options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
   options.alacritty = startsWith(std::getenv("TERM"), "alacritty") || std::getenv("ALACRITTY_WINDOW_ID") != nullptr ||
                       std::getenv("ALACRITTY_SOCKET") != nullptr;
+  // GNU screen says itself by STY; TERM=screen outside tmux is screen too (tmux,
+  // which also names itself so, erases in colour).
+  options.eraseInColour = std::getenv("STY") == nullptr &&
+                          !(startsWith(std::getenv("TERM"), "screen") && std::getenv("TMUX") == nullptr);
   return options;
 }
 
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions options)
     : options_(options),
       tty_(inputFd, outputFd),
-      renderer_(RenderStyle{options.colours, options.linuxConsole}),
+      renderer_(RenderStyle{options.colours, options.linuxConsole, options.eraseInColour}),
       locks_(inputFd) {
   // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
   // typing digits again, synchronized output ended, autowrap on again, the

@@ -24,6 +24,7 @@ struct TerminalOptions {
   ColourMode colours = ColourMode::ansi16;  // from COLORTERM and TERM
   bool linuxConsole = false;  // TERM=linux
   bool alacritty = false;     // keypad Enter comes as a line feed in application keypad mode
+  bool eraseInColour = true;  // false under GNU screen, which erases in the default colours
   static TerminalOptions fromEnvironment();
 };
 

@@ -42,6 +42,7 @@ TerminalOptions TerminalOptions::fromEnvironment() {
                       std::getenv("ALACRITTY_SOCKET") != nullptr;
   // GNU screen says itself by STY; TERM=screen outside tmux is screen too (tmux,
   // which also names itself so, erases in colour).
+  options.charset = charsetForLocale();
   options.eraseInColour = std::getenv("STY") == nullptr &&
                           !(startsWith(std::getenv("TERM"), "screen") && std::getenv("TMUX") == nullptr);
   return options;
@@ -50,7 +51,7 @@ TerminalOptions TerminalOptions::fromEnvironment() {
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions options)
     : options_(options),
       tty_(inputFd, outputFd),
-      renderer_(RenderStyle{options.colours, options.linuxConsole, options.eraseInColour}),
+      renderer_(RenderStyle{options.colours, options.linuxConsole, options.eraseInColour, options.charset}),
       locks_(inputFd) {
   // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
   // typing digits again, synchronized output ended, autowrap on again, the
@@ -59,6 +60,11 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
   restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(keypadNumeric) +
                  "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
                  std::string(options.linuxConsole ? "" : cursorColourReset) + "\x1b[?25h";
+  // G0 back to ASCII, where the line-drawing set was in use.
+  if (options.charset) {
+    restoreText_ += lineDrawingOff;
+    typed_ = std::make_unique<TypedText>(options.charset->codeset());
+  }
   tty_.setRestoreText(restoreText_);
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
@@ -106,7 +112,9 @@ void TerminalPlatform::handleEvents() {
 
 void TerminalPlatform::askForGraphics() {
   graphicsAsked_ = true;
-  if (options_.linuxConsole) return;
+  // In a set other than UTF-8 the picture stays in cells: the image's bottom
+  // row is written in UTF-8.
+  if (options_.linuxConsole || options_.charset) return;
   const GraphicsAnswers answers =
       askTerminal(tty_.inputFd(), tty_.outputFd(), replies_, graphicsAnswerWait,
                   [this](std::string_view typed) { decoder_.feed(typed, steadyMicros()); });
@@ -162,16 +170,20 @@ void TerminalPlatform::readInput() {
     const ssize_t n = ::read(tty_.inputFd(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    decoder_.feed(replies_.filter(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros()),
+    decoder_.feed(typedText(replies_.filter(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros())),
                   steadyMicros());
     if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
   if (const std::string stale = replies_.releaseStale(steadyMicros()); !stale.empty()) {
-    decoder_.feed(stale, steadyMicros());
+    decoder_.feed(typedText(stale), steadyMicros());
   }
   decoder_.expire(steadyMicros());
   while (const auto key = decoder_.takeKey()) keys_.push(*key);
   notePen();
+}
+
+std::string TerminalPlatform::typedText(std::string_view bytes) {
+  return typed_ ? typed_->toUtf8(bytes) : std::string(bytes);
 }
 
 std::optional<Key> TerminalPlatform::takeKey() {

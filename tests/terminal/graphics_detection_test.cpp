@@ -82,6 +82,20 @@ TEST(ReplyFilter, TheStartOfAnAnswerWaitsOnlyBrieflyForTheRest) {
   EXPECT_TRUE(filter.answers().sixel);
 }
 
+// Found by the fuzz target: a read that ended right after an answer's Esc
+// gave the Esc and the rest of the answer as keys.
+TEST(ReplyFilter, WhileAnswersAreAwaitedAnAnswerCutOffAfterItsEscIsStillTakenOut) {
+  ReplyFilter filter;
+  filter.awaitAnswers(true);
+  EXPECT_EQ(filter.filter("k\x1b", 1'000'000), "k");
+  EXPECT_EQ(filter.filter("[?62;4c", 1'000'000), "");
+  EXPECT_TRUE(filter.answers().sixel);
+  // The device attributes come last: a lone Esc after them is a key at once.
+  EXPECT_EQ(filter.filter("\x1b", 1'000'000), "\x1b");
+  ReplyFilter idle;
+  EXPECT_EQ(idle.filter("\x1b", 1'000'000), "\x1b") << "nothing awaited: the Esc key is not held";
+}
+
 TEST(GraphicsSupport, KittyIsPreferredAndACellSizeIsNeeded) {
   GraphicsAnswers both;
   both.sixel = both.kitty = true;

@@ -147,7 +147,13 @@ std::string GraphicsScreen::lastRowCells() {
     // Each cell placed on its own, so that a glyph drawn wide moves nothing.
     if (out.empty()) out += "\x1b[0;97;40m";
     out += "\x1b[" + std::to_string(gridRows) + ";" + std::to_string(column) + "H";
-    appendUtf8(out, glyph);
+    if (!charset_) {
+      appendUtf8(out, glyph);
+    } else if (const auto encoded = charset_->encode(glyph); encoded.lineDrawing) {
+      out += std::string(lineDrawingOn) + encoded.byte + std::string(lineDrawingOff);
+    } else {
+      out += encoded.byte;
+    }
     lastRow_[column - 1] = glyph;
   }
   return out;

@@ -112,13 +112,12 @@ void TerminalPlatform::handleEvents() {
 
 void TerminalPlatform::askForGraphics() {
   graphicsAsked_ = true;
-  // In a set other than UTF-8 the picture stays in cells: the image's bottom
-  // row is written in UTF-8.
-  if (options_.linuxConsole || options_.charset) return;
+  if (options_.linuxConsole) return;
   const GraphicsAnswers answers =
       askTerminal(tty_.inputFd(), tty_.outputFd(), replies_, graphicsAnswerWait,
                   [this](std::string_view typed) { decoder_.feed(typed, steadyMicros()); });
   graphics_ = GraphicsScreen(supportFrom(answers, size_.columns, size_.rows));
+  graphics_.setCharset(options_.charset);
   // A terminal that misread a question may have moved anything.
   renderer_.invalidate();
   if (graphics_.active()) tty_.setRestoreText(restoreText_ + graphics_.handBack());

@@ -40,9 +40,9 @@ TerminalOptions TerminalOptions::fromEnvironment() {
   options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
   options.alacritty = startsWith(std::getenv("TERM"), "alacritty") || std::getenv("ALACRITTY_WINDOW_ID") != nullptr ||
                       std::getenv("ALACRITTY_SOCKET") != nullptr;
+  options.charset = charsetForLocale();
   // GNU screen says itself by STY; TERM=screen outside tmux is screen too (tmux,
   // which also names itself so, erases in colour).
-  options.charset = charsetForLocale();
   options.eraseInColour = std::getenv("STY") == nullptr &&
                           !(startsWith(std::getenv("TERM"), "screen") && std::getenv("TMUX") == nullptr);
   return options;

@@ -59,17 +59,22 @@ TEST(RealTerminals, PegsolInRxvtUnicodeLeavesItsClosingNoticeAndNoStrayCharacter
   }
   XDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  TempDir dir;
-  const std::string screenFile = dir.path() + "/screen.txt";
-  const pid_t urxvt = display.start(
-      {"urxvt", "-geometry", "80x25", "-perl-lib", std::string(TESTS_DIR) + "/terminal/urxvt", "-pe", "screen_text",
-       "-e", PEGSOL_PROGRAM},
-      {"URXVT_SCREEN_FILE=" + screenFile, "URXVT_TYPE_WHEN=Press ESCape to Exit", "URXVT_TYPE_KEYS=\x1b",
-       "LC_ALL=C.UTF-8"});
-  ASSERT_TRUE(display.waitForEnd(urxvt, std::chrono::seconds(60))) << "pegsol did not end in urxvt";
-  const std::string screen = readFile(screenFile);
-  ASSERT_NE(screen.find("Distribution Encouraged!"), std::string::npos) << "the closing notice stays:\n" << screen;
-  expectNoStrayText(screen);
+  // As it comes (the cursor's colour is left alone there), and told to call
+  // itself xterm, as some set it up (the cursor's colour set and reset).
+  for (const char* termName : {"rxvt-unicode-256color", "xterm-256color"}) {
+    SCOPED_TRACE(termName);
+    TempDir dir;
+    const std::string screenFile = dir.path() + "/screen.txt";
+    const pid_t urxvt = display.start({"urxvt", "-geometry", "80x25", "-tn", termName, "-perl-lib",
+                                       std::string(TESTS_DIR) + "/terminal/urxvt", "-pe", "screen_text", "-e",
+                                       PEGSOL_PROGRAM},
+                                      {"URXVT_SCREEN_FILE=" + screenFile, "URXVT_TYPE_WHEN=Press ESCape to Exit",
+                                       "URXVT_TYPE_KEYS=\x1b", "LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(display.waitForEnd(urxvt, std::chrono::seconds(60))) << "pegsol did not end in urxvt";
+    const std::string screen = readFile(screenFile);
+    ASSERT_NE(screen.find("Distribution Encouraged!"), std::string::npos) << "the closing notice stays:\n" << screen;
+    expectNoStrayText(screen);
+  }
 }
 
 TEST(RealTerminals, ABreakInXtermLeavesBreakAndNoStrayCharacter) {

@@ -138,7 +138,10 @@ TEST(TerminalKinds, OnlyGnuScreenIsTakenForATerminalThatErasesInItsOwnColours) {
     setenv("TERM", c.term, 1);
     c.sty ? setenv("STY", c.sty, 1) : unsetenv("STY");
     c.tmux ? setenv("TMUX", c.tmux, 1) : unsetenv("TMUX");
-    EXPECT_EQ(console::platform::terminal::TerminalOptions::fromEnvironment().eraseInColour, c.eraseInColour);
+    const auto options = console::platform::terminal::TerminalOptions::fromEnvironment();
+    EXPECT_EQ(options.eraseInColour, c.eraseInColour);
+    // rxvt-unicode cannot set its own cursor colour back: it is left alone there.
+    EXPECT_EQ(options.cursorColour, std::string(c.term).rfind("rxvt", 0) != 0);
   }
   unsetenv("STY");
   unsetenv("TMUX");

@@ -23,7 +23,7 @@ constexpr std::string_view keypadNumeric = "\x1b>";
 // colour of the cell under it, black on the games' black cells. Ended by BEL,
 // which every terminal reads: rxvt-unicode takes ESC \ after a number alone as
 // the end of the number and shows the backslash.
-constexpr std::string_view cursorColour = "\x1b]12;rgb:aa/aa/aa\x07";
+constexpr std::string_view greyCursor = "\x1b]12;rgb:aa/aa/aa\x07";
 constexpr std::string_view cursorColourReset = "\x1b]112\x07";
 // How long a terminal may take to answer whether it shows images, once.
 constexpr Micros graphicsAnswerWait = 100'000;
@@ -40,6 +40,9 @@ TerminalOptions TerminalOptions::fromEnvironment() {
   options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
   options.alacritty = startsWith(std::getenv("TERM"), "alacritty") || std::getenv("ALACRITTY_WINDOW_ID") != nullptr ||
                       std::getenv("ALACRITTY_SOCKET") != nullptr;
+  // The Linux console has no cursor colour to set; rxvt-unicode cannot set its
+  // own back (it has no reset), and draws its cursor in the cell's colours anyway.
+  options.cursorColour = !startsWith(std::getenv("TERM"), "rxvt");
   options.charset = charsetForLocale();
   // GNU screen says itself by STY; TERM=screen outside tmux is screen too (tmux,
   // which also names itself so, erases in colour).
@@ -53,13 +56,13 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
       tty_(inputFd, outputFd),
       renderer_(RenderStyle{options.colours, options.linuxConsole, options.eraseInColour, options.charset}),
       locks_(inputFd) {
+  options_.cursorColour = options.cursorColour && !options.linuxConsole;
   // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
   // typing digits again, synchronized output ended, autowrap on again, the
-  // cursor's own shape and colour back and the cursor shown. The Linux console
-  // has no cursor colour to set.
+  // cursor's own shape and colour back and the cursor shown.
   restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(keypadNumeric) +
                  "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
-                 std::string(options.linuxConsole ? "" : cursorColourReset) + "\x1b[?25h";
+                 std::string(options_.cursorColour ? cursorColourReset : "") + "\x1b[?25h";
   // G0 back to ASCII, where the line-drawing set was in use.
   if (options.charset) {
     restoreText_ += lineDrawingOff;
@@ -69,7 +72,7 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
   // Alt sends Esc before the key; the cursor is hidden while the program runs.
-  std::string start = "\x1b[?1036h\x1b[?25l" + std::string(options.linuxConsole ? "" : cursorColour);
+  std::string start = "\x1b[?1036h\x1b[?25l" + std::string(options_.cursorColour ? greyCursor : "");
   if (tooSmall()) {
     // Ask once for room for the whole screen; terminals that can will resize.
     start += "\x1b[8;" + std::to_string(std::max(size_.rows, pictureRows)) + ";" +
@@ -99,7 +102,7 @@ void TerminalPlatform::handleEvents() {
   if (!events.resized && !events.resumed) return;
   if (events.resumed) {
     // Back from a stop: the terminal may show anything now.
-    std::string again = "\x1b[?1036h" + std::string(options_.linuxConsole ? "" : cursorColour);
+    std::string again = "\x1b[?1036h" + std::string(options_.cursorColour ? greyCursor : "");
     if (mouseTracked_) again += mouseOn;
     if (keypadOwn_) again += keypadApplication;
     write(again);

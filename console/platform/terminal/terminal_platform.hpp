@@ -27,6 +27,7 @@ struct TerminalOptions {
   bool linuxConsole = false;  // TERM=linux
   bool alacritty = false;     // keypad Enter comes as a line feed in application keypad mode
   bool eraseInColour = true;  // false under GNU screen, which erases in the default colours
+  bool cursorColour = true;   // the cursor shown in the PC's grey
   std::shared_ptr<const LocaleCharset> charset = nullptr;  // the locale's, where it is not UTF-8
   static TerminalOptions fromEnvironment();
 };

@@ -121,6 +121,15 @@ TEST(LocaleCharset, EveryCodeShowsInALatin1TerminalWithoutAUtf8Byte) {
   EXPECT_EQ(vt.rowText(21), "\u2500q");
 }
 
+TEST(LocaleCharset, KeysTypedInTheSetAreReadAsUtf8EvenSplitAcrossReads) {
+  TypedText latin1("ISO-8859-1");
+  EXPECT_EQ(latin1.toUtf8("caf\xE9 \x1b[A"), "caf\u00E9 \x1b[A") << "escape sequences pass as they are";
+  TypedText japanese("EUC-JP");
+  EXPECT_EQ(japanese.toUtf8("a\xA4"), "a") << "the rest of the character is awaited";
+  EXPECT_EQ(japanese.toUtf8("\xA2" "b"), "\u3042b");
+  EXPECT_EQ(japanese.toUtf8("\xFF\xFF" "c"), "c") << "what the set cannot read is dropped";
+}
+
 // A locale of ISO-8859-1, made for the test where the system has none.
 class Latin1Locale {
  public:

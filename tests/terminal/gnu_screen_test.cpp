@@ -21,17 +21,38 @@ using terminal_testing::PtyChild;
 
 constexpr int blue = 4;  // the terminal's palette index for the PC's blue
 
+// A screen session of its own (its sockets in a temporary folder), ended
+// however the test ends: screen would otherwise go on detached.
+class ScreenSession {
+ public:
+  ScreenSession() {
+    char dir[] = "/tmp/gnu-screen-XXXXXX";
+    base_ = mkdtemp(dir);
+    mkdir(sockets().c_str(), 0700);
+    std::ofstream(config()) << "startup_message off\nvbell off\n";
+  }
+  ~ScreenSession() {
+    quit();
+    std::filesystem::remove_all(base_);
+  }
+  std::string sockets() const { return base_ + "/sockets"; }
+  std::string config() const { return base_ + "/screenrc"; }
+  const std::string& home() const { return base_; }
+  bool quit() const {
+    return std::system(("SCREENDIR=" + sockets() + " screen -S pegsol-test -X quit >/dev/null 2>&1").c_str()) == 0;
+  }
+
+ private:
+  std::string base_;
+};
+
 TEST(GnuScreen, PegsolsBlueTitleScreenIsBlueInEveryCell) {
   if (!onPath("screen")) GTEST_SKIP() << "screen is not installed (scripts/install-deps test installs it)";
-  char dir[] = "/tmp/gnu-screen-XXXXXX";
-  const std::string base = mkdtemp(dir);
-  const std::string sockets = base + "/sockets", config = base + "/screenrc";
-  mkdir(sockets.c_str(), 0700);
-  std::ofstream(config) << "startup_message off\nvbell off\n";
-  PtyChild child([&] {
-    setenv("SCREENDIR", sockets.c_str(), 1);
-    setenv("HOME", base.c_str(), 1);  // no screenrc of the user's
-    execlp("screen", "screen", "-U", "-c", config.c_str(), "-S", "pegsol-test", PEGSOL_PROGRAM,
+  const ScreenSession session;
+  PtyChild child([&session] {
+    setenv("SCREENDIR", session.sockets().c_str(), 1);
+    setenv("HOME", session.home().c_str(), 1);  // no screenrc of the user's
+    execlp("screen", "screen", "-U", "-c", session.config().c_str(), "-S", "pegsol-test", PEGSOL_PROGRAM,
            static_cast<char*>(nullptr));
     return 127;
   });
@@ -52,11 +73,9 @@ TEST(GnuScreen, PegsolsBlueTitleScreenIsBlueInEveryCell) {
   }
   EXPECT_EQ(notBlue, 0) << "cells not blue, the first at " << first;
   EXPECT_EQ(child.screen().cell(24, 1).glyph, U' ');
-  const std::string quit = "SCREENDIR=" + sockets + " screen -S pegsol-test -X quit";
-  EXPECT_EQ(std::system(quit.c_str()), 0);
+  EXPECT_TRUE(session.quit());
   const int status = child.waitForEnd();
   EXPECT_TRUE(WIFEXITED(status));
-  std::filesystem::remove_all(base);
 }
 
 }  // namespace

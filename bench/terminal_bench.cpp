@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "console/console.hpp"
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/local_clock.hpp"
+#include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/terminal_colours.hpp"
@@ -479,6 +481,57 @@ void RouletteGraphics(benchmark::State& state, GraphicsWay way, CellSize cell) {
   state.counters["changed_frames"] = static_cast<double>(last - first + 1);
 }
 
+// --- Terminal kinds: erasing in colour, GNU screen (no erase in colour), ISO-8859-1 ---
+
+struct KindBytes {
+  std::vector<std::size_t> firstFrames;  // the screens of comparison(), in its order
+  std::size_t play = 0;                  // the maze play's frames
+};
+
+RenderStyle styleOfKind(int kind) {
+  RenderStyle style;
+  if (kind == 1) style.eraseInColour = false;
+  if (kind == 2) style.charset = std::make_shared<const LocaleCharset>("ISO-8859-1");
+  return style;
+}
+
+const KindBytes& kindBytes(int kind) {
+  static std::map<int, KindBytes> done;
+  if (auto found = done.find(kind); found != done.end()) return found->second;
+  using bench_screens::firstScreen;
+  std::vector<bench_screens::KeptFrame> screens = {firstScreen(roulette::runRoulette),
+                                                   firstScreen(mazechase::runMazeGame),
+                                                   firstScreen(capquiz::runCapquiz), firstScreen(pegsol::runPegsol)};
+  const bench_screens::MazePlay play = bench_screens::mazePlay(400);
+  screens.push_back(*play.maze);
+  KindBytes k;
+  for (const auto& frame : screens) {
+    ScreenRenderer renderer(styleOfKind(kind));
+    k.firstFrames.push_back(renderer.render(composePicture(frame.frame, PixelStyle::braille), true, {80, 25}).size());
+  }
+  ScreenRenderer renderer(styleOfKind(kind));
+  renderer.render(composePicture(play.maze->frame, PixelStyle::braille), true, {80, 25});
+  for (const auto& step : play.steps) {
+    k.play += renderer.render(composePicture(step.frame, PixelStyle::braille), true, {80, 25}).size();
+  }
+  return done.emplace(kind, std::move(k)).first->second;
+}
+
+void FirstFrameByTerminal(benchmark::State& state, int kind, std::size_t screen) {
+  const KindBytes& k = kindBytes(kind);
+  for (auto _ : state) benchmark::DoNotOptimize(k.firstFrames.data());
+  state.counters["bytes"] = static_cast<double>(k.firstFrames[screen]);
+  state.counters["ratio_to_erasing"] =
+      static_cast<double>(k.firstFrames[screen]) / static_cast<double>(kindBytes(0).firstFrames[screen]);
+}
+
+void MazePlayByTerminal(benchmark::State& state, int kind) {
+  const KindBytes& k = kindBytes(kind);
+  for (auto _ : state) benchmark::DoNotOptimize(k.firstFrames.data());
+  state.counters["bytes"] = static_cast<double>(k.play);
+  state.counters["ratio_to_erasing"] = static_cast<double>(k.play) / static_cast<double>(kindBytes(0).play);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -503,6 +556,16 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark((std::string("MazePlayPerCellBesideNcurses/") + modeName).c_str(),
                                  MazePlayPerCellBesideNcurses, mode)
+        ->Iterations(1);
+  }
+  const char* kinds[] = {"erasing", "gnu_screen", "latin1"};
+  for (int kind = 0; kind < 3; ++kind) {
+    for (std::size_t i = 0; i < std::size(screens); ++i) {
+      benchmark::RegisterBenchmark((std::string("FirstFrameByTerminal/") + kinds[kind] + "/" + screens[i]).c_str(),
+                                   FirstFrameByTerminal, kind, i)
+          ->Iterations(1);
+    }
+    benchmark::RegisterBenchmark((std::string("MazePlayByTerminal/") + kinds[kind]).c_str(), MazePlayByTerminal, kind)
         ->Iterations(1);
   }
   benchmark::Initialize(&argc, argv);

@@ -8,6 +8,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/terminal/terminal_platform.hpp"
+#include "platform/terminal/terminfo_entry.hpp"
 
 namespace console {
 
@@ -15,6 +16,13 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform() {
   const char* name = program_invocation_short_name;
   if (!isatty(STDIN_FILENO)) {
     std::fprintf(stderr, "%s: standard input is not a terminal; start it from a terminal\n", name);
+    std::exit(2);
+  }
+  // A terminal that cannot place the cursor (an editor's shell buffer, a serial
+  // log) would show the screen's codes as text: nothing is written to it.
+  if (const auto reason = platform::terminal::notFullScreenReason(std::getenv("TERM"))) {
+    std::fprintf(stderr, "%s: needs a full-screen terminal (%s); start it in one such as xterm\n", name,
+                 reason->c_str());
     std::exit(2);
   }
   // Output goes to the terminal even when standard output is redirected.

@@ -16,6 +16,7 @@
 #include "platform/terminal/terminal_platform.hpp"
 #include "pseudo_terminal.hpp"
 #include "support/clock_waits.hpp"
+#include "virtual_terminal.hpp"
 
 namespace {
 
@@ -80,6 +81,20 @@ TEST(ReplyFilter, TheStartOfAnAnswerWaitsOnlyBrieflyForTheRest) {
   EXPECT_EQ(filter.filter("\x1b[?62;", 9'000'000), "");
   EXPECT_EQ(filter.filter("4c", 9'001'000), "");
   EXPECT_TRUE(filter.answers().sixel);
+}
+
+// Found by the fuzz target: a read that ended right after an answer's Esc
+// gave the Esc and the rest of the answer as keys.
+TEST(ReplyFilter, WhileAnswersAreAwaitedAnAnswerCutOffAfterItsEscIsStillTakenOut) {
+  ReplyFilter filter;
+  filter.awaitAnswers(true);
+  EXPECT_EQ(filter.filter("k\x1b", 1'000'000), "k");
+  EXPECT_EQ(filter.filter("[?62;4c", 1'000'000), "");
+  EXPECT_TRUE(filter.answers().sixel);
+  // The device attributes come last: a lone Esc after them is a key at once.
+  EXPECT_EQ(filter.filter("\x1b", 1'000'000), "\x1b");
+  ReplyFilter idle;
+  EXPECT_EQ(idle.filter("\x1b", 1'000'000), "\x1b") << "nothing awaited: the Esc key is not held";
 }
 
 TEST(GraphicsSupport, KittyIsPreferredAndACellSizeIsNeeded) {
@@ -244,6 +259,49 @@ TEST(GraphicsDetection, AResizeOrAResumeLeavesNoImageBehindAndShowsThePictureAga
     const std::size_t again = written.find("\x1b_Ga=T", removed);
     ASSERT_NE(again, std::string::npos) << "the picture sent again";
     EXPECT_LT(cleared, again) << "the cells under it cleared first";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C at an entry while the picture is an image: whatever the terminal does
+// with its images at the end, "*Break*" and the picture stay, in cells.
+TEST(GraphicsDetection, ABreakWhileThePictureIsAnImageLeavesBreakAndThePicture) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    const char* image;
+  };
+  const Case cases[] = {
+      {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;4c", "\x1b_Ga=T"},
+      {"sixel", "\x1b[4;500;800t\x1b[?63;1;4c", "\x1bP0;1;0q"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pty pty;
+    int exitCode = -1;
+    AnsweringTerminal terminal(pty, c.answer + "\x03", std::chrono::milliseconds(0));
+    {
+      Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
+      exitCode = con.run([](Console& g) {
+        g.setScreenMode(ScreenMode::graphics);
+        g.drawLine(0, 0, 639, 0);
+        g.locate(10, 1);
+        g.inputLine("Bet? ");
+      });
+    }
+    const std::string written = terminal.finish();
+    EXPECT_NE(exitCode, 0);
+    const std::size_t image = written.find(c.image);
+    ASSERT_NE(image, std::string::npos) << "the picture was an image";
+    terminal_testing::VirtualTerminal screen;
+    screen.feed(written);
+    EXPECT_EQ(screen.rowText(10), "Bet? *Break*");
+    // The line along the top, in braille's top dots.
+    EXPECT_EQ(screen.cell(1, 1).glyph, U'\u2809');
+    EXPECT_EQ(screen.cell(1, 80).glyph, U'\u2809');
   }
 }
 

@@ -222,3 +222,24 @@ TEST(GraphicsScreen, OnA25RowTerminalSixelShowsTheBottomRowInCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphicsScreen, InALocaleThatIsNotUtf8TheBottomRowsCellsAreInItsSet) {
+  const CellSize cell{8, 17};
+  GraphicsScreen screen(GraphicsSupport{ImageProtocol::sixel, cell});
+  screen.setCharset(std::make_shared<const LocaleCharset>("ISO-8859-1"));
+  SurfaceFrame s;
+  s.line(0, 15, 195);
+  s.text[24 * 80 + 10] = static_cast<std::int16_t>(130);  // é
+  s.text[24 * 80 + 11] = static_cast<std::int16_t>(205);  // ═
+  s.cursor = false;
+  screen.setFrame(s.frame());
+  const std::string bytes = screen.render(true, 25);
+  EXPECT_NE(bytes.find("\x1b[25;1H."), std::string::npos) << "braille's stand-in: two dots lit";
+  EXPECT_NE(bytes.find("\x1b[25;11H\xE9"), std::string::npos);
+  EXPECT_NE(bytes.find("\x1b[25;12H\x1b(0q\x1b(B"), std::string::npos);
+  EXPECT_EQ(bytes.find("\u2812"), std::string::npos) << "no UTF-8";
+}
+
+}  // namespace

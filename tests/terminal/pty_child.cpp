@@ -1,6 +1,7 @@
 #include "pty_child.hpp"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -76,6 +77,12 @@ PtyChild::PtyChild(const std::function<int()>& body, int rows, int columns, bool
     dup2(slave_, 1);
     ::close(master_);
     ::close(slave_);
+    // What a terminal like this one tells its programs: an xterm-compatible
+    // terminal reading UTF-8, no multiplexer between; a test may say otherwise.
+    setenv("TERM", "xterm", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("STY");
+    unsetenv("TMUX");
     const int code = body();
     std::_Exit(code);
   }

@@ -564,3 +564,71 @@ TEST(ScreenRenderer, LinuxConsoleShapesTheCursorItsOwnWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every erase in the bytes, and whether the colours were the terminal's own
+// (SGR 0, nothing set since) when it came: a terminal without background
+// colour erase shows the same only where they were.
+std::vector<std::string> coloredErases(const std::string& out) {
+  std::vector<std::string> found;
+  bool ownColours = true;
+  for (std::size_t at = 0; (at = out.find("\x1b[", at)) != std::string::npos; at += 2) {
+    std::size_t end = at + 2;
+    while (end < out.size() && (std::isdigit(static_cast<unsigned char>(out[end])) || out[end] == ';' ||
+                                out[end] == '?' || out[end] == ' '))
+      ++end;
+    if (end >= out.size()) break;
+    const std::string params = out.substr(at + 2, end - at - 2);
+    const char final = out[end];
+    if (final == 'm') ownColours = params.empty() || params == "0";
+    if ((final == 'J' || final == 'K' || final == 'X') && !ownColours) found.push_back(params + final);
+  }
+  return found;
+}
+
+TEST(ScreenRenderer, WithoutBackgroundColourEraseEveryBlankIsWrittenInItsColours) {
+  RenderStyle noErase;
+  noErase.eraseInColour = false;
+  TextScreen s;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) s.put(row, column, ' ', 0x1E);  // yellow on blue
+  }
+  s.text(3, 5, "HELLO", 0x1E);
+  for (int column = 41; column <= 80; ++column) s.put(10, column, ' ', 0x40);
+  VirtualTerminal vt;
+  ScreenRenderer renderer(noErase);
+  const std::string whole = renderer.render(s.picture(), true, fullSize);
+  vt.feed(whole);
+  EXPECT_SHOWS(vt, s, true);
+  EXPECT_EQ(coloredErases(whole), std::vector<std::string>{});
+  EXPECT_NE(whole.find(std::string(40, ' ')), std::string::npos) << "the blanks as spaces";
+
+  // Later frames blank cells by writing them too.
+  for (int column = 11; column <= 80; ++column) s.put(12, column, ' ', 0x70);
+  const std::string blanked = renderer.render(s.picture(), true, fullSize);
+  vt.feed(blanked);
+  EXPECT_SHOWS(vt, s, true);
+  EXPECT_EQ(coloredErases(blanked), std::vector<std::string>{});
+
+  // The margins of a 40-column screen in the border colour.
+  TextScreen narrow;
+  narrow.width = 40;
+  narrow.border = 2;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 40; ++column) narrow.put(row, column, ' ', 0x10);
+  }
+  const std::string centred = renderer.render(narrow.picture(), true, fullSize);
+  vt.feed(centred);
+  EXPECT_SHOWS(vt, narrow, true, 20);
+  EXPECT_EQ(coloredErases(centred), std::vector<std::string>{});
+  for (int row = 1; row <= 25; ++row) {
+    for (int column : {1, 20, 61, 80}) EXPECT_EQ(vt.cell(row, column).background, 2) << row << "," << column;
+  }
+
+  // Terminals that erase in colour keep the shorter frames.
+  ScreenRenderer erasing;
+  EXPECT_LT(erasing.render(s.picture(), true, fullSize).size() * 4, whole.size());
+}
+
+}  // namespace

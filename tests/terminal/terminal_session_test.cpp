@@ -70,7 +70,7 @@ std::string sttySettings(const termios& t) {
 }
 
 constexpr std::string_view cursorColourSet = "\x1b]12;";
-constexpr std::string_view cursorColourReset = "\x1b]112\x1b\\";
+constexpr std::string_view cursorColourReset = "\x1b]112\x07";
 
 void expectHandedBack(PtyChild& child, std::string_view lastScreen = "READY") {
   const termios now = child.modes(), before = child.modesBefore();
@@ -100,7 +100,7 @@ TEST(TerminalSession, ANormalEndLeavesTheScreenAndTheCursorWhereTheConsoleHadIt)
   }));
   ASSERT_TRUE(child.waitFor("READY"));
   EXPECT_FALSE(child.screen().cursorVisible()) << "hidden while the program runs";
-  EXPECT_EQ(child.output().find(cursorColourSet), child.output().find("\x1b]12;rgb:aa/aa/aa\x1b\\"))
+  EXPECT_EQ(child.output().find(cursorColourSet), child.output().find("\x1b]12;rgb:aa/aa/aa\x07"))
       << "the cursor in the PC's light grey";
   EXPECT_EQ(child.output().find(cursorColourReset), std::string::npos);
   EXPECT_NE(child.modes().c_lflag, child.modesBefore().c_lflag) << "raw while the program runs";

@@ -42,6 +42,12 @@ int VirtualTerminal::onBell(void* user) {
 }
 
 void VirtualTerminal::feed(std::string_view bytes) {
+  if (latin1_) {
+    std::string utf8;
+    for (const char byte : bytes) console::platform::terminal::appendUtf8(utf8, static_cast<unsigned char>(byte));
+    vterm_input_write(vt_, utf8.data(), utf8.size());
+    return;
+  }
   if (symbols_ == SymbolWidth::two) {
     feedWidened(bytes);
   } else {

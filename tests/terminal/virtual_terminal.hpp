@@ -32,6 +32,9 @@ class VirtualTerminal {
   VirtualTerminal& operator=(const VirtualTerminal&) = delete;
 
   void feed(std::string_view bytes);
+  // From now on bytes are read as ISO-8859-1, as a terminal in such a locale
+  // reads them (the line-drawing set still works).
+  void readLatin1() { latin1_ = true; }
   void resize(int rows, int columns);
   SeenCell cell(int row, int column) const;  // 1-based
   std::string rowText(int row) const;        // UTF-8, trailing blanks removed
@@ -63,6 +66,7 @@ class VirtualTerminal {
   SymbolWidth symbols_;
   std::string partial_;  // an unfinished UTF-8 sequence held for the next feed
   bool autowrap_ = true;
+  bool latin1_ = false;
 };
 
 }  // namespace terminal_testing

@@ -26,8 +26,8 @@ std::vector<int> numbers(std::string_view text) {
 }  // namespace
 
 int ReplyFilter::answerLength(std::string_view text) {
-  if (text.size() < 2) return 0;
-  if (text[0] != '\x1b') return 0;
+  if (text.empty() || text[0] != '\x1b') return 0;
+  if (text.size() < 2) return awaiting_ ? -1 : 0;
   if (text[1] == '_') {
     // ESC _ ... ESC \ is never a key; ESC _ G ... the kitty answer.
     const std::size_t end = text.find("\x1b\\", 2);
@@ -51,6 +51,7 @@ int ReplyFilter::answerLength(std::string_view text) {
   const std::vector<int> values = numbers(text.substr(start, i - start));
   if (question && text[i] == 'c') {
     answers_.attributesSeen = true;
+    awaiting_ = false;  // the last answer of all
     for (std::size_t k = 1; k < values.size(); ++k) answers_.sixel = answers_.sixel || values[k] == 4;
     return static_cast<int>(i + 1);
   }

@@ -38,6 +38,9 @@ class ReplyFilter {
   // What was held as the start of an answer and has waited too long for the rest.
   std::string releaseStale(std::int64_t now);
   const GraphicsAnswers& answers() const { return answers_; }
+  // While answers are awaited, an Esc that ends a read is held too: an answer
+  // cut off right after its Esc would otherwise reach the keys.
+  void awaitAnswers(bool on) { awaiting_ = on; }
 
  private:
   // Length of the answer at the start of text: > 0 complete, 0 none, -1 unfinished.
@@ -46,6 +49,7 @@ class ReplyFilter {
   GraphicsAnswers answers_;
   std::string held_;
   std::int64_t heldSince_ = 0;
+  bool awaiting_ = false;
 };
 
 }  // namespace console::platform::terminal

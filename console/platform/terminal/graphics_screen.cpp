@@ -57,6 +57,7 @@ GraphicsAnswers askTerminal(int inputFd, int outputFd, ReplyFilter& filter, Micr
     if (n <= 0) return filter.answers();
     query.remove_prefix(static_cast<std::size_t>(n));
   }
+  filter.awaitAnswers(true);
   const Micros deadline = steadyMicros() + timeout;
   while (!filter.answers().attributesSeen) {
     const Micros left = deadline - steadyMicros();
@@ -72,6 +73,7 @@ GraphicsAnswers askTerminal(int inputFd, int outputFd, ReplyFilter& filter, Micr
     const std::string rest = filter.filter(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros());
     if (!rest.empty()) keys(rest);
   }
+  filter.awaitAnswers(false);
   GraphicsAnswers answers = filter.answers();
   // Terminals that keep their size reports to themselves (xterm by default)
   // still give the text area's pixels with the window size.
@@ -145,7 +147,13 @@ std::string GraphicsScreen::lastRowCells() {
     // Each cell placed on its own, so that a glyph drawn wide moves nothing.
     if (out.empty()) out += "\x1b[0;97;40m";
     out += "\x1b[" + std::to_string(gridRows) + ";" + std::to_string(column) + "H";
-    appendUtf8(out, glyph);
+    if (!charset_) {
+      appendUtf8(out, glyph);
+    } else if (const auto encoded = charset_->encode(glyph); encoded.lineDrawing) {
+      out += std::string(lineDrawingOn) + encoded.byte + std::string(lineDrawingOff);
+    } else {
+      out += encoded.byte;
+    }
     lastRow_[column - 1] = glyph;
   }
   return out;

@@ -5,13 +5,16 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.hpp"
 #include "platform/terminal/graphics_image.hpp"
 #include "platform/terminal/graphics_replies.hpp"
+#include "platform/terminal/locale_charset.hpp"
 
 namespace console::platform::terminal {
 
@@ -36,6 +39,8 @@ class GraphicsScreen {
  public:
   explicit GraphicsScreen(GraphicsSupport support = {}) : support_(support) {}
   bool active() const { return support_.protocol != ImageProtocol::none; }
+  // The locale's set, where it is not UTF-8, for the cells of the bottom row.
+  void setCharset(std::shared_ptr<const LocaleCharset> charset) { charset_ = std::move(charset); }
 
   // Keeps a copy of the frame (graphics mode) to be shown.
   void setFrame(const DisplayFrame& frame);
@@ -58,6 +63,7 @@ class GraphicsScreen {
   std::string send(CellRect part, const std::vector<std::uint32_t>* shown = nullptr);
 
   GraphicsSupport support_;
+  std::shared_ptr<const LocaleCharset> charset_;
   bool whole_ = true;
   bool shown_ = false;
   std::vector<std::uint32_t> picture_;  // as last sent

@@ -77,8 +77,8 @@ void ScreenRenderer::appendColours(std::string& out, int foreground, int backgro
 }
 
 int ScreenRenderer::writeCost(const PictureCell& cell, int& foreground, int& background) const {
-  if (!widthIsCertain(cell.glyph)) return neverRewrite;
-  int cost = utf8Length(cell.glyph);
+  if (!widthCertain(cell.glyph)) return neverRewrite;
+  int cost = style_.charset ? 1 : utf8Length(cell.glyph);
   const bool setForeground = showsForeground(cell.glyph) && cell.foreground != foreground;
   const bool setBackground = cell.background != background;
   if (setForeground || setBackground) {
@@ -122,7 +122,7 @@ void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int ro
   appendColours(out, showsForeground(cell.glyph) ? cell.foreground : -1, cell.background);
   if (showsForeground(cell.glyph)) penForeground_ = cell.foreground;
   penBackground_ = cell.background;
-  appendUtf8(out, cell.glyph);
+  appendGlyph(out, cell.glyph);
   Shown& shown = shown_[(row - 1) * width_ + (column - 1)];
   shown.glyph = cell.glyph;
   shown.foreground = cell.foreground;
@@ -134,25 +134,52 @@ void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int ro
   const int terminalCol = column + offset_;
   if (terminalCol >= size_.columns) {
     cursorRow_ = cursorColumn_ = 0;
-  } else if (!widthIsCertain(cell.glyph)) {
+  } else if (!widthCertain(cell.glyph)) {
     cursorColumn_ = 0;
   } else {
     cursorColumn_ = terminalCol + 1;
   }
 }
 
+void ScreenRenderer::appendGlyph(std::string& out, char32_t glyph) {
+  if (!style_.charset) {
+    appendUtf8(out, glyph);
+    return;
+  }
+  const LocaleCharset::Encoded encoded = style_.charset->encode(glyph);
+  if (encoded.lineDrawing != lineDrawingShown_ && (encoded.lineDrawing || changedByLineDrawing(encoded.byte) ||
+                                                   static_cast<unsigned char>(encoded.byte) >= 0x80)) {
+    out += encoded.lineDrawing ? lineDrawingOn : lineDrawingOff;
+    lineDrawingShown_ = encoded.lineDrawing;
+  }
+  out += encoded.byte;
+}
+
 void ScreenRenderer::beginWhole(std::string& out, int background) {
   // Hide the cursor, reset the scrolling margins, clear in the colour of most
   // blanks, home. Autowrap off: a glyph in the last column, even one the
   // terminal draws two columns wide, then never wraps or scrolls the screen.
-  out += "\x1b[?2026h\x1b[?25l\x1b[?7l\x1b[0;" + backgroundCodes_[background] + "m\x1b[r\x1b[H\x1b[2J";
-  shown_.fill(Shown{U' ', 7, static_cast<std::uint8_t>(background)});
-  penForeground_ = -1;
-  penBackground_ = background;
+  out += "\x1b[?2026h\x1b[?25l\x1b[?7l";
+  if (style_.charset) {
+    out += lineDrawingOff;
+    lineDrawingShown_ = false;
+  }
+  if (!style_.eraseInColour) {
+    // The clear leaves the terminal's own colours: every cell is written.
+    out += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+    shown_.fill(Shown{});
+    penForeground_ = penBackground_ = -1;
+    border_ = -1;
+  } else {
+    out += "\x1b[0;" + backgroundCodes_[background] + "m\x1b[r\x1b[H\x1b[2J";
+    shown_.fill(Shown{U' ', 7, static_cast<std::uint8_t>(background)});
+    penForeground_ = -1;
+    penBackground_ = background;
+    border_ = background;  // the clear painted the margins too
+  }
   cursorRow_ = cursorColumn_ = 1;
   anchored_ = true;
   cursorVisible_ = 0;
-  border_ = background;  // the clear painted the margins too
 }
 
 void ScreenRenderer::drawMargins(std::string& out, int border) {
@@ -162,14 +189,18 @@ void ScreenRenderer::drawMargins(std::string& out, int border) {
   appendColours(out, -1, border);
   penBackground_ = border;
   for (int row = 1; row <= pictureRows; ++row) {
-    if (offset_ > 0) {
+    if (offset_ > 0 && !style_.eraseInColour) {
+      moveTo(out, row, 1);
+      out.append(static_cast<std::size_t>(offset_), ' ');
+      cursorColumn_ = offset_ + 1;
+    } else if (offset_ > 0) {
       // Erasing to the start of the line is shorter than that many spaces.
       moveTo(out, row, offset_);
       out += "\x1b[1K";
     }
     if (right > 0) {
       moveTo(out, row, offset_ + width_ + 1);
-      if (offset_ + width_ + right == size_.columns) {
+      if (offset_ + width_ + right == size_.columns && style_.eraseInColour) {
         out += "\x1b[K";
       } else {
         out.append(static_cast<std::size_t>(right), ' ');
@@ -183,7 +214,7 @@ void ScreenRenderer::drawMargins(std::string& out, int border) {
 
 int ScreenRenderer::eraseRun(std::string& out, int row, int from, const bool* changed, const PictureCell* wanted) {
   const PictureCell& first = wanted[from];
-  if (first.glyph != U' ') return from;
+  if (first.glyph != U' ' || !style_.eraseInColour) return from;
   int end = from, last = from, count = 0;
   for (int c = from; c <= width_ && wanted[c].glyph == U' ' && wanted[c].background == first.background; ++c) {
     end = c;
@@ -235,6 +266,10 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
   if (size.columns < pictureMaxColumns || size.rows < pictureRows) {
     if (!requestShown_ || !(size == size_) || picture.width != width_) {
       out += "\x1b[?25l\x1b[0m\x1b[r\x1b[H\x1b[2J";
+      if (style_.charset) {
+        out += lineDrawingOff;
+        lineDrawingShown_ = false;
+      }
       std::string text = sizeRequestText(pictureMaxColumns, pictureRows, size);
       const auto columns = static_cast<std::size_t>(std::max(size.columns, 1));
       // Too long for the row: what to do goes on the next.
@@ -296,7 +331,7 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
     // written again.
     for (int column = 1; column <= width_; ++column) {
       const char32_t shownGlyph = shown_[(row - 1) * width_ + (column - 1)].glyph;
-      if (!changed[column] || shownGlyph == 0 || widthIsCertain(shownGlyph)) continue;
+      if (!changed[column] || shownGlyph == 0 || widthCertain(shownGlyph)) continue;
       if (column < width_) changed[column + 1] = true;
       if (terminalColumn(column) == size_.columns && column > 1) changed[column - 1] = true;
     }

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "platform/terminal/cell_picture.hpp"
+#include "platform/terminal/locale_charset.hpp"
+#include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/terminal_colours.hpp"
 
 namespace console::platform::terminal {
@@ -21,6 +24,11 @@ struct TerminalSize {
 struct RenderStyle {
   ColourMode colours = ColourMode::ansi16;
   bool linuxConsole = false;  // the Linux virtual console's own cursor-shape sequence
+  // Whether an erase fills with the current background colour (bce). Where it
+  // does not (GNU screen), every blank is written as a space in its colours.
+  bool eraseInColour = true;
+  // The locale's character set where it is not UTF-8 (nothing: UTF-8).
+  std::shared_ptr<const LocaleCharset> charset = nullptr;
 };
 
 // The text asked for while the terminal is too small for the screen, with what to do.
@@ -59,6 +67,9 @@ class ScreenRenderer {
   };
 
   void beginWhole(std::string& out, int background);
+  // In a set of one byte a glyph, every glyph is one column wide.
+  bool widthCertain(char32_t glyph) const { return style_.charset || widthIsCertain(glyph); }
+  void appendGlyph(std::string& out, char32_t glyph);
   // Blanks from column `from` on, by one erase, where that is shorter than
   // writing them; returns the first column not dealt with, or `from`.
   int eraseRun(std::string& out, int row, int from, const bool* changed, const PictureCell* wanted);
@@ -86,6 +97,7 @@ class ScreenRenderer {
   int cursorVisible_ = -1;  // -1: not known
   int cursorShape_ = -1;
   int border_ = -1;  // the colour the margins show, -1: not drawn
+  bool lineDrawingShown_ = false;  // G0 is the line-drawing set
 };
 
 }  // namespace console::platform::terminal

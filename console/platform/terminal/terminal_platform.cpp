@@ -20,9 +20,11 @@ constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr std::string_view keypadApplication = "\x1b=";
 constexpr std::string_view keypadNumeric = "\x1b>";
 // The cursor in the PC's light grey: some terminals draw it in the foreground
-// colour of the cell under it, black on the games' black cells.
-constexpr std::string_view cursorColour = "\x1b]12;rgb:aa/aa/aa\x1b\\";
-constexpr std::string_view cursorColourReset = "\x1b]112\x1b\\";
+// colour of the cell under it, black on the games' black cells. Ended by BEL,
+// which every terminal reads: rxvt-unicode takes ESC \ after a number alone as
+// the end of the number and shows the backslash.
+constexpr std::string_view greyCursor = "\x1b]12;rgb:aa/aa/aa\x07";
+constexpr std::string_view cursorColourReset = "\x1b]112\x07";
 // How long a terminal may take to answer whether it shows images, once.
 constexpr Micros graphicsAnswerWait = 100'000;
 
@@ -38,26 +40,39 @@ TerminalOptions TerminalOptions::fromEnvironment() {
   options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
   options.alacritty = startsWith(std::getenv("TERM"), "alacritty") || std::getenv("ALACRITTY_WINDOW_ID") != nullptr ||
                       std::getenv("ALACRITTY_SOCKET") != nullptr;
+  // The Linux console has no cursor colour to set; rxvt-unicode cannot set its
+  // own back (it has no reset), and draws its cursor in the cell's colours anyway.
+  options.cursorColour = !startsWith(std::getenv("TERM"), "rxvt");
+  options.charset = charsetForLocale();
+  // GNU screen says itself by STY; TERM=screen outside tmux is screen too (tmux,
+  // which also names itself so, erases in colour).
+  options.eraseInColour = std::getenv("STY") == nullptr &&
+                          !(startsWith(std::getenv("TERM"), "screen") && std::getenv("TMUX") == nullptr);
   return options;
 }
 
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions options)
     : options_(options),
       tty_(inputFd, outputFd),
-      renderer_(RenderStyle{options.colours, options.linuxConsole}),
+      renderer_(RenderStyle{options.colours, options.linuxConsole, options.eraseInColour, options.charset}),
       locks_(inputFd) {
+  options_.cursorColour = options.cursorColour && !options.linuxConsole;
   // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
   // typing digits again, synchronized output ended, autowrap on again, the
-  // cursor's own shape and colour back and the cursor shown. The Linux console
-  // has no cursor colour to set.
+  // cursor's own shape and colour back and the cursor shown.
   restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(keypadNumeric) +
                  "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
-                 std::string(options.linuxConsole ? "" : cursorColourReset) + "\x1b[?25h";
+                 std::string(options_.cursorColour ? cursorColourReset : "") + "\x1b[?25h";
+  // G0 back to ASCII, where the line-drawing set was in use.
+  if (options.charset) {
+    restoreText_ += lineDrawingOff;
+    typed_ = std::make_unique<TypedText>(options.charset->codeset());
+  }
   tty_.setRestoreText(restoreText_);
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
   // Alt sends Esc before the key; the cursor is hidden while the program runs.
-  std::string start = "\x1b[?1036h\x1b[?25l" + std::string(options.linuxConsole ? "" : cursorColour);
+  std::string start = "\x1b[?1036h\x1b[?25l" + std::string(options_.cursorColour ? greyCursor : "");
   if (tooSmall()) {
     // Ask once for room for the whole screen; terminals that can will resize.
     start += "\x1b[8;" + std::to_string(std::max(size_.rows, pictureRows)) + ";" +
@@ -87,7 +102,7 @@ void TerminalPlatform::handleEvents() {
   if (!events.resized && !events.resumed) return;
   if (events.resumed) {
     // Back from a stop: the terminal may show anything now.
-    std::string again = "\x1b[?1036h" + std::string(options_.linuxConsole ? "" : cursorColour);
+    std::string again = "\x1b[?1036h" + std::string(options_.cursorColour ? greyCursor : "");
     if (mouseTracked_) again += mouseOn;
     if (keypadOwn_) again += keypadApplication;
     write(again);
@@ -105,6 +120,7 @@ void TerminalPlatform::askForGraphics() {
       askTerminal(tty_.inputFd(), tty_.outputFd(), replies_, graphicsAnswerWait,
                   [this](std::string_view typed) { decoder_.feed(typed, steadyMicros()); });
   graphics_ = GraphicsScreen(supportFrom(answers, size_.columns, size_.rows));
+  graphics_.setCharset(options_.charset);
   // A terminal that misread a question may have moved anything.
   renderer_.invalidate();
   if (graphics_.active()) tty_.setRestoreText(restoreText_ + graphics_.handBack());
@@ -112,6 +128,7 @@ void TerminalPlatform::askForGraphics() {
 
 void TerminalPlatform::show(Micros now) {
   shownBlinkOn_ = blinkPhaseOn(now);
+  noteSignalCursor();
   if (imageMode_ && size_.columns >= pictureMaxColumns && size_.rows >= pictureRows) {
     write(graphics_.render(shownBlinkOn_, size_.rows));
     imageShown_ = true;
@@ -123,12 +140,14 @@ void TerminalPlatform::show(Micros now) {
     renderer_.invalidate();
   }
   write(renderer_.render(picture_, shownBlinkOn_, size_));
-  // Where the cursor goes if a signal ends the program: below the console's
-  // cursor row, so that the shell's message does not overwrite the screen.
-  tty_.setCursorText("\x1b[0m" +
-                     ScreenRenderer::cursorPosition(picture_.cursorRow,
-                                                    renderer_.terminalColumn(picture_.cursorColumn)) +
-                     "\r\n");
+}
+
+void TerminalPlatform::noteSignalCursor() {
+  // Where the cursor goes if a signal ends the program: a new line below the
+  // whole screen (or below the request of a terminal too small), so that the
+  // shell's message and prompt leave all of it in view.
+  tty_.setCursorText(tooSmall() ? "\x1b[0m\r\n"
+                                : "\x1b[0m" + ScreenRenderer::cursorPosition(pictureRows, 1) + "\r\n");
 }
 
 void TerminalPlatform::present(const DisplayFrame& frame) {
@@ -153,16 +172,20 @@ void TerminalPlatform::readInput() {
     const ssize_t n = ::read(tty_.inputFd(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    decoder_.feed(replies_.filter(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros()),
+    decoder_.feed(typedText(replies_.filter(std::string_view(buffer, static_cast<std::size_t>(n)), steadyMicros())),
                   steadyMicros());
     if (static_cast<std::size_t>(n) < sizeof buffer) break;
   }
   if (const std::string stale = replies_.releaseStale(steadyMicros()); !stale.empty()) {
-    decoder_.feed(stale, steadyMicros());
+    decoder_.feed(typedText(stale), steadyMicros());
   }
   decoder_.expire(steadyMicros());
   while (const auto key = decoder_.takeKey()) keys_.push(*key);
   notePen();
+}
+
+std::string TerminalPlatform::typedText(std::string_view bytes) {
+  return typed_ ? typed_->toUtf8(bytes) : std::string(bytes);
 }
 
 std::optional<Key> TerminalPlatform::takeKey() {
@@ -201,6 +224,7 @@ void TerminalPlatform::holdWhileTooSmall() {
   if (!tooSmall() || finished_ || holding_) return;
   holding_ = true;
   write(renderer_.render(picture_, true, size_));  // the request, where it is not on show yet
+  noteSignalCursor();
   while (tooSmall() && !keys_.contains(Key{3, 0})) {
     timespec timeout{};
     timespec* limit = nullptr;  // nothing to do until something happens
@@ -215,6 +239,7 @@ void TerminalPlatform::holdWhileTooSmall() {
     if (tty_.eventsPending() || (fds[1].revents & POLLIN)) {
       handleEvents();  // redrawn: the request for the new size, or the whole screen once it fits
       if (tooSmall()) write(renderer_.render(picture_, true, size_));
+      noteSignalCursor();
     }
     readInput();
   }
@@ -264,6 +289,13 @@ void TerminalPlatform::finish(int) {
   // small for it, the rows and columns that fit are left instead of the request.
   if (havePicture_ && tooSmall()) {
     write(renderer_.renderFitting(picture_, size_));
+  } else if (imageShown_) {
+    // Terminals drop their images at the end, or the hand-back deletes them: the
+    // last picture stays in cells, its text ("*Break*") as text.
+    write(graphics_.leave());
+    imageShown_ = false;
+    renderer_.invalidate();
+    write(renderer_.render(picture_, true, size_));
   } else if (havePicture_ && !shownBlinkOn_ && picture_.hasBlinking()) {
     write(renderer_.render(picture_, true, size_));
   }

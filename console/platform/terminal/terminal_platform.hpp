@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/key_decoder.hpp"
+#include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/lock_keys.hpp"
 #include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/tty_session.hpp"
@@ -24,6 +26,9 @@ struct TerminalOptions {
   ColourMode colours = ColourMode::ansi16;  // from COLORTERM and TERM
   bool linuxConsole = false;  // TERM=linux
   bool alacritty = false;     // keypad Enter comes as a line feed in application keypad mode
+  bool eraseInColour = true;  // false under GNU screen, which erases in the default colours
+  bool cursorColour = true;   // the cursor shown in the PC's grey
+  std::shared_ptr<const LocaleCharset> charset = nullptr;  // the locale's, where it is not UTF-8
   static TerminalOptions fromEnvironment();
 };
 
@@ -71,9 +76,12 @@ class TerminalPlatform : public Platform {
   bool tooSmall() const { return size_.columns < pictureMaxColumns || size_.rows < pictureRows; }
   // Reads what the terminal has sent; the keys in it go into the key buffer.
   void readInput();
+  // What the terminal typed, as UTF-8 for the decoder.
+  std::string typedText(std::string_view bytes);
   [[noreturn]] void endAsHangUp();
   void handleEvents();
   void show(Micros now);
+  void noteSignalCursor();
   // On first entering the graphics mode: whether the terminal shows images.
   void askForGraphics();
   TerminalSize querySize() const;
@@ -86,6 +94,7 @@ class TerminalPlatform : public Platform {
   TtySession tty_;
   ScreenRenderer renderer_;
   KeyDecoder decoder_;
+  std::unique_ptr<TypedText> typed_;  // keys in the locale's set, where it is not UTF-8
   KeyBuffer keys_;
   std::string restoreText_;  // what hands the terminal back
   ReplyFilter replies_;  // the terminal's answers never reach the decoder

@@ -130,7 +130,9 @@ LocaleCharset::Encoded LocaleCharset::encode(char32_t glyph) const {
 
 std::shared_ptr<const LocaleCharset> charsetForLocale() {
   const std::string codeset = localeCodeset();
-  if (isUtf8(codeset)) return nullptr;
+  // The C locale's ASCII mostly means that no locale was chosen (a container, a
+  // login without LANG), in a terminal that speaks UTF-8: it is written as before.
+  if (isUtf8(codeset) || codeset == "ANSI_X3.4-1968") return nullptr;
   return std::make_shared<const LocaleCharset>(codeset);
 }
 

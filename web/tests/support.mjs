@@ -11,7 +11,10 @@ export const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '.
 export const site = process.env.WEB_SITE ?? path.join(top, 'build-web/site');
 export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
 
 // A plain static file server, as any web host would be.
 export async function serveSite() {

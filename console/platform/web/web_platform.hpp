@@ -12,6 +12,7 @@
 #include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
+#include "platform/window/picture_scaler.hpp"
 
 namespace console::platform::web {
 
@@ -43,6 +44,8 @@ class WebPlatform : public Platform {
   void pointer(int kind, double x, double y, double w, double h);
   // The 25 rows of the screen as text, one line each.
   std::string screenText() const;
+  // The canvas was laid out anew: the picture is drawn again at its size.
+  void canvasResized();
 
  private:
   void wait(Micros deadline, bool untilKey);
@@ -60,6 +63,11 @@ class WebPlatform : public Platform {
   bool shownBlinkOn_ = true;
   std::vector<std::uint32_t> shown_;  // the picture on the canvas
   std::vector<std::uint8_t> rgba_;
+  // A canvas narrower than the picture in device pixels shows it scaled by area,
+  // as the window does, rather than with columns dropped by the browser.
+  bool scaled_ = false;
+  window::PictureScaler scaler_;
+  std::vector<std::uint32_t> scaledPixels_;
   KeyBuffer keys_;
   std::uint8_t lockState_ = 0;
   bool finished_ = false;

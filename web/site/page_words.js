@@ -15,6 +15,7 @@ var pageWords = (function () {
   var words = {
     // The first screen is up: the loading line goes.
     shown: function () {
+      shownYet = true;
       if (message && !fixed) message.hidden = true;
     },
     loadFailed: function (why) {
@@ -30,6 +31,14 @@ var pageWords = (function () {
         '"python3 -m http.server"), and open the address it gives.', 'trouble');
     fixed = true;
   }
+  // Until the first screen, a failure anywhere (a fetch refused, the wasm not compiled) is a failed load.
+  var shownYet = false;
+  function failedBeforeShown(reason) {
+    if (shownYet) return;
+    words.loadFailed(String((reason && reason.message) || reason || 'unknown trouble'));
+  }
+  window.addEventListener('unhandledrejection', function (e) { failedBeforeShown(e.reason); });
+  window.addEventListener('error', function (e) { failedBeforeShown(e.error || e.message); });
   if (typeof Module === 'object') {
     Module.onAbort = function (what) {
       words.loadFailed(String(what || 'the program stopped'));

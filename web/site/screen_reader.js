@@ -12,6 +12,7 @@
   var lines = [];
   var announced = 0;
   var pending = null;
+  consolePage.announcements = 0;  // times the region was brought up to date
 
   function rowsNow() {
     return consoleScreenText().map(function (row) { return row.replace(/\s+$/, ''); });
@@ -30,7 +31,7 @@
       }
       if (lines[i].textContent !== text) lines[i].textContent = text;
     });
-    consolePage.announcements = (consolePage.announcements || 0) + 1;
+    consolePage.announcements += 1;
   }
 
   var viewPending = false;

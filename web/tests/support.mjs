@@ -16,12 +16,12 @@ const types = {
   '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// A plain static file server, as any web host would be.
-export async function serveSite() {
+// A plain static file server, as any web host would be; the built site, or another folder.
+export async function serveSite(folder = site) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
@@ -30,7 +30,12 @@ export async function serveSite() {
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  const close = () => {
+    const closed = new Promise((r) => server.close(r));
+    server.closeAllConnections?.();
+    return closed;
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 export async function launchBrowser() {

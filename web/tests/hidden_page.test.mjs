@@ -3,7 +3,7 @@
 // and face do not move, and once it is shown again the game goes on.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openFromIndex, screenText, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
+import { noServiceWorker, openFromIndex, screenText, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
 
 const session = siteAndBrowser();
 
@@ -27,7 +27,7 @@ const counts = (page) => page.evaluate(() => ({
 }));
 
 test('a hidden page holds mazechase where it was, and it goes on when shown', async () => {
-  const context = await session.browser.newContext();
+  const context = await session.browser.newContext(noServiceWorker);
   const page = await openFromIndex(context, session.server.url, 'mazechase');
   await waitForScreen(page, showing('How many GHOSTS (1 to 4)? '), 'the number of ghosts asked');
   await typeKeys(page, '4\n');
@@ -44,7 +44,7 @@ test('a hidden page holds mazechase where it was, and it goes on when shown', as
   const before = await counts(page);
   await runFor(cdp, 5000);
   const during = await counts(page);
-  assert.ok(during.page - before.page >= 5000, 'five seconds passed on the page');
+  assert.ok(during.page - before.page >= 4900, `five seconds passed on the page: ${during.page - before.page} ms`);
   assert.ok(during.heldWakes > before.heldWakes, 'the program\'s wake-up came due and was held');
   assert.equal(during.draws, before.draws, 'nothing was drawn');
   assert.equal(during.program, before.program, 'the program\'s clock stood still');

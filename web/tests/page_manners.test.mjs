@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { test } from 'node:test';
-import { openFromIndex, showing, site, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
+import { noServiceWorker, openFromIndex, showing, site, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
 
 const session = siteAndBrowser();
 
@@ -92,7 +92,7 @@ test('two copies of the site on one host keep a score table each', async () => {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const base = `http://127.0.0.1:${server.address().port}/`;
   try {
-    const context = await session.browser.newContext();
+    const context = await session.browser.newContext(noServiceWorker);
     const page = await openFromIndex(context, base + 'first/', 'mazechase');
     await waitForScreen(page, showing('How many GHOSTS (1 to 4)? '), 'the number of ghosts asked');
     await typeKeys(page, '4\n');

@@ -4,7 +4,7 @@
 // and a text view that shows the screen as text.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openFromIndex, screenText, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
+import { noServiceWorker, openFromIndex, screenText, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
 
 const session = siteAndBrowser();
 
@@ -50,7 +50,7 @@ test('the live region holds the screen\'s rows and touches only the rows that ch
 });
 
 test('in play the live region is brought up to date at most once a second', async () => {
-  const context = await session.browser.newContext();
+  const context = await session.browser.newContext(noServiceWorker);
   const page = await openFromIndex(context, session.server.url, 'mazechase');
   await waitForScreen(page, showing('How many GHOSTS (1 to 4)? '), 'the number of ghosts asked');
   await typeKeys(page, '4\n');

@@ -59,6 +59,10 @@ export function siteAndBrowser() {
   return session;
 }
 
+// For tests on Chromium's virtual time, which does not reach a service worker's
+// thread: a page served through the worker may then never finish loading.
+export const noServiceWorker = { serviceWorkers: 'block' };
+
 // Opens the list of games and follows the game's link.
 export async function openFromIndex(context, url, game) {
   const page = await context.newPage();

@@ -24,6 +24,7 @@ async function setVisibility(page, state) {
 
 const counts = (page) => page.evaluate(() => ({
   draws: consolePage.draws, heldWakes: consolePage.heldWakes, page: performance.now(), program: consolePage.programMillis(),
+  tones: consoleAudio.log.length, audio: consoleAudio.context?.state,
 }));
 
 test('a hidden page holds mazechase where it was, and it goes on when shown', async () => {
@@ -36,8 +37,10 @@ test('a hidden page holds mazechase where it was, and it goes on when shown', as
   const cdp = await context.newCDPSession(page);
   await runFor(cdp, 1000);
   const playing = await screenText(page);
+  const seen = await counts(page);
   await runFor(cdp, 1000);
   assert.notDeepEqual(await screenText(page), playing, 'the game moves while the page is seen');
+  assert.ok((await counts(page)).tones > seen.tones, 'and chirps as the face eats the dots');
 
   await setVisibility(page, 'hidden');
   const hidden = await screenText(page);
@@ -48,12 +51,15 @@ test('a hidden page holds mazechase where it was, and it goes on when shown', as
   assert.ok(during.heldWakes > before.heldWakes, 'the program\'s wake-up came due and was held');
   assert.equal(during.draws, before.draws, 'nothing was drawn');
   assert.equal(during.program, before.program, 'the program\'s clock stood still');
+  assert.equal(during.tones, before.tones, 'no tone was taken from the queue');
+  assert.equal(during.audio, 'suspended', 'the sound stopped where it was');
   assert.deepEqual(await screenText(page), hidden, 'nothing moved');
 
   await setVisibility(page, 'visible');
   await runFor(cdp, 1000);
   const shown = await counts(page);
   assert.ok(shown.draws > during.draws, 'drawn again once shown');
+  assert.equal(shown.audio, 'running');
   const ran = shown.program - during.program;
   assert.ok(ran >= 900 && ran <= 1100, `the program's clock went on from where it stood (${ran} ms for 1000)`);
   assert.notDeepEqual(await screenText(page), hidden, 'the game goes on');

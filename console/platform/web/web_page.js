@@ -337,7 +337,6 @@ var consolePage = (function () {
       if (!ready() || ended) return false;
       return press(code, key, 0);
     },
-    ended: function () { return ended; },
     // Whether the closing notice now takes a press as the way back to the list.
     noticeTakesKeys: function () { return ended && performance.now() - endedAt >= noticeGrace; },
     sleeps: 0,     // the program's sleeps, for measurements

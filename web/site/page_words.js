@@ -1,6 +1,7 @@
 // What the page says while the game cannot show itself: a line while it
 // loads (until its first screen), why it could not load, and for a page
-// opened as a file, that the folder has to be served.
+// opened as a file (a game's or the list of games), that the folder has to
+// be served.
 var pageWords = (function () {
   var message = document.getElementById('message');
   var fixed = false;
@@ -37,9 +38,9 @@ var pageWords = (function () {
     if (shownYet) return;
     words.loadFailed(String((reason && reason.message) || reason || 'unknown trouble'));
   }
-  window.addEventListener('unhandledrejection', function (e) { failedBeforeShown(e.reason); });
-  window.addEventListener('error', function (e) { failedBeforeShown(e.error || e.message); });
   if (typeof Module === 'object') {
+    window.addEventListener('unhandledrejection', function (e) { failedBeforeShown(e.reason); });
+    window.addEventListener('error', function (e) { failedBeforeShown(e.error || e.message); });
     Module.onAbort = function (what) {
       words.loadFailed(String(what || 'the program stopped'));
     };

@@ -45,6 +45,8 @@ test('a program that cannot be fetched is said, not a black page', async () => {
 test('a page opened as a file says to serve the folder', async () => {
   const context = await session.browser.newContext();
   const page = await context.newPage();
+  await page.goto('file://' + path.join(site, 'index.html'));
+  assert.match(await message(page).textContent(), /opened as a file.*\.\/play web/s);
   await page.goto('file://' + path.join(site, 'pegsol.html'));
   await message(page).waitFor({ state: 'visible' });
   const said = await message(page).textContent();

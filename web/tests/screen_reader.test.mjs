@@ -73,7 +73,7 @@ test('the canvas is described, the typing field labelled, and the text view show
   const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   const about = await page.locator('#screen').getAttribute('aria-describedby');
-  assert.match(await page.locator(`#${about}`).textContent(), /25 rows of 80 characters/);
+  assert.match(await page.locator(`#${about}`).textContent(), /25 rows of text/);
   const field = page.getByLabel('Typing for the game');
   assert.equal(await field.getAttribute('id'), 'typing');
   assert.equal(await field.getAttribute('aria-hidden'), null);

@@ -92,3 +92,25 @@ test('a phone on its side gets the largest 4:3 picture that fits its height', as
   assert.deepEqual([scrollWidth, scrollHeight], [844, 390]);
   await context.close();
 });
+
+test('the last screen is drawn again at the new size when the phone turns after the end', async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const page = await openFromIndex(context, server.url, 'pegsol');
+  await waitForScreen(page, showing('*** QUARN ***'), 'the title');
+  await page.keyboard.press('Escape');
+  await waitForScreen(page, showing('All rights reserved'), 'the closing notice');
+  const drawn = await page.evaluate(() => consolePage.draws);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForFunction((n) => consolePage.draws > n && document.getElementById('screen').width === 520, drawn);
+  // The notice's yellow title is on the canvas at its new size.
+  const yellow = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, Math.ceil(c.height / 25)).data;
+    let n = 0;
+    for (let i = 0; i < data.length; i += 4) if (data[i] > 160 && data[i + 1] > 160 && data[i + 2] < 120) ++n;
+    return n;
+  });
+  assert.ok(yellow > 50, `${yellow} yellow pixels in the first row`);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});

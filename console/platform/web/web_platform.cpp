@@ -17,11 +17,6 @@ namespace {
 
 constexpr int rows = 25;
 
-// Pixel rows first to last (exclusive) of the width x height picture changed.
-EM_JS(void, web_draw, (const std::uint8_t* rgba, int first, int last, int border, int width, int height),
-      { consolePage.draw(rgba, first, last, border, width, height); });
-EM_JS(int, web_canvas_device_width, (), { return consolePage.deviceWidth(); });
-EM_JS(int, web_canvas_device_height, (), { return consolePage.deviceHeight(); });
 EM_JS(void, web_bell, (), { consolePage.bell(); });
 EM_JS(void, web_finished, (), { consolePage.finished(); });
 // Whether the pointer is read as the light pen (a swipe is then no arrow key).
@@ -84,60 +79,10 @@ void WebPlatform::present(const DisplayFrame& frame) {
 }
 
 void WebPlatform::draw() {
-  const int deviceWidth = web_canvas_device_width();
-  const int deviceHeight = web_canvas_device_height();
-  const bool scale = deviceWidth > 0 && deviceHeight > 0 && deviceWidth < window::pictureWidth;
-  if (scale != scaled_ || (scale && (scaler_.area().width != deviceWidth || scaler_.area().height != deviceHeight))) {
-    scaled_ = scale;
-    if (scale) {
-      scaler_.setArea(window::WindowRect{0, 0, deviceWidth, deviceHeight});
-      scaledPixels_.assign(static_cast<std::size_t>(deviceWidth) * static_cast<std::size_t>(deviceHeight), 0);
-    }
-    shown_.clear();
-  }
-  std::vector<std::uint32_t> picture = window::composePicture(frame_, shownBlinkOn_);
-  // Only the pixel rows that changed go to the canvas.
-  const int width = window::pictureWidth;
-  int first = 0;
-  int last = window::pictureHeight;
-  if (shown_.size() == picture.size()) {
-    const auto rowSame = [&](int y) {
-      return std::memcmp(&picture[static_cast<std::size_t>(y * width)], &shown_[static_cast<std::size_t>(y * width)],
-                         static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0;
-    };
-    while (first < last && rowSame(first)) ++first;
-    while (last > first && rowSame(last - 1)) --last;
-  }
-  const std::uint32_t* pixels = picture.data();
-  int canvasWidth = width;
-  int canvasHeight = window::pictureHeight;
-  if (scaled_) {
-    canvasWidth = deviceWidth;
-    canvasHeight = deviceHeight;
-    window::WindowRect out{0, 0, 0, 0};
-    if (last > first) {
-      out = scaler_.draw(picture, window::PictureRect{0, first, width, last - first}, scaledPixels_.data(), deviceWidth);
-    }
-    first = out.y;
-    last = out.y + out.height;
-    pixels = scaledPixels_.data();
-  }
-  rgba_.resize(static_cast<std::size_t>(canvasWidth) * static_cast<std::size_t>(canvasHeight) * 4);
-  for (std::size_t i = static_cast<std::size_t>(first * canvasWidth); i < static_cast<std::size_t>(last * canvasWidth); ++i) {
-    const std::uint32_t argb = pixels[i];
-    rgba_[4 * i] = static_cast<std::uint8_t>(argb >> 16);
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(argb >> 8);
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(argb);
-    rgba_[4 * i + 3] = 0xFF;
-  }
-  shown_ = std::move(picture);
-  web_draw(rgba_.data(), first, last, static_cast<int>(window::pcColour(frame_.border) & 0xFFFFFF), canvasWidth,
-           canvasHeight);
+  painter_.paint(window::composePicture(frame_, shownBlinkOn_), window::pcColour(frame_.border) & 0xFFFFFF);
 }
 
-void WebPlatform::canvasResized() {
-  if (haveFrame_) draw();
-}
+void WebPlatform::canvasResized() { painter_.repaint(); }
 
 void WebPlatform::redrawIfDue(Micros now) {
   if (haveFrame_ && blinks_ && window::blinkPhaseOn(now) != shownBlinkOn_) {

@@ -12,7 +12,7 @@
 #include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
-#include "platform/window/picture_scaler.hpp"
+#include "platform/web/canvas_painter.hpp"
 
 namespace console::platform::web {
 
@@ -46,6 +46,8 @@ class WebPlatform : public Platform {
   std::string screenText() const;
   // The canvas was laid out anew: the picture is drawn again at its size.
   void canvasResized();
+  // The canvas's painter, which the page keeps once the program has ended.
+  CanvasPainter takePainter() { return std::move(painter_); }
 
  private:
   void wait(Micros deadline, bool untilKey);
@@ -61,13 +63,7 @@ class WebPlatform : public Platform {
   bool haveFrame_ = false;
   bool blinks_ = false;
   bool shownBlinkOn_ = true;
-  std::vector<std::uint32_t> shown_;  // the picture on the canvas
-  std::vector<std::uint8_t> rgba_;
-  // A canvas narrower than the picture in device pixels shows it scaled by area,
-  // as the window does, rather than with columns dropped by the browser.
-  bool scaled_ = false;
-  window::PictureScaler scaler_;
-  std::vector<std::uint32_t> scaledPixels_;
+  CanvasPainter painter_;
   KeyBuffer keys_;
   std::uint8_t lockState_ = 0;
   bool finished_ = false;

@@ -1,7 +1,8 @@
-// game_icon GAME OUTPUT.png [WORK_DIR]: plays GAME on the headless console up
+// game_icon GAME OUTPUT.png [WORK_DIR] [--size=N]: plays GAME on the headless console up
 // to the picture it is known by (the peg board, the maze, the wheel, the quiz
 // menu) and writes that part of the window's picture as a square PNG icon.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,7 @@ const std::vector<Scene>& scenes() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: game_icon GAME OUTPUT.png [WORK_DIR] [--whole]\n");
+    std::fprintf(stderr, "usage: game_icon GAME OUTPUT.png [WORK_DIR] [--whole | --size=N]\n");
     return 2;
   }
   const Scene* scene = nullptr;
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path workDir = argc > 3 ? argv[3] : ".";
   const bool whole = argc > 4 && std::strcmp(argv[4], "--whole") == 0;
+  // --size=N: an icon of N x N pixels (the web edition's manifest asks for several sizes).
+  const int size = argc > 4 && std::strncmp(argv[4], "--size=", 7) == 0 ? std::atoi(argv[4] + 7) : iconSize;
+  if (size < 16 || size > 1024) {
+    std::fprintf(stderr, "game_icon: an icon is 16 to 1024 pixels wide, not %s\n", argv[4] + 7);
+    return 2;
+  }
   std::filesystem::create_directories(workDir);
 
   auto taker = std::make_unique<PictureTaker>();
@@ -124,8 +131,8 @@ int main(int argc, char** argv) {
   }
   const std::string png =
       whole ? png_file::encodeRgb(window::pictureWidth, window::pictureHeight, picture)
-            : png_file::encodeRgb(iconSize, iconSize,
-                                  game_icon::iconFromPicture(picture, window::pictureWidth, scene->crop, iconSize));
+            : png_file::encodeRgb(size, size,
+                                  game_icon::iconFromPicture(picture, window::pictureWidth, scene->crop, size));
   std::ofstream out(argv[2], std::ios::binary);
   out << png;
   if (!out.flush()) {

@@ -96,4 +96,29 @@ TEST_F(GameIcon, EveryGameIsStoppedWhereItWaitsAndNeverGoesOn) {
   }
 }
 
+TEST_F(GameIcon, AnIconIsDrawnAtTheSizeAskedAndOnlyAtASizeAnIconCanHave) {
+  struct Case {
+    const char* size;
+    int exitCode;
+    int width;
+  };
+  for (const Case& c : {Case{"32", 0, 32}, Case{"512", 0, 512}, Case{"5", 2, 0}, Case{"4096", 2, 0}, Case{"x", 2, 0}}) {
+    const fs::path png = dir_ / (std::string("icon-") + c.size + ".png");
+    const std::string command = std::string("'") + GAME_ICON + "' pegsol '" + png.string() + "' '" +
+                                (dir_ / "work").string() + "' --size=" + c.size + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << command;
+    if (c.exitCode != 0) {
+      EXPECT_FALSE(fs::exists(png)) << command;
+      continue;
+    }
+    const Picture p = readPng(png);
+    EXPECT_EQ(p.width, c.width) << command;
+    EXPECT_EQ(p.height, c.width) << command;
+    // The peg board's holes and pegs, not one flat colour.
+    EXPECT_GT(std::set<std::uint32_t>(p.pixels.begin(), p.pixels.end()).size(), 2u) << command;
+  }
+}
+
 }  // namespace

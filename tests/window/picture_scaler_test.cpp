@@ -35,7 +35,9 @@ double modelChannel(const std::vector<std::uint32_t>& picture, const WindowRect&
 
 TEST(PictureScaler, EachWindowPixelIsTheAreaItCovers) {
   const auto picture = testPicture();
-  const WindowRect areas[] = {{0, 0, 960, 720}, {17, 9, 996, 747}, {0, 0, 1280, 960}, {3, 2, 1440, 1080}};
+  // Larger than the picture, and narrower than it (a phone's 390 or 320 pixels wide, down to 3 picture pixels a window pixel).
+  const WindowRect areas[] = {{0, 0, 960, 720}, {17, 9, 996, 747}, {0, 0, 1280, 960}, {3, 2, 1440, 1080},
+                              {0, 0, 359, 269}, {5, 4, 320, 240}, {1, 1, 213, 160}, {0, 0, 600, 199}};
   for (const WindowRect& area : areas) {
     SCOPED_TRACE(::testing::Message() << area.width << " x " << area.height);
     const int pitch = area.x + area.width + 5;
@@ -44,8 +46,10 @@ TEST(PictureScaler, EachWindowPixelIsTheAreaItCovers) {
     scaler.setArea(area);
     EXPECT_EQ(scaler.draw(picture, {0, 0, pictureWidth, pictureHeight}, window.data(), pitch), area);
     int worst = 0;
-    for (int wy = 0; wy < area.height; wy += 3) {
-      for (int wx = 0; wx < area.width; wx += 2) {
+    const int rowStep = area.width < pictureWidth ? 1 : 3;
+    const int columnStep = area.width < pictureWidth ? 1 : 2;
+    for (int wy = 0; wy < area.height; wy += rowStep) {
+      for (int wx = 0; wx < area.width; wx += columnStep) {
         const std::uint32_t got = window[static_cast<std::size_t>((area.y + wy) * pitch + area.x + wx)];
         for (int c = 0; c < 3; ++c) {
           const double want = modelChannel(picture, area, wx, wy, c);
@@ -63,26 +67,31 @@ TEST(PictureScaler, EachWindowPixelIsTheAreaItCovers) {
 
 TEST(PictureScaler, APartDrawsWhatTheWholeDrawsThereAndNothingElse) {
   const auto picture = testPicture();
-  const WindowRect area{10, 6, 996, 747};
-  const int pitch = 1024;
-  std::vector<std::uint32_t> whole(static_cast<std::size_t>(pitch) * 760, 0);
-  std::vector<std::uint32_t> part(whole.size(), 0);
-  PictureScaler scaler;
-  scaler.setArea(area);
-  scaler.draw(picture, {0, 0, pictureWidth, pictureHeight}, whole.data(), pitch);
-  const PictureRect cell{8 * 33, 8 * 11, 16, 8};
-  const WindowRect drawn = scaler.draw(picture, cell, part.data(), pitch);
-  EXPECT_EQ(drawn, scaler.windowPart(cell));
-  // It covers every window pixel the cell reaches into, and no more.
-  EXPECT_EQ(drawn.x, area.x + static_cast<int>(std::floor(cell.x * 996 / 640.0)));
-  EXPECT_EQ(drawn.x + drawn.width, area.x + static_cast<int>(std::ceil((cell.x + cell.width) * 996 / 640.0)));
-  EXPECT_EQ(drawn.y, area.y + static_cast<int>(std::floor(cell.y * 747 / 200.0)));
-  EXPECT_EQ(drawn.y + drawn.height, area.y + static_cast<int>(std::ceil((cell.y + cell.height) * 747 / 200.0)));
-  for (int y = 0; y < 760; ++y) {
-    for (int x = 0; x < pitch; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * pitch + x);
-      const bool inside = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y && y < drawn.y + drawn.height;
-      ASSERT_EQ(part[i], inside ? whole[i] : 0u) << x << ", " << y;
+  const WindowRect areas[] = {{10, 6, 996, 747}, {2, 3, 359, 269}};
+  for (const WindowRect& area : areas) {
+    SCOPED_TRACE(::testing::Message() << area.width << " x " << area.height);
+    const int pitch = 1024;
+    std::vector<std::uint32_t> whole(static_cast<std::size_t>(pitch) * 760, 0);
+    std::vector<std::uint32_t> part(whole.size(), 0);
+    PictureScaler scaler;
+    scaler.setArea(area);
+    scaler.draw(picture, {0, 0, pictureWidth, pictureHeight}, whole.data(), pitch);
+    const PictureRect cell{8 * 33, 8 * 11, 16, 8};
+    const WindowRect drawn = scaler.draw(picture, cell, part.data(), pitch);
+    EXPECT_EQ(drawn, scaler.windowPart(cell));
+    // It covers every window pixel the cell reaches into, and no more.
+    const double sx = area.width / 640.0;
+    const double sy = area.height / 200.0;
+    EXPECT_EQ(drawn.x, area.x + static_cast<int>(std::floor(cell.x * sx)));
+    EXPECT_EQ(drawn.x + drawn.width, area.x + static_cast<int>(std::ceil((cell.x + cell.width) * sx)));
+    EXPECT_EQ(drawn.y, area.y + static_cast<int>(std::floor(cell.y * sy)));
+    EXPECT_EQ(drawn.y + drawn.height, area.y + static_cast<int>(std::ceil((cell.y + cell.height) * sy)));
+    for (int y = 0; y < 760; ++y) {
+      for (int x = 0; x < pitch; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * pitch + x);
+        const bool inside = x >= drawn.x && x < drawn.x + drawn.width && y >= drawn.y && y < drawn.y + drawn.height;
+        ASSERT_EQ(part[i], inside ? whole[i] : 0u) << x << ", " << y;
+      }
     }
   }
 }

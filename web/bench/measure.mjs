@@ -2,8 +2,10 @@
 // site served on 127.0.0.1, from the browser's own counters:
 //   node web/bench/measure.mjs        (after scripts/build-web and npm ci in web/)
 // - the first screen: from the start of the page's navigation to the last
-//   picture drawn before the screen's text stood still, for each game;
-// - the bytes each game page downloads (page, JS, wasm, style), as stored and gzip- or brotli-compressed;
+//   picture drawn before the screen's text stood still, for each game, from
+//   the server on a first visit and from the service worker's cache after one;
+// - the bytes each game page downloads (every file it fetches: page, scripts, wasm, style, manifest,
+//   icon), as stored and gzip- or brotli-compressed, and the whole site its service worker keeps;
 // - the tab's main-thread CPU (DevTools Performance.getMetrics TaskDuration) over 10 s while
 //   pegsol waits for a key on its title and at its "Move from" entry, capquiz at its menu, and
 //   while mazechase plays;
@@ -19,8 +21,7 @@ const seconds = Number(process.env.CPU_SECONDS ?? 10);
 const server = await serveSite();
 const browser = await launchBrowser();
 
-function bytes(game) {
-  const files = [`${game}.html`, `${game}.js`, `${game}.wasm`, 'style.css'];
+function bytes(files) {
   let raw = 0;
   let gzip = 0;
   let brotli = 0;
@@ -33,11 +34,38 @@ function bytes(game) {
   return { raw, gzip, brotli };
 }
 
-async function firstScreen(game) {
+// The site's files a page fetched, by their names in the site's folder.
+async function filesFetched(page) {
+  const urls = await page.evaluate(() => [location.href, ...performance.getEntriesByType('resource').map((e) => e.name)]);
+  const names = urls.filter((u) => u.startsWith(server.url)).map((u) => new URL(u).pathname.slice(1) || 'index.html');
+  return [...new Set(names)].filter((name) => fs.existsSync(path.join(site, name)));
+}
+
+// A phone's slow 4G, as Lighthouse takes it: 150 ms round trips, 1.6 Mbit/s down, 750 kbit/s up.
+const slow4g = { offline: false, latency: 150, downloadThroughput: (1638.4 * 1024) / 8, uploadThroughput: (750 * 1024) / 8 };
+
+async function firstScreen(game, fromCache, network) {
   const context = await browser.newContext();
   const page = await context.newPage();
+  if (network) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', network);
+  }
+  if (fromCache) {
+    // One visit, after which the service worker serves the site.
+    await page.goto(server.url + 'index.html');
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      if (!navigator.serviceWorker.controller) {
+        await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve));
+      }
+    });
+  }
   await page.goto(server.url + `${game}.html`);
-  // The screen's text stands still for a second; the cursor may go on blinking.
+  // Something on the screen (a slow network takes seconds), then its text stands still for a
+  // second; the cursor may go on blinking.
+  await waitForScreen(page, (rows) => rows.some((row) => row.trim() !== ''), 'a first screen', 60000);
   let last = '';
   let shownAt = 0;
   let stableSince = Date.now();
@@ -50,8 +78,9 @@ async function firstScreen(game) {
     }
     await new Promise((r) => setTimeout(r, 5));
   }
+  const files = await filesFetched(page);
   await context.close();
-  return shownAt;
+  return { shownAt, files };
 }
 
 async function cpuShare(context, page) {
@@ -140,13 +169,21 @@ async function keyToCanvas() {
   };
 }
 
-console.log('| game | first screen drawn after | bytes (page + JS + wasm + style) | gzip | brotli |');
-console.log('|---|---|---|---|---|');
+console.log('| game | first screen, first visit | from the cache | slow 4G, first visit | slow 4G, from the cache | bytes loaded (files) | gzip | brotli |');
+console.log('|---|---|---|---|---|---|---|---|');
 for (const game of games) {
-  const ms = await firstScreen(game);
-  const b = bytes(game);
-  console.log(`| ${game} | ${ms.toFixed(0)} ms | ${b.raw} | ${b.gzip} | ${b.brotli} |`);
+  const first = await firstScreen(game, false);
+  const cached = await firstScreen(game, true);
+  const slow = await firstScreen(game, false, slow4g);
+  const slowCached = await firstScreen(game, true, slow4g);
+  const b = bytes(first.files);
+  const ms = (m) => `${m.shownAt.toFixed(0)} ms`;
+  console.log(`| ${game} | ${ms(first)} | ${ms(cached)} | ${ms(slow)} | ${ms(slowCached)} | ${b.raw} (${first.files.length}) | ${b.gzip} | ${b.brotli} |`);
 }
+const siteFiles = fs.readdirSync(site, { recursive: true }).filter((name) => fs.statSync(path.join(site, name)).isFile());
+const whole = bytes(siteFiles);
+console.log(`\nthe whole site, which the service worker keeps after the first visit: ${siteFiles.length} files, ` +
+            `${whole.raw} bytes (gzip ${whole.gzip}, brotli ${whole.brotli})`);
 const idle = await idleCpu();
 console.log(`\npegsol waiting for a key on its title: ${idle.percent.toFixed(2)} % of a core (main thread, ${seconds} s, ${idle.wakes.toFixed(1)} wake-ups a second)`);
 for (const [label, game, keys, shown] of [

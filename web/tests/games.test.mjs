@@ -2,7 +2,7 @@
 // table kept over a reload, a capquiz quiz, and a roulette spin for two.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openFromIndex, screenText, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
+import { noServiceWorker, openFromIndex, screenText, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
 
 const session = siteAndBrowser();
 
@@ -13,7 +13,7 @@ async function runFast(context, page) {
 }
 
 test('mazechase played with the arrow keys to the end, the table kept over a reload', async () => {
-  const context = await session.browser.newContext();
+  const context = await session.browser.newContext(noServiceWorker);
   let page = await openFromIndex(context, session.server.url, 'mazechase');
   await waitForScreen(page, showing('How many GHOSTS (1 to 4)? '), 'the number of ghosts asked');
   await typeKeys(page, '4\n');

@@ -11,14 +11,17 @@ export const top = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '.
 export const site = process.env.WEB_SITE ?? path.join(top, 'build-web/site');
 export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css' };
+const types = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css',
+  '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
 
-// A plain static file server, as any web host would be.
-export async function serveSite() {
+// A plain static file server, as any web host would be; the built site, or another folder.
+export async function serveSite(folder = site) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
-    const file = path.join(site, path.normalize(name));
-    if (!file.startsWith(site) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
+    const file = path.join(folder, path.normalize(name));
+    if (!file.startsWith(folder) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404);
       response.end();
       return;
@@ -27,7 +30,12 @@ export async function serveSite() {
     fs.createReadStream(file).pipe(response);
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r)) };
+  const close = () => {
+    const closed = new Promise((r) => server.close(r));
+    server.closeAllConnections?.();
+    return closed;
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 export async function launchBrowser() {
@@ -50,6 +58,10 @@ export function siteAndBrowser() {
   });
   return session;
 }
+
+// For tests on Chromium's virtual time, which does not reach a service worker's
+// thread: a page served through the worker may then never finish loading.
+export const noServiceWorker = { serviceWorkers: 'block' };
 
 // Opens the list of games and follows the game's link.
 export async function openFromIndex(context, url, game) {

@@ -8,9 +8,11 @@ namespace console::platform::web {
 
 namespace {
 
-// Milliseconds since 1970 with the fraction the browser gives, and the local
-// time zone's offset from UTC in minutes at that moment.
-EM_JS(double, web_epoch_millis, (), { return performance.timeOrigin + performance.now(); });
+// The program's clock in milliseconds, which stands still while the page is
+// hidden; as milliseconds since 1970, with the fraction the browser gives;
+// and the local time zone's offset from UTC in minutes at that moment.
+EM_JS(double, web_program_millis, (), { return consolePage.programMillis(); });
+EM_JS(double, web_epoch_millis, (), { return performance.timeOrigin + consolePage.programMillis(); });
 EM_JS(int, web_zone_offset_minutes, (double millis), { return -new Date(millis).getTimezoneOffset(); });
 
 }  // namespace
@@ -28,7 +30,7 @@ Micros localMicros() {
   return utc + offset;
 }
 
-Micros steadyMicros() { return static_cast<Micros>(emscripten_get_now() * 1000.0); }
+Micros steadyMicros() { return static_cast<Micros>(web_program_millis() * 1000.0); }
 
 Micros runTimedWork(Micros localNow) {
   const Micros steady = steadyMicros();

@@ -7,9 +7,10 @@
 
 namespace console::platform::web {
 
-// The local time of day as the browser has it.
+// The local time of day as the browser has it, less the time the page was
+// hidden: the program's clock stands still while nobody sees it.
 Micros localMicros();
-// A steady clock, for pacing.
+// A steady clock, for pacing; it too stands still while the page is hidden.
 Micros steadyMicros();
 
 // Runs every clock hook whose tick has come (once, however many passed) and

@@ -1,6 +1,7 @@
 // The page side of the web console, run before the program starts: the
-// canvas, keys and pointer, the program's sleeps, Web Audio, and the score
-// file kept in the browser's storage. The program calls into consolePage and
+// canvas, keys and pointer, the program's sleeps and clock (which stand still
+// while the page is hidden), Web Audio, and the score file kept in the
+// browser's storage. The program calls into consolePage and
 // consoleAudio; the page's events call the program's web* entry points.
 
 // The score file's folder lives in IndexedDB, read before the program starts.
@@ -8,7 +9,9 @@
 // (emscripten's IDBFS), so a reload or a closed tab loses nothing.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
-  var folder = '/scores';
+  // One table per copy of the site: the folder the page is served from names it.
+  var site = location.pathname.replace(/[^/]*$/, '');
+  var folder = site === '/' ? '/scores' : '/scores' + site.replace(/\/$/, '').replace(/\//g, '|');
   FS.mkdir(folder);
   try {
     FS.mount(IDBFS, {}, folder);
@@ -98,6 +101,7 @@ var consoleAudio = {
 
 var consolePage = (function () {
   var canvas = document.getElementById('screen');
+  var borderArea = document.getElementById('border') || document.body;
   var typing = document.getElementById('typing');
   var status = document.getElementById('status');
   // Drawn by the CPU: a small picture changed often costs less there than on the GPU.
@@ -106,6 +110,43 @@ var consolePage = (function () {
   var sleeping = null;
   var ended = false;
   var borderColour = '#000000';
+  // The canvas's size in device pixels, as laid out; below 640 pixels wide
+  // the program draws the picture scaled to it.
+  var deviceSize = [0, 0];
+
+  // The program's clock: the page's, less the time it was hidden.
+  var hiddenSince = null;
+  var hiddenFor = 0;
+  function programMillis() { return (hiddenSince !== null ? hiddenSince : performance.now()) - hiddenFor; }
+  function hidden() { return document.visibilityState === 'hidden'; }
+  var audioHeld = false;
+  function noteVisibility() {
+    if (hidden() && hiddenSince === null) {
+      hiddenSince = performance.now();
+      var audio = consoleAudio.context;
+      audioHeld = !!audio && audio.state === 'running';
+      if (audioHeld) audio.suspend();
+    } else if (!hidden() && hiddenSince !== null) {
+      hiddenFor += performance.now() - hiddenSince;
+      hiddenSince = null;
+      if (audioHeld) consoleAudio.context.resume();
+      audioHeld = false;
+      wake();
+    }
+  }
+  document.addEventListener('visibilitychange', noteVisibility);
+  noteVisibility();
+
+  // The closing notice is ended only by a press made after it appeared: not
+  // by a key held from before, its repeats, or a second press of a doubled key.
+  var held = {};
+  var endedAt = 0;
+  var heldAtEnd = {};
+  var noticeGrace = 500;  // milliseconds in which a press still belongs to what came before
+  function noticeTakes(e) {
+    if (e.repeat || heldAtEnd[e.code]) return false;
+    return e.timeStamp - endedAt >= noticeGrace;
+  }
 
   function colour(rgb) { return '#' + ('00000' + rgb.toString(16)).slice(-6); }
   function ready() { return typeof Module._webKeyDown === 'function' && runtimeInitialized; }
@@ -135,18 +176,43 @@ var consolePage = (function () {
            (e.getModifierState && e.getModifierState('AltGraph') ? 32 : 0);
   }
 
+  // Zoom and the developer tools stay the browser's.
+  function browserKeeps(e) {
+    var zoom = ['Minus', 'Equal', 'Digit0', 'NumpadAdd', 'NumpadSubtract', 'Numpad0'];
+    if ((e.ctrlKey || e.metaKey) && !e.altKey && zoom.indexOf(e.code) >= 0) return true;
+    if (e.code === 'F12') return true;
+    return e.ctrlKey && e.shiftKey && ['KeyI', 'KeyJ', 'KeyC'].indexOf(e.code) >= 0;
+  }
+
+  // A key to the program, as the event gave it; whether it was a PC key.
+  function press(code, key, mods) {
+    writeInput([code, key]);
+    if (!Module._webKeyDown(mods)) return false;
+    page.keys += 1;
+    if (sleeping && sleeping.wakeOnKey) wake();
+    return true;
+  }
+
   function onKey(e) {
     consoleAudio.unlock();
+    var first = !held[e.code];
+    held[e.code] = true;
     if (ended) {
-      if (['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock'].indexOf(e.key) < 0) backToList();
+      if (['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock'].indexOf(e.key) >= 0) return;
+      if (noticeTakes(e) && first) {
+        backToList();
+      } else {
+        page.keysAtNotice += 1;
+      }
       return;
     }
-    if (!ready() || e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
-    writeInput([e.code || '', e.key || '']);
-    if (Module._webKeyDown(modifiers(e))) {
-      e.preventDefault();
-      if (sleeping && sleeping.wakeOnKey) wake();
-    }
+    if (!ready() || e.isComposing || e.key === 'Unidentified' || e.key === 'Process' || browserKeeps(e)) return;
+    if (press(e.code || '', e.key || '', modifiers(e))) e.preventDefault();
+  }
+
+  function onKeyUp(e) {
+    delete held[e.code];
+    delete heldAtEnd[e.code];
   }
 
   function onTyped() {
@@ -154,6 +220,7 @@ var consolePage = (function () {
     writeInput([typing.value]);
     typing.value = '';
     Module._webTextTyped();
+    page.keys += 1;
     if (sleeping && sleeping.wakeOnKey) wake();
   }
 
@@ -173,7 +240,11 @@ var consolePage = (function () {
       if (kind === 0) {
         consoleAudio.unlock();
         if (ended) {
-          backToList();
+          if (e.timeStamp - endedAt >= noticeGrace) {
+            backToList();
+          } else {
+            page.keysAtNotice += 1;
+          }
           return;
         }
         if (e.pointerType === 'mouse' && e.button !== 0) return;
@@ -189,6 +260,27 @@ var consolePage = (function () {
   }
 
   document.addEventListener('keydown', onKey);
+  document.addEventListener('keyup', onKeyUp);
+  window.addEventListener('blur', function () { held = {}; heldAtEnd = {}; });
+  // Leaving a game that is being played asks first.
+  window.addEventListener('beforeunload', function (e) {
+    if (!ended && ready() && page.keys > 0) {
+      e.preventDefault();
+      e.returnValue = '';
+    }
+  });
+  if (window.ResizeObserver) {
+    new ResizeObserver(function (entries) {
+      var entry = entries[entries.length - 1];
+      var box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+      var size = box ? [box.inlineSize, box.blockSize]
+                     : [Math.round(entry.contentRect.width * devicePixelRatio),
+                        Math.round(entry.contentRect.height * devicePixelRatio)];
+      if (size[0] <= 0 || size[1] <= 0) return;  // not shown (the text view)
+      deviceSize = size;
+      if (ready()) Module._webCanvasResized();
+    }).observe(canvas);
+  }
   canvas.addEventListener('pointerdown', onPointer(0));
   canvas.addEventListener('pointermove', onPointer(1));
   canvas.addEventListener('pointerup', onPointer(2));
@@ -208,28 +300,63 @@ var consolePage = (function () {
   var page = {
     draws: 0,      // pictures drawn, and when the last one was (for measurements)
     lastDraw: 0,
-    draw: function (rgba, first, last, border) {
+    keys: 0,       // PC keys handed to the program
+    keysAtNotice: 0,  // presses the closing notice let pass
+    heldWakes: 0,  // wake-ups that came due while the page was hidden, held until it shows
+    drawn: [],     // called after each picture
+    programMillis: programMillis,
+    penTracked: false,  // whether the pointer is the light pen now
+    // The canvas's size in device pixels: the width, then the height.
+    deviceWidth: function () { return deviceSize[0]; },
+    deviceHeight: function () { return deviceSize[1]; },
+    // Pixel rows first to last (exclusive) of a width x height picture changed.
+    draw: function (rgba, first, last, border, width, height) {
+      if (canvas.width !== width || canvas.height !== height) {
+        canvas.width = width;
+        canvas.height = height;
+        image = context2d.createImageData(width, height);
+      }
       if (last > first) {
-        image.data.set(HEAPU8.subarray(rgba + first * 640 * 4, rgba + last * 640 * 4), first * 640 * 4);
-        context2d.putImageData(image, 0, 0, 0, first, 640, last - first);
+        image.data.set(HEAPU8.subarray(rgba + first * width * 4, rgba + last * width * 4), first * width * 4);
+        context2d.putImageData(image, 0, 0, 0, first, width, last - first);
       }
       page.draws += 1;
       page.lastDraw = performance.now();
       borderColour = colour(border);
-      document.body.style.backgroundColor = borderColour;
+      borderArea.style.backgroundColor = borderColour;
+      page.drawn.slice().forEach(function (f) { f(); });
     },
-    // The bell flashes the border: white, or black round a white border.
+    // The bell flashes the border round the picture: white, or black round a white border.
     bell: function () {
-      document.body.style.backgroundColor = borderColour === '#ffffff' ? '#000000' : '#ffffff';
-      setTimeout(function () { document.body.style.backgroundColor = borderColour; }, 120);
+      borderArea.style.backgroundColor = borderColour === '#ffffff' ? '#000000' : '#ffffff';
+      setTimeout(function () { borderArea.style.backgroundColor = borderColour; }, 120);
     },
+    // A key pressed on the page's own controls (the arrow pad, a swipe), by its code and key value.
+    pressKey: function (code, key) {
+      consoleAudio.unlock();
+      if (!ready() || ended) return false;
+      return press(code, key, 0);
+    },
+    // Whether the closing notice now takes a press as the way back to the list.
+    noticeTakesKeys: function () { return ended && performance.now() - endedAt >= noticeGrace; },
     sleeps: 0,     // the program's sleeps, for measurements
     sleep: function (millis, wakeOnKey, wakeUp) {
       page.sleeps += 1;
-      sleeping = {wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: setTimeout(wake, millis)};
+      var s = {wakeOnKey: wakeOnKey, wakeUp: wakeUp, timer: 0};
+      // While the page is hidden the program's time stands still: the wake-up waits until it shows.
+      s.timer = setTimeout(function () {
+        if (hiddenSince === null) {
+          wake();
+        } else {
+          page.heldWakes += 1;
+        }
+      }, millis);
+      sleeping = s;
     },
     finished: function () {
       ended = true;
+      endedAt = performance.now();
+      heldAtEnd = Object.assign({}, held);
       document.title += ' (ended)';
       if (status) status.textContent = 'The program has ended: press a key or touch the screen for the list of games.';
     }

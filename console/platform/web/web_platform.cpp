@@ -17,11 +17,10 @@ namespace {
 
 constexpr int rows = 25;
 
-// Pixel rows first to last (exclusive) of the 640 x 200 picture changed.
-EM_JS(void, web_draw, (const std::uint8_t* rgba, int first, int last, int border),
-      { consolePage.draw(rgba, first, last, border); });
 EM_JS(void, web_bell, (), { consolePage.bell(); });
 EM_JS(void, web_finished, (), { consolePage.finished(); });
+// Whether the pointer is read as the light pen (a swipe is then no arrow key).
+EM_JS(void, web_pen_tracked, (int on), { consolePage.penTracked = !!on; });
 // Sleeps until the time is up or, when woken by input, a key arrives.
 EM_JS(void, web_wait, (double millis, int wakeOnKey), {
   Asyncify.handleSleep(function(wakeUp) { consolePage.sleep(millis, wakeOnKey, wakeUp); });
@@ -80,30 +79,10 @@ void WebPlatform::present(const DisplayFrame& frame) {
 }
 
 void WebPlatform::draw() {
-  std::vector<std::uint32_t> picture = window::composePicture(frame_, shownBlinkOn_);
-  // Only the pixel rows that changed go to the canvas.
-  const int width = window::pictureWidth;
-  int first = 0;
-  int last = window::pictureHeight;
-  if (shown_.size() == picture.size()) {
-    const auto rowSame = [&](int y) {
-      return std::memcmp(&picture[static_cast<std::size_t>(y * width)], &shown_[static_cast<std::size_t>(y * width)],
-                         static_cast<std::size_t>(width) * sizeof(std::uint32_t)) == 0;
-    };
-    while (first < last && rowSame(first)) ++first;
-    while (last > first && rowSame(last - 1)) --last;
-  }
-  rgba_.resize(picture.size() * 4);
-  for (std::size_t i = static_cast<std::size_t>(first * width); i < static_cast<std::size_t>(last * width); ++i) {
-    const std::uint32_t argb = picture[i];
-    rgba_[4 * i] = static_cast<std::uint8_t>(argb >> 16);
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(argb >> 8);
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(argb);
-    rgba_[4 * i + 3] = 0xFF;
-  }
-  shown_ = std::move(picture);
-  web_draw(rgba_.data(), first, last, static_cast<int>(window::pcColour(frame_.border) & 0xFFFFFF));
+  painter_.paint(window::composePicture(frame_, shownBlinkOn_), window::pcColour(frame_.border) & 0xFFFFFF);
 }
+
+void WebPlatform::canvasResized() { painter_.repaint(); }
 
 void WebPlatform::redrawIfDue(Micros now) {
   if (haveFrame_ && blinks_ && window::blinkPhaseOn(now) != shownBlinkOn_) {
@@ -159,6 +138,7 @@ void WebPlatform::pointer(int kind, double x, double y, double w, double h) {
 
 void WebPlatform::trackPen(bool on) {
   penTracked_ = on;
+  web_pen_tracked(on ? 1 : 0);
   pen_.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
+#include "platform/web/canvas_painter.hpp"
 
 namespace console::platform::web {
 
@@ -43,6 +44,10 @@ class WebPlatform : public Platform {
   void pointer(int kind, double x, double y, double w, double h);
   // The 25 rows of the screen as text, one line each.
   std::string screenText() const;
+  // The canvas was laid out anew: the picture is drawn again at its size.
+  void canvasResized();
+  // The canvas's painter, which the page keeps once the program has ended.
+  CanvasPainter takePainter() { return std::move(painter_); }
 
  private:
   void wait(Micros deadline, bool untilKey);
@@ -58,8 +63,7 @@ class WebPlatform : public Platform {
   bool haveFrame_ = false;
   bool blinks_ = false;
   bool shownBlinkOn_ = true;
-  std::vector<std::uint32_t> shown_;  // the picture on the canvas
-  std::vector<std::uint8_t> rgba_;
+  CanvasPainter painter_;
   KeyBuffer keys_;
   std::uint8_t lockState_ = 0;
   bool finished_ = false;

@@ -17,8 +17,9 @@ platform::web::WebPlatform* page = nullptr;
 // The page writes event strings here: no allocation on the stack of a program that is asleep.
 char inputBuffer[256];
 std::string screenTextBuffer;
-// The last screen's rows, kept for the page after the program has ended.
+// The last screen's rows and picture, kept for the page after the program has ended.
 std::string endedScreenText;
+platform::web::CanvasPainter endedPicture;
 
 }  // namespace
 
@@ -34,6 +35,7 @@ int runProgram(const std::function<void(Console&)>& program) {
     Console con(makeDefaultPlatform());
     exitCode = con.run(program);
     endedScreenText = page->screenText();
+    endedPicture = page->takePainter();
   }
   page = nullptr;
   return exitCode;
@@ -64,6 +66,14 @@ EMSCRIPTEN_KEEPALIVE void webTextTyped() {
 
 EMSCRIPTEN_KEEPALIVE void webPointer(int kind, double x, double y, double w, double h) {
   if (console::page != nullptr) console::page->pointer(kind, x, y, w, h);
+}
+
+EMSCRIPTEN_KEEPALIVE void webCanvasResized() {
+  if (console::page != nullptr) {
+    console::page->canvasResized();
+  } else {
+    console::endedPicture.repaint();
+  }
 }
 
 EMSCRIPTEN_KEEPALIVE const char* webScreenText() {

@@ -34,11 +34,71 @@ std::vector<PictureScaler::Tap> PictureScaler::taps(int pictureSize, int windowS
   return out;
 }
 
+std::vector<PictureScaler::Share> PictureScaler::shares(int pictureSize, int windowSize) {
+  std::vector<Share> out(static_cast<std::size_t>(windowSize));
+  const long long n = pictureSize;
+  const long long w = windowSize;
+  for (long long o = 0; o < w; ++o) {
+    // In units of 1/(n w): window pixel o spans o n to (o + 1) n, picture pixel p spans p w to (p + 1) w.
+    const long long from = o * n;
+    const long long to = (o + 1) * n;
+    Share& share = out[static_cast<std::size_t>(o)];
+    share.first = static_cast<int>(from / w);
+    unsigned given = 0;
+    for (long long p = from / w; p * w < to && p < n; ++p) {
+      const long long covered = std::min(to, (p + 1) * w) - std::max(from, p * w);
+      const bool last = (p + 1) * w >= to || p + 1 == n;
+      // The last share takes what rounding left, so that the weights make a whole.
+      const unsigned weight = last ? shareUnit - given : static_cast<unsigned>((covered * shareUnit + n / 2) / n);
+      share.weights.push_back(static_cast<std::uint16_t>(weight));
+      given += weight;
+    }
+  }
+  return out;
+}
+
 void PictureScaler::setArea(const WindowRect& area) {
-  if (area == area_ && !columns_.empty()) return;
+  if (area == area_ && (!columns_.empty() || !columnShares_.empty())) return;
   area_ = area;
-  columns_ = taps(pictureWidth, area.width);
-  rows_ = taps(pictureHeight, area.height);
+  shrunk_ = area.width < pictureWidth || area.height < pictureHeight;
+  if (shrunk_) {
+    columnShares_ = shares(pictureWidth, area.width);
+    rowShares_ = shares(pictureHeight, area.height);
+    columns_.clear();
+    rows_.clear();
+  } else {
+    columns_ = taps(pictureWidth, area.width);
+    rows_ = taps(pictureHeight, area.height);
+    columnShares_.clear();
+    rowShares_.clear();
+  }
+}
+
+void PictureScaler::drawShrunk(const std::vector<std::uint32_t>& picture, const WindowRect& out,
+                               std::uint32_t* window, int pitch) const {
+  const int left = out.x - area_.x;
+  for (int y = out.y - area_.y; y < out.y - area_.y + out.height; ++y) {
+    const Share& row = rowShares_[static_cast<std::size_t>(y)];
+    std::uint32_t* target = window + static_cast<std::ptrdiff_t>(area_.y + y) * pitch + area_.x + left;
+    for (int x = left; x < left + out.width; ++x) {
+      const Share& column = columnShares_[static_cast<std::size_t>(x)];
+      // Weights of 1/1024 on each axis: 1024 x 1024 x 255 fits 32 bits.
+      std::uint32_t red = 0, green = 0, blue = 0;
+      for (std::size_t r = 0; r < row.weights.size(); ++r) {
+        const std::uint32_t* line = &picture[static_cast<std::size_t>((row.first + static_cast<int>(r)) * pictureWidth)];
+        for (std::size_t c = 0; c < column.weights.size(); ++c) {
+          const std::uint32_t weight = std::uint32_t{row.weights[r]} * column.weights[c];
+          const std::uint32_t colour = line[column.first + static_cast<int>(c)];
+          red += ((colour >> 16) & 0xFF) * weight;
+          green += ((colour >> 8) & 0xFF) * weight;
+          blue += (colour & 0xFF) * weight;
+        }
+      }
+      constexpr std::uint32_t whole = shareUnit * shareUnit;
+      const auto channel = [](std::uint32_t sum) { return (sum + whole / 2) / whole; };
+      *target++ = 0xFF000000 | (channel(red) << 16) | (channel(green) << 8) | channel(blue);
+    }
+  }
 }
 
 WindowRect PictureScaler::windowPart(const PictureRect& part) const {
@@ -54,6 +114,10 @@ WindowRect PictureScaler::windowPart(const PictureRect& part) const {
 WindowRect PictureScaler::draw(const std::vector<std::uint32_t>& picture, const PictureRect& part,
                                std::uint32_t* window, int pitch) const {
   const WindowRect out = windowPart(part);
+  if (shrunk_) {
+    drawShrunk(picture, out, window, pitch);
+    return out;
+  }
   const int left = out.x - area_.x;
   for (int y = out.y - area_.y; y < out.y - area_.y + out.height; ++y) {
     const Tap& row = rows_[static_cast<std::size_t>(y)];

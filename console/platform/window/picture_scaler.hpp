@@ -1,7 +1,9 @@
 // The 640 x 200 picture scaled to its area in the window. Each window pixel
 // takes the colours of the picture pixels under it by how much of it each
 // covers: at any size every picture pixel looks as wide and as high as the
-// next, and an edge is at most one blended pixel wide.
+// next, and an edge is at most one blended pixel wide. Below one window pixel
+// per picture pixel a window pixel is the mean of all it covers, so no
+// column or row of the picture is ever left out.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +34,23 @@ class PictureScaler {
     unsigned weight = 256;
   };
   static std::vector<Tap> taps(int pictureSize, int windowSize);
+  // The same when a window pixel may cover more than two picture pixels:
+  // picture pixels first, first + 1, ... cover weights[i]/shareUnit of it.
+  static constexpr unsigned shareUnit = 1024;
+  struct Share {
+    int first = 0;
+    std::vector<std::uint16_t> weights;
+  };
+  static std::vector<Share> shares(int pictureSize, int windowSize);
+  void drawShrunk(const std::vector<std::uint32_t>& picture, const WindowRect& out, std::uint32_t* window,
+                  int pitch) const;
 
   WindowRect area_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
+  bool shrunk_ = false;  // narrower or lower than the picture: shares, not taps
+  std::vector<Share> columnShares_;
+  std::vector<Share> rowShares_;
 };
 
 }  // namespace console::platform::window

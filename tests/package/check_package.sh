@@ -127,7 +127,7 @@ field $window Depends | grep -q "$terminal (= $version)" || fail "$window does n
 # The terminal games depend on SDL2 only as long as one of their programs loads it.
 sdl_needed=no
 for g in $games; do
-  readelf -d "$root/usr/games/$g" | grep -q 'NEEDED.*libSDL2' && sdl_needed=yes
+  readelf -d "$root/usr/games/$g" | grep 'NEEDED.*libSDL2' >/dev/null && sdl_needed=yes
 done
 if [ $sdl_needed = no ] && [[ "$terminal_depends" == *" libsdl2-2.0-0 "* ]]; then
   fail "$terminal depends on SDL2 though none of its programs loads it"

@@ -24,7 +24,7 @@ foreach(game roulette mazechase capquiz pegsol)
     set(drawn ${CMAKE_BINARY_DIR}/icons/${game}-${size}.png)
     set(icon ${site}/icons/${game}-${size}.png)
     add_custom_command(OUTPUT ${icon}
-      COMMAND ${GAME_ICON} ${game} ${drawn} ${CMAKE_BINARY_DIR}/icons/work-${game} --size=${size}
+      COMMAND ${GAME_ICON} ${game} ${drawn} ${CMAKE_BINARY_DIR}/icons/work-${game} --size ${size}
       COMMAND ${PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/tools/repack_png.py ${drawn} ${icon}
       DEPENDS ${GAME_ICON} ${CMAKE_CURRENT_SOURCE_DIR}/tools/repack_png.py
       COMMENT "Drawing the ${size} pixel icon of ${game}")

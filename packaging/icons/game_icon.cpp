@@ -1,6 +1,8 @@
-// game_icon GAME OUTPUT.png [WORK_DIR] [--size=N]: plays GAME on the headless console up
-// to the picture it is known by (the peg board, the maze, the wheel, the quiz
-// menu) and writes that part of the window's picture as a square PNG icon.
+// game_icon GAME OUTPUT.png WORK_DIR (--size N | --screenshot | --whole): plays
+// GAME on the headless console up to the picture it is known by (the peg
+// board, the maze, the wheel, the quiz menu) and writes the game's emblem drawn
+// from it as an N x N icon, the picture as a 4:3 screen shot (640 x 480), or the
+// whole 640 x 200 picture.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,20 +14,21 @@
 
 #include "capquiz/capquiz.hpp"
 #include "console/console.hpp"
+#include "emblem.hpp"
 #include "icon_picture.hpp"
 #include "mazechase/game_flow.hpp"
+#include "mazechase/maze_game.hpp"
 #include "pegsol/pegsol.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/window/window_picture.hpp"
 #include "png_file.hpp"
 #include "roulette/roulette_game.hpp"
+#include "src/glyphs.hpp"
 
 namespace {
 
 namespace window = console::platform::window;
 using console::platform::DisplayFrame;
-
-constexpr int iconSize = 128;
 
 // A headless platform that keeps the last frame shown, pixels and all.
 class PictureTaker : public console::platform::HeadlessPlatform {
@@ -54,25 +57,66 @@ class PictureTaker : public console::platform::HeadlessPlatform {
 // (any other exception would end it as a fatal error, whose screen it would then show).
 struct PictureTaken : console::platform::RunStopped {};
 
+using game_icon::Box;
+using game_icon::Crop;
+using game_icon::Emblem;
+using game_icon::Image;
+using game_icon::Part;
+
+constexpr std::uint32_t white = 0xFFFFFF;
+
 struct Scene {
   const char* game;
   const char* keys;  // typed from the start; the picture is taken when the game waits for more
   std::function<void(console::Console&, const std::filesystem::path&)> run;
-  game_icon::Crop crop;
+  std::function<Emblem(const Image& picture)> emblem;  // the icon, from the picture
 };
 
+// The peg cross: the board's white pegs on black, its arms taken apart so
+// that nothing beside the board (the chart of hole numbers) comes along.
+Emblem pegCross(const Image& picture) {
+  const Part board{&picture, game_icon::squareAround(320, 80, 164), {0.06, 0.06, 0.88, 0.88}, {white}, 0};
+  return {0xFF000000u,
+          0.18,
+          {game_icon::partOf(board, Crop{240, board.crop.top, 160, board.crop.height}),
+           game_icon::partOf(board, Crop{148, 44, 344, 70})}};
+}
+
+// A ghost and a power pill, the maze's own glyphs, large.
+Emblem ghostAndPill(const Image&) {
+  static const Image ghost = game_icon::glyphImage(console::glyphRows(mazechase::firstGhostGlyph), 0xFFFFFFFFu);
+  static const Image pill = game_icon::glyphImage(console::glyphRows(15), 0xFFFFFFFFu);
+  return {0xFF000000u,
+          0.18,
+          {{&ghost, Crop{0, 0, 8, 8}, {0.08, 0.30, 0.60, 0.60}, {}, 0},
+           {&pill, Crop{0, 0, 8, 8}, {0.62, 0.10, 0.32, 0.32}, {}, 0}}};
+}
+
+// The wheel on a disc, its lines drawn wide enough to stay seen.
+Emblem wheel(const Image& picture) {
+  return {0xFF000000u, 0.5, {{&picture, game_icon::squareAround(150, 76, 98), {0.04, 0.04, 0.92, 0.92}, {white}, 1.2}}};
+}
+
+// The quiz's heading, its words one above the other: "U.S." large, then
+// "STATES &" and "CAPITALS", on the quiz's blue.
+Emblem quizHeading(const Image& picture) {
+  const auto word = [&](int firstColumn, int columns) { return Crop{firstColumn * 16, 0, columns * 16, 8}; };
+  return {0xFF0000AAu,
+          0.18,
+          {{&picture, word(9, 4), {0.08, 0.10, 0.84, 0.38}, {}, 0},
+           {&picture, word(14, 8), {0.06, 0.54, 0.88, 0.16}, {}, 0},
+           {&picture, word(23, 8), {0.06, 0.74, 0.88, 0.16}, {}, 0}}};
+}
+
 const std::vector<Scene>& scenes() {
-  using game_icon::squareAround;
   static const std::vector<Scene> all = {
-      {"pegsol", " ", [](console::Console& c, const std::filesystem::path&) { pegsol::runPegsol(c); },
-       squareAround(324, 84, 168)},
+      {"pegsol", " ", [](console::Console& c, const std::filesystem::path&) { pegsol::runPegsol(c); }, pegCross},
       {"mazechase", "4\r",
        [](console::Console& c, const std::filesystem::path& dir) { mazechase::runMazeGameAt(c, dir); },
-       squareAround(324, 100, 200)},
+       ghostAndPill},
       {"roulette", "1\r100\r", [](console::Console& c, const std::filesystem::path&) { roulette::runRoulette(c); },
-       squareAround(150, 75, 140)},
-      {"capquiz", "", [](console::Console& c, const std::filesystem::path&) { capquiz::runCapquiz(c); },
-       squareAround(300, 82, 165)},
+       wheel},
+      {"capquiz", "", [](console::Console& c, const std::filesystem::path&) { capquiz::runCapquiz(c); }, quizHeading},
   };
   return all;
 }
@@ -80,8 +124,9 @@ const std::vector<Scene>& scenes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: game_icon GAME OUTPUT.png [WORK_DIR] [--whole | --size=N]\n");
+  const char* usage = "usage: game_icon GAME OUTPUT.png WORK_DIR (--size N | --screenshot | --whole)\n";
+  if (argc < 5) {
+    std::fprintf(stderr, "%s", usage);
     return 2;
   }
   const Scene* scene = nullptr;
@@ -92,12 +137,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "game_icon: no picture known for %s\n", argv[1]);
     return 2;
   }
-  const std::filesystem::path workDir = argc > 3 ? argv[3] : ".";
-  const bool whole = argc > 4 && std::strcmp(argv[4], "--whole") == 0;
-  // --size=N: an icon of N x N pixels (the web edition's manifest asks for several sizes).
-  const int size = argc > 4 && std::strncmp(argv[4], "--size=", 7) == 0 ? std::atoi(argv[4] + 7) : iconSize;
-  if (size < 16 || size > 1024) {
-    std::fprintf(stderr, "game_icon: an icon is 16 to 1024 pixels wide, not %s\n", argv[4] + 7);
+  const std::filesystem::path workDir = argv[3];
+  const std::string mode = argv[4];
+  int size = 0;
+  if (mode == "--size" && argc > 5) size = std::atoi(argv[5]);
+  if ((mode == "--size" && (size < 8 || size > 1024)) ||
+      (mode != "--size" && mode != "--screenshot" && mode != "--whole")) {
+    std::fprintf(stderr, "%s", usage);
     return 2;
   }
   std::filesystem::create_directories(workDir);
@@ -129,11 +175,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "game_icon: %s went on after its picture was taken\n", scene->game);
     return 1;
   }
-  const std::string png =
-      whole ? png_file::encodeRgb(window::pictureWidth, window::pictureHeight, picture)
-            : png_file::encodeRgb(size, size,
-                                  game_icon::iconFromPicture(picture, window::pictureWidth, scene->crop, size));
-  std::ofstream out(argv[2], std::ios::binary);
+  std::string png;
+  if (mode == "--whole") {
+    png = png_file::encodeRgb(window::pictureWidth, window::pictureHeight, picture);
+  } else if (mode == "--screenshot") {
+    // The picture as the PC's 4:3 screen shows it: each of its 200 rows 2.4 pixels tall.
+    constexpr int width = window::pictureWidth, height = window::pictureWidth * 3 / 4;
+    png = png_file::encodeRgb(width, height,
+                              game_icon::shrinkPicture(picture, width, Crop{0, 0, width, window::pictureHeight},
+                                                       width, height));
+  } else {
+    const Image whole{window::pictureWidth, picture};
+    png = png_file::encodeRgba(size, size, game_icon::drawEmblem(scene->emblem(whole), size));
+  }
+  const std::filesystem::path output = argv[2];
+  if (output.has_parent_path()) std::filesystem::create_directories(output.parent_path());
+  std::ofstream out(output, std::ios::binary);
   out << png;
   if (!out.flush()) {
     std::fprintf(stderr, "game_icon: cannot write %s\n", argv[2]);

@@ -44,7 +44,13 @@ std::string storedZlib(const std::string& raw) {
   return z;
 }
 
-int channels(int colourType) { return colourType == rgb ? 3 : 1; }
+int channels(int colourType) {
+  switch (colourType) {
+    case rgb: return 3;
+    case rgba: return 4;
+    default: return 1;
+  }
+}
 
 }  // namespace
 
@@ -92,6 +98,18 @@ std::string encodeRgb(int width, int height, const std::vector<std::uint32_t>& p
     rows += static_cast<char>(p & 0xFF);
   }
   return encode(width, height, 8, rgb, rows);
+}
+
+std::string encodeRgba(int width, int height, const std::vector<std::uint32_t>& pixels) {
+  std::string rows;
+  rows.reserve(pixels.size() * 4);
+  for (std::uint32_t p : pixels) {
+    rows += static_cast<char>((p >> 16) & 0xFF);
+    rows += static_cast<char>((p >> 8) & 0xFF);
+    rows += static_cast<char>(p & 0xFF);
+    rows += static_cast<char>(p >> 24);
+  }
+  return encode(width, height, 8, rgba, rows);
 }
 
 }  // namespace png_file

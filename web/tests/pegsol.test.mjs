@@ -2,7 +2,7 @@
 // the mouse as the light pen (the title touch, then moves; Ctrl-C leaves it).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { clickCell, openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
+import { clickCell, openFromIndex, showing, siteAndBrowser, typeKeys, waitForKeysTaken, waitForScreen } from './support.mjs';
 
 const session = siteAndBrowser();
 
@@ -67,8 +67,9 @@ test('pen play is left with Ctrl-C, which ends it with a break; other keys are i
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await clickCell(page, 12, 40);
   const board = await waitForScreen(page, (rows) => showing('(Touch Pen)')(rows) && pegsRemaining(32)(rows), 'pen play');
+  const taken = await page.evaluate(() => consolePage.keysTaken);
   for (const key of ['Escape', 'a', 'Enter', 'F1']) await page.keyboard.press(key);
-  await page.waitForTimeout(300);
+  await waitForKeysTaken(page, taken, 4, 'the four keys');
   assert.deepEqual(await page.evaluate(() => consoleScreenText()), board, 'keys change nothing');
   assert.doesNotMatch(await page.title(), /ended/);
   await page.keyboard.press('Control+c');

@@ -92,6 +92,13 @@ export async function waitForScreen(page, test, what, timeout = 30000) {
 
 export const showing = (text) => (rows) => rows.some((row) => row.includes(text));
 
+// Waits until the program has taken `count` more keys than `before` and is
+// asleep again: whatever they changed is on the screen by then.
+export async function waitForKeysTaken(page, before, count, what) {
+  await page.waitForFunction(([b, n]) => consolePage.keysTaken >= b + n && consolePage.asleep(), [before, count],
+    { timeout: 10000 }).catch(() => { throw new Error(`the program never took ${what}`); });
+}
+
 // The canvas's 640 x 200 pixels, red, green, blue, alpha.
 export async function canvasPixels(page) {
   const base64 = await page.evaluate(() => {

@@ -129,8 +129,14 @@ void HeadlessPlatform::waitForActivity(Micros deadline) {
   Micros next = deadline;
   if (!keys_.empty()) next = std::min(next, keys_.front().at);
   if (next == noDeadline) {
-    // Only a key could end this wait and none is scripted: the player has gone quiet.
-    next = std::max({now_, idleSince_, pen_.empty() ? now_ : pen_.back().at}) + idleLimit_ + 1;
+    // Only a key could end this wait and none is scripted: the player has gone
+    // quiet. The script is asked once more at the end of the quiet, as it would
+    // have been at each tick on the way.
+    moveClockTo(std::max({now_, idleSince_, pen_.empty() ? now_ : pen_.back().at}) + idleLimit_ + 1);
+    if (outOfKeys_) outOfKeys_();
+    keysArrive();
+    if (!buffer_.empty() || !keys_.empty()) return;
+    next = now_;
   }
   if (next > now_) moveClockTo(next);
   if (scriptRunOut()) {

@@ -301,6 +301,8 @@ var consolePage = (function () {
     draws: 0,      // pictures drawn, and when the last one was (for measurements)
     lastDraw: 0,
     keys: 0,       // PC keys handed to the program
+    keysTaken: 0,  // keys the program has taken from its keyboard buffer
+    asleep: function () { return sleeping !== null; },
     keysAtNotice: 0,  // presses the closing notice let pass
     heldWakes: 0,  // wake-ups that came due while the page was hidden, held until it shows
     drawn: [],     // called after each picture

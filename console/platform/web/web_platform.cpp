@@ -19,6 +19,7 @@ constexpr int rows = 25;
 
 EM_JS(void, web_bell, (), { consolePage.bell(); });
 EM_JS(void, web_finished, (), { consolePage.finished(); });
+EM_JS(void, web_key_taken, (), { consolePage.keysTaken += 1; });
 // Whether the pointer is read as the light pen (a swipe is then no arrow key).
 EM_JS(void, web_pen_tracked, (int on), { consolePage.penTracked = !!on; });
 // Sleeps until the time is up or, when woken by input, a key arrives.
@@ -95,7 +96,11 @@ void WebPlatform::bell() {
   if (!finished_) web_bell();
 }
 
-std::optional<Key> WebPlatform::takeKey() { return keys_.take(); }
+std::optional<Key> WebPlatform::takeKey() {
+  const std::optional<Key> key = keys_.take();
+  if (key) web_key_taken();
+  return key;
+}
 
 void WebPlatform::push(const Key& key) {
   if (!finished_) keys_.push(key);  // lost when the buffer is full

@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include "platform/native/audio_outputs.hpp"
+#include "platform/native/clock_hook_thread.hpp"
 #include "platform/platform.hpp"
 
 namespace bench {
@@ -29,6 +31,12 @@ class RealTimePlatform : public console::platform::Platform {
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
   void finish(int) override {}
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::platform::ToneSource& player) override {
+    return console::platform::openSystemAudio(player);
+  }
+  std::unique_ptr<console::platform::ClockHook> hookClockTick(std::function<void()> onTick) override {
+    return console::platform::startClockHookThread(std::move(onTick));
+  }
 };
 
 inline double cpuSeconds() {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console_state.hpp"
-#include "platform/audio/audio_outputs.hpp"
+#include "platform/native/audio_outputs.hpp"
 #include "platform/platform.hpp"
 #include "real_time_platform.hpp"
 
@@ -24,7 +24,7 @@ using console::platform::Micros;
 // The silent timed player, as where no audio device opens.
 class RealTime : public bench::RealTimePlatform {
  public:
-  std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::platform::ToneSource& player) override {
     return console::platform::openSilentAudio(player);
   }
 };
@@ -58,7 +58,7 @@ BENCHMARK(SilentPlayerPacing)->Arg(4)->Arg(40)->Iterations(1)->Unit(benchmark::k
 // a device), where the audio device stands in for a sound card.
 class RealTimeSdl : public bench::RealTimePlatform {
  public:
-  std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::platform::ToneSource& player) override {
     return console::platform::openSdlAudio(player);
   }
 };

@@ -25,7 +25,7 @@
 
 #include "console/console.hpp"
 #include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/local_clock.hpp"
+#include "platform/local_clock.hpp"
 #include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/terminal_colours.hpp"

@@ -10,6 +10,7 @@
 #include "graphics_state.hpp"
 #include "keyboard_state.hpp"
 #include "pen_state.hpp"
+#include "platform/clock_ticks.hpp"
 #include "platform/platform.hpp"
 #include "random_state.hpp"
 #include "screen_state.hpp"
@@ -94,7 +95,7 @@ void silenceSound(ConsoleState& s);
 void releasePen(ConsoleState& s);
 
 // Clock ticks of 65536/1193180 s since midnight, and when a tick begins.
-std::int64_t tickOfDay(platform::Micros timeOfDay);
-platform::Micros nextTickAt(platform::Micros now);
+using platform::nextTickAt;
+using platform::tickOfDay;
 
 }  // namespace console

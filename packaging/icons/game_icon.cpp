@@ -15,13 +15,15 @@
 #include "mazechase/game_flow.hpp"
 #include "pegsol/pegsol.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "platform/window/window_picture.hpp"
+#include "platform/picture_painter.hpp"
 #include "png_file.hpp"
 #include "roulette/roulette_game.hpp"
 
 namespace {
 
-namespace window = console::platform::window;
+using console::platform::composePicture;
+using console::platform::pictureHeight;
+using console::platform::pictureWidth;
 using console::platform::DisplayFrame;
 
 constexpr int iconSize = 128;
@@ -35,13 +37,13 @@ class PictureTaker : public console::platform::HeadlessPlatform {
     cells_.assign(frame.cells, frame.cells + 2 * frame.width * 25);
     frame_.cells = cells_.data();
     if (frame.pixels != nullptr) {
-      pixels_.assign(frame.pixels, frame.pixels + window::pictureWidth * window::pictureHeight);
+      pixels_.assign(frame.pixels, frame.pixels + pictureWidth * pictureHeight);
       frame_.pixels = pixels_.data();
     }
     frame_.cellText = nullptr;
     frame_.cursorVisible = false;  // an icon has no cursor
   }
-  std::vector<std::uint32_t> picture() const { return window::composePicture(frame_, true); }
+  std::vector<std::uint32_t> picture() const { return composePicture(frame_, true); }
 
  private:
   DisplayFrame frame_;
@@ -123,9 +125,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string png =
-      whole ? png_file::encodeRgb(window::pictureWidth, window::pictureHeight, picture)
+      whole ? png_file::encodeRgb(pictureWidth, pictureHeight, picture)
             : png_file::encodeRgb(iconSize, iconSize,
-                                  game_icon::iconFromPicture(picture, window::pictureWidth, scene->crop, iconSize));
+                                  game_icon::iconFromPicture(picture, pictureWidth, scene->crop, iconSize));
   std::ofstream out(argv[2], std::ios::binary);
   out << png;
   if (!out.flush()) {

@@ -8,13 +8,14 @@
 #include <thread>
 
 #include "platform/audio_output.hpp"
+#include "platform/native/clock_hook_thread.hpp"
 #include "platform/platform.hpp"
 
 namespace sound_testing {
 
 class RealTimePlatform : public console::platform::Platform {
  public:
-  using Opener = std::function<std::unique_ptr<console::platform::AudioOutput>(console::TonePlayer&)>;
+  using Opener = std::function<std::unique_ptr<console::platform::AudioOutput>(console::platform::ToneSource&)>;
   explicit RealTimePlatform(Opener open) : open_(std::move(open)) {}
 
   void present(const console::platform::DisplayFrame&) override {}
@@ -31,8 +32,11 @@ class RealTimePlatform : public console::platform::Platform {
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
   void finish(int) override {}
-  std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::platform::ToneSource& player) override {
     return open_(player);
+  }
+  std::unique_ptr<console::platform::ClockHook> hookClockTick(std::function<void()> onTick) override {
+    return console::platform::startClockHookThread(std::move(onTick));
   }
 
   int bells = 0;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console_state.hpp"
-#include "platform/audio/audio_outputs.hpp"
+#include "platform/native/audio_outputs.hpp"
 #include "real_time_platform.hpp"
 
 using sound_testing::RealTimePlatform;
@@ -20,7 +20,7 @@ namespace {
 
 TEST(SilentPlayerThreaded, PlaysTheQueueOutWhileTheGameWaitsForRoom) {
   auto platform = std::make_unique<RealTimePlatform>(
-      [](console::TonePlayer& p) { return console::platform::openSilentAudio(p); });
+      [](console::platform::ToneSource& p) { return console::platform::openSilentAudio(p); });
   RealTimePlatform& real = *platform;
   console::Console con(std::move(platform));
   con.run([](console::Console& c) {
@@ -109,7 +109,7 @@ TEST(SdlDiskAudioThreaded, WritesEachToneAtItsFrequencyForItsDuration) {
     if (!console::platform::openSdlAudio(probe)) GTEST_SKIP() << "SDL cannot open its disk audio driver";
   }
   {
-    auto platform = std::make_unique<RealTimePlatform>([](console::TonePlayer& p) {
+    auto platform = std::make_unique<RealTimePlatform>([](console::platform::ToneSource& p) {
       auto out = console::platform::openSdlAudio(p);
       EXPECT_TRUE(out);
       return out;

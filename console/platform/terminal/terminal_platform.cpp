@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/terminal/local_clock.hpp"
+#include "platform/local_clock.hpp"
 
 namespace console::platform::terminal {
 

@@ -45,6 +45,8 @@ class TerminalPlatform : public Platform {
   void waitForActivity(Micros deadline) override;
   void sleepUntil(Micros deadline) override { wait(deadline, false); }
   void finish(int exitCode) override;
+  std::unique_ptr<AudioOutput> openAudio(ToneSource& player) override;
+  std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) override;
 
   // The mouse is the light pen: reported only while the console samples the
   // pen; the left button down is the pen triggered, at the cell under it, and

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/picture_painter.hpp"
 #include "platform/window/window_layout.hpp"
-#include "platform/window/window_picture.hpp"
 
 namespace console::platform::window {
 

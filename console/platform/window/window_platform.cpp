@@ -8,9 +8,9 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/terminal/local_clock.hpp"
+#include "platform/local_clock.hpp"
+#include "platform/picture_painter.hpp"
 #include "platform/window/key_mapping.hpp"
-#include "platform/window/window_picture.hpp"
 #include "platform/window/x11_desktop.hpp"
 
 namespace console::platform::window {
@@ -258,13 +258,13 @@ void WindowPlatform::bell() {
 }
 
 std::optional<Key> WindowPlatform::takeKey() {
-  if (!keys_.empty() || terminal::steadyMicros() - lastPump_ >= emptyReadInterval) pumpEvents();
+  if (!keys_.empty() || steadyMicros() - lastPump_ >= emptyReadInterval) pumpEvents();
   return keys_.take();
 }
 
 void WindowPlatform::setLockKeys(std::uint8_t shiftState) { lockState_ = shiftState; }
 
-Micros WindowPlatform::now() { return terminal::localMicros(); }
+Micros WindowPlatform::now() { return localMicros(); }
 
 Micros WindowPlatform::nextChangeAfter(Micros now) const {
   Micros next = now + microsPerDay;
@@ -302,7 +302,7 @@ void WindowPlatform::wait(Micros deadline, bool untilKey) {
 }
 
 void WindowPlatform::pumpEvents() {
-  lastPump_ = terminal::steadyMicros();
+  lastPump_ = steadyMicros();
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handleEvent(event);
 }

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <mutex>
 
-#include "platform/audio/audio_outputs.hpp"
-#include "tone_queue.hpp"
+#include "platform/native/audio_outputs.hpp"
+#include "platform/tone_source.hpp"
 
 namespace console::platform {
 
@@ -42,7 +42,7 @@ void quietLog(void*, int, SDL_LogPriority, const char*) {}
 // the player reaches a sample at the callback that renders it.
 class SdlAudio : public AudioOutput {
  public:
-  explicit SdlAudio(TonePlayer& player) : player_(player) {}
+  explicit SdlAudio(ToneSource& player) : player_(player) {}
   ~SdlAudio() override {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -69,7 +69,7 @@ class SdlAudio : public AudioOutput {
   static void callback(void* user, Uint8* stream, int length) {
     auto& self = *static_cast<SdlAudio*>(user);
     self.player_.render(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2);
-    const TonePlayer::Position at = self.player_.position();
+    const ToneSource::Position at = self.player_.position();
     const Clock::time_point now = Clock::now();
     std::lock_guard lock(self.mutex_);
     if (self.calledBack_) {
@@ -84,7 +84,7 @@ class SdlAudio : public AudioOutput {
   }
 
  private:
-  TonePlayer& player_;
+  ToneSource& player_;
   SDL_AudioDeviceID device_ = 0;
   int bufferSamples_ = 512;
   using Clock = std::chrono::steady_clock;
@@ -101,7 +101,7 @@ class SdlAudio : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> openSdlAudio(TonePlayer& player) {
+std::unique_ptr<AudioOutput> openSdlAudio(ToneSource& player) {
   // SDL would otherwise take over SIGINT and SIGTERM, which the backends handle.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   QuietStderr quiet;

@@ -9,7 +9,7 @@
 
 #include "platform/platform.hpp"
 
-namespace console::platform::window {
+namespace console::platform {
 
 inline constexpr int pictureWidth = 640;
 inline constexpr int pictureHeight = 200;
@@ -83,4 +83,4 @@ class PicturePainter {
   std::vector<PictureRect> rects_;
 };
 
-}  // namespace console::platform::window
+}  // namespace console::platform

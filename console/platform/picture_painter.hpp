@@ -14,10 +14,6 @@ namespace console::platform {
 inline constexpr int pictureWidth = 640;
 inline constexpr int pictureHeight = 200;
 
-// Half a blink cycle: blinking cells and the cursor change about twice a second.
-inline constexpr Micros blinkHalfPeriod = 266'667;
-inline bool blinkPhaseOn(Micros now) { return (now / blinkHalfPeriod) % 2 == 0; }
-
 // The PC colours 0-15 as 0xAARRGGBB.
 std::uint32_t pcColour(int colour);
 

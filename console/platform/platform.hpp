@@ -19,6 +19,15 @@ class ToneSource;   // platform/tone_source.hpp
 using Micros = std::int64_t;
 inline constexpr Micros microsPerDay = 86'400'000'000LL;
 
+// Half a blink cycle: blinking cells and the cursor change about twice a second.
+inline constexpr Micros blinkHalfPeriod = 266'667;
+inline bool blinkPhaseOn(Micros now) { return (now / blinkHalfPeriod) % 2 == 0; }
+
+// The lock keys' bits in the keyboard's shift-state byte (setLockKeys).
+inline constexpr std::uint8_t scrollLockBit = lockKey::scrollLock;
+inline constexpr std::uint8_t numLockBit = lockKey::numLock;
+inline constexpr std::uint8_t capsLockBit = lockKey::capsLock;
+
 // One key press as a PC keyboard reports it. Character 0 with a scan code is an
 // extended key; both 0 is Ctrl-Break.
 struct Key {

@@ -11,6 +11,7 @@
 namespace {
 
 using console::Console;
+using console::platform::blinkPhaseOn;
 using namespace console::platform::terminal;
 
 TEST(TerminalSession, BlinkingTextEndedInItsBlankPhaseStaysOnTheLastScreen) {

@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"End", "End", ctrl, noLocks, 0, 117}, Case{"PageDown", "PageDown", ctrl, noLocks, 0, 118},
         Case{"Home", "Home", ctrl, noLocks, 0, 119}, Case{"PageUp", "PageUp", ctrl, noLocks, 0, 132},
         Case{"ArrowUp", "ArrowUp", ctrl, noLocks, -1, 0},
+        // Alt comes first, as on the PC: Ctrl-Alt with a cursor key has no code.
+        Case{"ArrowLeft", "ArrowLeft", ctrl | alt, noLocks, -1, 0}, Case{"Home", "Home", ctrl | alt, noLocks, -1, 0},
         // Keys with characters of their own.
         Case{"Enter", "Enter", 0, noLocks, 13, 28}, Case{"NumpadEnter", "Enter", 0, noLocks, 13, 28},
         Case{"Escape", "Escape", 0, noLocks, 27, 1}, Case{"Backspace", "Backspace", 0, noLocks, 8, 14},

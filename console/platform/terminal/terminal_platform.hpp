@@ -27,10 +27,6 @@ struct TerminalOptions {
   static TerminalOptions fromEnvironment();
 };
 
-// Half a blink cycle: blinking cells change about twice a second.
-inline constexpr Micros blinkHalfPeriod = 266'667;
-inline bool blinkPhaseOn(Micros now) { return (now / blinkHalfPeriod) % 2 == 0; }
-
 class TerminalPlatform : public Platform {
  public:
   // Takes over the terminal: input from inputFd, output to outputFd.

@@ -7,7 +7,7 @@
 
 #include "platform/picture_painter.hpp"
 #include "platform/web/browser_keys.hpp"
-#include "platform/web/pointer_pen.hpp"
+#include "platform/pen_reading.hpp"
 #include "platform/web/screen_text.hpp"
 #include "platform/web/web_clock.hpp"
 

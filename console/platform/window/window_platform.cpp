@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/local_clock.hpp"
+#include "platform/pen_reading.hpp"
 #include "platform/picture_painter.hpp"
 #include "platform/window/key_mapping.hpp"
 #include "platform/window/x11_desktop.hpp"
@@ -376,10 +377,7 @@ std::optional<PenReading> WindowPlatform::penAt(int windowX, int windowY) const 
   if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height) return std::nullopt;
   const DisplayFrame& shown = painter_.lastFrame();
   const int width = painter_.painted() && shown.mode == ScreenMode::text && shown.width == 40 ? 40 : 80;
-  const int column = std::min(width - 1, static_cast<int>((x - area.x) * width / area.width));
-  const int row = std::min(rows - 1, static_cast<int>((y - area.y) * rows / area.height));
-  const int cellWidth = pictureWidth / width;
-  return PenReading{true, column * cellWidth + cellWidth / 2, row * 8 + 4, row, column};
+  return penReadingAt(x - area.x, y - area.y, area.width, area.height, width);
 }
 
 void WindowPlatform::trackPen(bool on) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
@@ -15,6 +16,18 @@
 namespace bench {
 
 using console::platform::Micros;
+
+// The smoke run with the tests (ctest sets GAMES_BENCH_BRIEF) only shows that
+// each case still runs: the real-time cases then take a few waits and a fifth
+// of a second instead of the figures' full length.
+inline bool briefRun() {
+  const char* brief = std::getenv("GAMES_BENCH_BRIEF");
+  return brief != nullptr && *brief != '\0';
+}
+// A stretch of real time for a measurement: the given length, or 0.2 s in a brief run.
+inline std::chrono::microseconds measuredStretch(std::chrono::microseconds full) {
+  return briefRun() ? std::chrono::microseconds(200'000) : full;
+}
 
 class RealTimePlatform : public console::platform::Platform {
  public:

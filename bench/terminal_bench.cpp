@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game_screens.hpp"
+#include "real_time_platform.hpp"
 
 #include "console/console.hpp"
 #include "platform/terminal/cell_picture.hpp"
@@ -168,15 +169,10 @@ void PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(PresentFrame);
 
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using bench::cpuSeconds;
 
 // A program in a pollKey loop, as the games wait for a key, for three seconds
-// of wall time: the CPU it takes, as a share of one core.
+// of wall time (a fifth in a brief run): the CPU it takes, as a share of one core.
 void IdleWaitForKey(benchmark::State& state) {
   Pty pty;
   double cpuShare = 0;
@@ -188,7 +184,7 @@ void IdleWaitForKey(benchmark::State& state) {
       c.printString("Press a key");
       const Micros start = steadyMicros();
       const double cpuStart = cpuSeconds();
-      while (steadyMicros() - start < 3'000'000) {
+      while (steadyMicros() - start < bench::measuredStretch(std::chrono::seconds(3)).count()) {
         if (!c.pollKey().empty()) break;
         ++polls;
       }
@@ -209,7 +205,7 @@ void IdleHeldTooSmall(benchmark::State& state) {
   for (auto _ : state) {
     console::Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
     std::thread typist([&pty] {
-      std::this_thread::sleep_for(std::chrono::seconds(3));
+      std::this_thread::sleep_for(bench::measuredStretch(std::chrono::seconds(3)));
       [[maybe_unused]] const ssize_t n = write(pty.master, "\x03", 1);
     });
     con.run([&](console::Console& c) {

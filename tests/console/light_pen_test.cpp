@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.hpp"
 #include "support/headless_console.hpp"
 
 using console::Console;
@@ -166,7 +167,8 @@ TEST_P(PressDuringHandlerThreaded, IsDispatchedByTheFirstCheckAfterTheHandler) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PressDuringHandlerThreaded,
                          ::testing::Values(HandlerWait{"handler checks", true},
-                                           HandlerWait{"handler reads the clock", false}));
+                                           HandlerWait{"handler reads the clock", false}),
+    testing_support::printedCases());
 
 // A press that waits (sampled only, or marked pending for want of a handler)
 // is dropped by penOff; after penOn the trap starts clean, and works.
@@ -214,7 +216,8 @@ TEST_P(PenOffDropsThreaded, APendingPressAndPenOnStartsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PenOffDropsThreaded,
-                         ::testing::Values(Dropped{"sampled only", false}, Dropped{"marked pending", true}));
+                         ::testing::Values(Dropped{"sampled only", false}, Dropped{"marked pending", true}),
+    testing_support::printedCases());
 
 // Named resume point or plain return: the check hands it back, the trap is on
 // again and the next press is dispatched as before.
@@ -248,7 +251,8 @@ TEST_P(HandlerEndThreaded, LeavesTheTrapOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HandlerEndThreaded,
-                         ::testing::Values(std::optional<ResumePoint>{}, std::optional<ResumePoint>{ResumePoint{7}}));
+                         ::testing::Values(std::optional<ResumePoint>{}, std::optional<ResumePoint>{ResumePoint{7}}),
+    testing_support::namedCases([](const std::optional<ResumePoint>& c) { return c ? "resume_" + std::to_string(c->id) : std::string("go_on"); }));
 
 TEST(LightPenThreaded, AHandlerThatSwitchesThePenOffIsNotRunAgain) {
   HeadlessConsole h;

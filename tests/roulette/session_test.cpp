@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -86,7 +88,8 @@ TEST_P(PlayerCounts, SeatPlayersWhileTheirNumberIsNotAboveTheCount) {
 
 INSTANTIATE_TEST_SUITE_P(Roulette, PlayerCounts,
                          ::testing::Values(CountCase{"1", 1}, CountCase{"2.5", 2}, CountCase{"4", 4},
-                                           CountCase{"3.99", 3}, CountCase{"0.5", 0}, CountCase{"-1", 0}));
+                                           CountCase{"3.99", 3}, CountCase{"0.5", 0}, CountCase{"-1", 0}),
+    testing_support::namedCases([](const CountCase& c) { return std::string("typed_") + c.typed; }));
 
 TEST(RouletteSession, ChipsAreCappedAtAThousandAndOtherwiseAsTyped) {
   HeadlessConsole h;
@@ -221,7 +224,8 @@ TEST_P(PlayAgain, OnlyYPlaysAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Roulette, PlayAgain,
                          ::testing::Values(AgainCase{"y", true}, AgainCase{"Y", true}, AgainCase{"yes", false},
-                                           AgainCase{"N", false}, AgainCase{"", false}, AgainCase{" y ", true}));
+                                           AgainCase{"N", false}, AgainCase{"", false}, AgainCase{" y ", true}),
+    testing_support::namedCases([](const AgainCase& c) { return std::string("answer_") + c.answer; }));
 
 TEST(RouletteSession, CountBelowOnePlaysSpinsWithNoPlayers) {
   HeadlessConsole h;

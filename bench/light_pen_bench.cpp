@@ -28,9 +28,9 @@ void EmptyCheck(benchmark::State& state) {
   if (state.range(0) != 0) con.penOn();
   for (auto _ : state) {
     benchmark::DoNotOptimize(con.checkEvents());
-    console::noteWork(con.state());
+    console::noteWork(console::consoleState(con));
     benchmark::DoNotOptimize(con.checkEvents());
-    console::noteWork(con.state());
+    console::noteWork(console::consoleState(con));
   }
   state.SetItemsProcessed(state.iterations() * 2);
   con.penOff();

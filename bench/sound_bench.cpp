@@ -87,7 +87,7 @@ void WaitLateness(benchmark::State& state) {
     bool opened = true;
     const int waits = bench::briefRun() ? 6 : 100;
     con.run([&](console::Console& c) {
-      console::TonePlayer& player = c.state().sound.player;
+      console::TonePlayer& player = console::consoleState(c).sound.player;
       std::atomic<bool> watching{true};
       std::atomic<std::int64_t> stoppedAt{0};
       std::atomic<std::uint64_t> runSeen{0};

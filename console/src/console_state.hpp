@@ -37,6 +37,12 @@ struct ConsoleState {
   explicit ConsoleState(std::unique_ptr<platform::Platform> p) : platform(std::move(p)) {}
 };
 
+// The state behind a Console, for the console's own parts and its tests.
+struct ConsoleAccess {
+  static ConsoleState& state(Console& con) { return *con.s_; }
+};
+inline ConsoleState& consoleState(Console& con) { return ConsoleAccess::state(con); }
+
 // Thrown to unwind a program to Console::run when it ends; games never see it.
 struct ProgramEnd {
   int exitCode = 0;

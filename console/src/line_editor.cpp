@@ -83,7 +83,7 @@ struct Cell {
 
 class Entry {
  public:
-  explicit Entry(Console& con) : con_(con), s_(con.state()), width_(s_.screen.width) {
+  explicit Entry(Console& con) : con_(con), s_(consoleState(con)), width_(s_.screen.width) {
     startRow_ = s_.screen.row;
     startColumn_ = s_.screen.column;
     if (startRow_ == screenRows) {

@@ -149,7 +149,7 @@ TEST(PollKey, TakesTheLookAheadKeyFirst) {
   h.platform.type("a");
   std::vector<KeyString> keys;
   h.run([&](console::Console& c) {
-    c.state().keyboard.lookAhead = Key{'z', 44};
+    console::consoleState(c).keyboard.lookAhead = Key{'z', 44};
     for (int i = 0; i < 3; ++i) keys.push_back(c.pollKey());
   });
   EXPECT_EQ(keys, (std::vector<KeyString>{"z", "a", ""}));
@@ -160,7 +160,7 @@ TEST(PollKey, DropsACtrlBreakHeldInTheLookAhead) {
   h.platform.type("a");
   KeyString key;
   h.run([&](console::Console& c) {
-    c.state().keyboard.lookAhead = Key{0, 0};
+    console::consoleState(c).keyboard.lookAhead = Key{0, 0};
     key = c.pollKey();
   });
   EXPECT_EQ(key, "a");

@@ -308,20 +308,20 @@ TEST_F(Printing, LocateKeepsOmittedValues) {
   EXPECT_EQ(con.cursorColumn(), 9);
   con.locate({}, {}, 1, 0, 7);
   EXPECT_TRUE(con.cursorVisible());
-  EXPECT_EQ(con.state().screen.cursorStartLine, 0);
-  EXPECT_EQ(con.state().screen.cursorStopLine, 7);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStartLine, 0);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStopLine, 7);
   con.locate({}, {}, {}, 4);
-  EXPECT_EQ(con.state().screen.cursorStopLine, 4);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStopLine, 4);
 }
 
 TEST_F(Printing, LocateWithOnlyTheStopLineKeepsTheStartLine) {
   con.locate({}, {}, {}, 3, 5);
   con.locate({}, {}, {}, {}, 9);
-  EXPECT_EQ(con.state().screen.cursorStartLine, 3);
-  EXPECT_EQ(con.state().screen.cursorStopLine, 9);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStartLine, 3);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStopLine, 9);
   con.locate({}, {}, 1);  // the shape is kept when neither line is given
-  EXPECT_EQ(con.state().screen.cursorStartLine, 3);
-  EXPECT_EQ(con.state().screen.cursorStopLine, 9);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStartLine, 3);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStopLine, 9);
 }
 
 }  // namespace

@@ -28,14 +28,14 @@ TEST(SilentPlayerThreaded, PlaysTheQueueOutWhileTheGameWaitsForRoom) {
     // 60 tones of one unit: more than the queue holds, so the caller waits for room.
     for (int i = 0; i < 60; ++i) c.soundTone(1000 + i, 0.05f);
     c.beep();
-    const auto at = c.state().sound.player.position();
+    const auto at = console::consoleState(c).sound.player.position();
     EXPECT_FALSE(at.running);
     EXPECT_EQ(at.waiting, 0u);
     EXPECT_EQ(at.runSamples, 60 * console::samplesPerUnit);
     // Again from idle, and silenced halfway.
     for (int i = 0; i < 20; ++i) c.soundTone(500, 0.05f);
     c.soundTone(500, 0.0f);
-    EXPECT_FALSE(c.state().sound.player.position().running);
+    EXPECT_FALSE(console::consoleState(c).sound.player.position().running);
     c.soundTone(700, 0.05f);
     c.beep();
   });

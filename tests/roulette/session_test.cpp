@@ -23,7 +23,7 @@ std::string betKeys(const std::string& number, const std::string& amount) {
 
 bool graphicsEverShown(HeadlessConsole& h) {
   // switching to the graphics mode clears the surface's text grid to spaces
-  return h.con.state().graphics.cellText[0] != 0;
+  return console::consoleState(h.con).graphics.cellText[0] != 0;
 }
 
 TEST(RouletteSession, RulesScreenAndTheCountPrompt) {
@@ -132,7 +132,7 @@ TEST(RouletteSession, BetPromptsLineUp) {
                  game.takeBets(1);
                }),
                console::platform::ScriptExhausted);
-  const auto& text = h.con.state().graphics.cellText;
+  const auto& text = console::consoleState(h.con).graphics.cellText;
   const auto rowText = [&](int r) {
     std::string s;
     for (int col = 0; col < 80; ++col) s += text[80 * (r - 1) + col] > 0 ? static_cast<char>(text[80 * (r - 1) + col]) : ' ';

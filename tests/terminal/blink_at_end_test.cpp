@@ -25,7 +25,7 @@ TEST(TerminalSession, BlinkingTextEndedInItsBlankPhaseStaysOnTheLastScreen) {
       c.setColor(7, 0);
       c.locate(23, 1);
       // End just after the blink turns the text blank, a whole half period from turning it back.
-      auto& platform = *c.state().platform;
+      auto& platform = *console::consoleState(c).platform;
       while (!blinkPhaseOn(platform.now())) c.pollKey();
       while (blinkPhaseOn(platform.now())) c.pollKey();
     });

@@ -227,9 +227,8 @@ class Console {
   // now, latest position, press cell, latest cell).
   std::int16_t penQuery(int n);
 
-  ConsoleState& state() { return *s_; }
-
  private:
+  friend struct ConsoleAccess;  // the console's own parts and tests (console_state.hpp)
   std::unique_ptr<ConsoleState> s_;
 };
 

@@ -50,7 +50,7 @@ void writeFirstScreen(const std::string& name, const std::function<void(console:
   platform.whenOutOfKeys([&] {
     if (platform.now() - start < console::platform::seconds(10)) return;
     // The frame as the console hands it to a backend (the headless one keeps no pixels).
-    const console::ConsoleState& state = con.state();
+    const console::ConsoleState& state = console::consoleState(con);
     DisplayFrame frame = platform.lastFrame();
     frame.cells = state.screen.cells.data();
     frame.pixels = state.graphics.pixels.data();

@@ -19,7 +19,6 @@ namespace console::platform::window {
 namespace {
 
 constexpr Micros bellFlash = 120'000;
-constexpr int rows = 25;
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
 

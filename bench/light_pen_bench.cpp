@@ -28,16 +28,16 @@ void EmptyCheck(benchmark::State& state) {
   if (state.range(0) != 0) con.penOn();
   for (auto _ : state) {
     benchmark::DoNotOptimize(con.checkEvents());
-    console::noteWork(con.state());
+    console::noteWork(console::consoleState(con));
     benchmark::DoNotOptimize(con.checkEvents());
-    console::noteWork(con.state());
+    console::noteWork(console::consoleState(con));
   }
   state.SetItemsProcessed(state.iterations() * 2);
   con.penOff();
 }
 BENCHMARK(EmptyCheck)->Arg(0)->Arg(1)->ArgName("penOn");
 
-// Three seconds of a "(Touch Pen)" wait with nobody touching.
+// Three seconds of a "(Touch Pen)" wait with nobody touching (a fifth in a brief run).
 void IdleWaitForTouch(benchmark::State& state) {
   for (auto _ : state) {
     console::Console con(std::make_unique<RealTime>());
@@ -46,7 +46,7 @@ void IdleWaitForTouch(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     con.run([&](console::Console& c) {
       c.penOn();
-      while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3)) {
+      while (std::chrono::steady_clock::now() - start < bench::measuredStretch(std::chrono::seconds(3))) {
         c.checkEvents();
         ++checks;
       }

@@ -5,14 +5,29 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 
+#include "platform/native/audio_outputs.hpp"
+#include "platform/native/clock_hook_thread.hpp"
 #include "platform/platform.hpp"
 
 namespace bench {
 
 using console::platform::Micros;
+
+// The smoke run with the tests (ctest sets GAMES_BENCH_BRIEF) only shows that
+// each case still runs: the real-time cases then take a few waits and a fifth
+// of a second instead of the figures' full length.
+inline bool briefRun() {
+  const char* brief = std::getenv("GAMES_BENCH_BRIEF");
+  return brief != nullptr && *brief != '\0';
+}
+// A stretch of real time for a measurement: the given length, or 0.2 s in a brief run.
+inline std::chrono::microseconds measuredStretch(std::chrono::microseconds full) {
+  return briefRun() ? std::chrono::microseconds(200'000) : full;
+}
 
 class RealTimePlatform : public console::platform::Platform {
  public:
@@ -29,6 +44,12 @@ class RealTimePlatform : public console::platform::Platform {
     std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::microseconds(deadline)));
   }
   void finish(int) override {}
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::platform::ToneSource& player) override {
+    return console::platform::openSystemAudio(player);
+  }
+  std::unique_ptr<console::platform::ClockHook> hookClockTick(std::function<void()> onTick) override {
+    return console::platform::startClockHookThread(std::move(onTick));
+  }
 };
 
 inline double cpuSeconds() {

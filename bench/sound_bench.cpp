@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console_state.hpp"
-#include "platform/audio/audio_outputs.hpp"
+#include "platform/native/audio_outputs.hpp"
 #include "platform/platform.hpp"
 #include "real_time_platform.hpp"
 
@@ -24,7 +24,7 @@ using console::platform::Micros;
 // The silent timed player, as where no audio device opens.
 class RealTime : public bench::RealTimePlatform {
  public:
-  std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::platform::ToneSource& player) override {
     return console::platform::openSilentAudio(player);
   }
 };
@@ -34,9 +34,9 @@ using bench::cpuSeconds;
 // Chirps of the maze game (each 104 Hz 22 units, silences 3 and 26, 65 Hz
 // 22 units, silences 3 and 26: 102 units, 0.255 s) queued as fast as the queue
 // takes them, then waited for. Reports how late the end came against the
-// length of the sound, and the CPU used meanwhile.
+// length of the sound, and the CPU used meanwhile. One chirp in a brief run.
 void SilentPlayerPacing(benchmark::State& state) {
-  const auto chirps = static_cast<int>(state.range(0));
+  const auto chirps = bench::briefRun() ? 1 : static_cast<int>(state.range(0));
   for (auto _ : state) {
     console::Console con(std::make_unique<RealTime>());
     const auto wallStart = std::chrono::steady_clock::now();
@@ -58,12 +58,12 @@ BENCHMARK(SilentPlayerPacing)->Arg(4)->Arg(40)->Iterations(1)->Unit(benchmark::k
 // a device), where the audio device stands in for a sound card.
 class RealTimeSdl : public bench::RealTimePlatform {
  public:
-  std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::platform::ToneSource& player) override {
     return console::platform::openSdlAudio(player);
   }
 };
 
-// 100 waits for the player: beep after a tone, and foreground music played
+// 100 waits for the player (6 in a brief run): beep after a tone, and foreground music played
 // out, alternately, with tones of 5 to 24 units. Each wait's lateness is how
 // long after the player reached the end the wait returned: a thread watches
 // the player (every 100 us) for the moment it stops. Arg 0: the silent
@@ -85,8 +85,9 @@ void WaitLateness(benchmark::State& state) {
     double worst = 0, total = 0, worstScheduled = 0;
     int overUnit = 0;
     bool opened = true;
+    const int waits = bench::briefRun() ? 6 : 100;
     con.run([&](console::Console& c) {
-      console::TonePlayer& player = c.state().sound.player;
+      console::TonePlayer& player = console::consoleState(c).sound.player;
       std::atomic<bool> watching{true};
       std::atomic<std::int64_t> stoppedAt{0};
       std::atomic<std::uint64_t> runSeen{0};
@@ -106,7 +107,7 @@ void WaitLateness(benchmark::State& state) {
           std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
       });
-      for (int i = 0; i < 100; ++i) {
+      for (int i = 0; i < waits; ++i) {
         const int units = 5 + (i * 7) % 20;
         stoppedAt = 0;
         const std::int64_t queuedAt = nowNanos();
@@ -141,7 +142,7 @@ void WaitLateness(benchmark::State& state) {
       break;
     }
     state.counters["worst_late_ms"] = worst;
-    state.counters["mean_late_ms"] = total / 100;
+    state.counters["mean_late_ms"] = total / waits;
     state.counters["worst_vs_schedule_ms"] = worstScheduled;
     state.counters["over_one_unit"] = overUnit;
   }

@@ -23,10 +23,11 @@
 #include <vector>
 
 #include "game_screens.hpp"
+#include "real_time_platform.hpp"
 
 #include "console/console.hpp"
 #include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/local_clock.hpp"
+#include "platform/local_clock.hpp"
 #include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/graphics_screen.hpp"
@@ -170,12 +171,7 @@ void PresentFrame(benchmark::State& state) {
 }
 BENCHMARK(PresentFrame);
 
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+using bench::cpuSeconds;
 
 // Voluntary context switches of every thread of the process so far: each
 // sleep that ends is one, so over a wait they count its wake-ups.
@@ -185,8 +181,9 @@ long contextSwitches() {
   return usage.ru_nvcsw;
 }
 
-// A program waiting for a key that a player types after three seconds, with
-// nothing on the screen blinking (Arg 0) or with a blinking word (Arg 1).
+// A program waiting for a key that a player types after three seconds (a fifth
+// in a brief run), with nothing on the screen blinking (Arg 0) or with a
+// blinking word (Arg 1).
 void IdleWaitForKey(benchmark::State& state) {
   Pty pty;
   const bool blinking = state.range(0) == 1;
@@ -196,7 +193,7 @@ void IdleWaitForKey(benchmark::State& state) {
     long polls = 0;
     // The player's sleep begins before the count does, and writing does not sleep.
     std::thread typist([&pty] {
-      std::this_thread::sleep_for(std::chrono::seconds(3));
+      std::this_thread::sleep_for(bench::measuredStretch(std::chrono::seconds(3)));
       [[maybe_unused]] const ssize_t n = write(pty.master, "k", 1);
     });
     con.run([&](console::Console& c) {
@@ -229,7 +226,7 @@ void IdleHeldTooSmall(benchmark::State& state) {
   for (auto _ : state) {
     console::Console con(std::make_unique<TerminalPlatform>(pty.slave, pty.slave, TerminalOptions{}));
     std::thread typist([&pty] {
-      std::this_thread::sleep_for(std::chrono::seconds(3));
+      std::this_thread::sleep_for(bench::measuredStretch(std::chrono::seconds(3)));
       [[maybe_unused]] const ssize_t n = write(pty.master, "\x03", 1);
     });
     con.run([&](console::Console& c) {

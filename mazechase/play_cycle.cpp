@@ -29,10 +29,10 @@ constexpr char escKey = 27;
 void steer(MazeGame& game, const console::KeyString& key) {
   if (key.size() != 2 || key[0] != '\0') return;
   switch (static_cast<unsigned char>(key[1])) {
-    case 72: game.player().direction = up; break;
-    case 75: game.player().direction = left; break;
-    case 77: game.player().direction = right; break;
-    case 80: game.player().direction = down; break;
+    case console::scan::up: game.player().direction = up; break;
+    case console::scan::left: game.player().direction = left; break;
+    case console::scan::right: game.player().direction = right; break;
+    case console::scan::down: game.player().direction = down; break;
     default: break;
   }
 }

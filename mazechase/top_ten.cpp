@@ -10,16 +10,12 @@ namespace {
 
 using console::PrintEnd;
 
-// Codes that printing acts on instead of showing; a damaged score file could
-// hold them in a name, and they must not move the cursor or clear the table.
-bool actsWhenPrinted(unsigned char code) {
-  return code == 7 || (code >= 9 && code <= 13) || (code >= 28 && code <= 31);
-}
-
 std::string shownName(const ScoreEntry& entry) {
   std::string text(entry.name.begin(), entry.name.end());
+  // A damaged score file could hold codes that printing acts on in a name;
+  // they must not move the cursor or clear the table.
   for (char& c : text) {
-    if (actsWhenPrinted(static_cast<unsigned char>(c))) c = ' ';
+    if (console::isPrintingControl(static_cast<std::uint8_t>(c))) c = ' ';
   }
   return text;
 }

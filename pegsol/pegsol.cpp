@@ -19,7 +19,7 @@ namespace {
 
 using console::Console;
 
-constexpr std::uint8_t capsAndNumLock = 96;
+constexpr std::uint8_t capsAndNumLock = console::lockKey::capsLock | console::lockKey::numLock;
 constexpr int restartEntry = 99;
 constexpr int exitEntry = 0;
 const console::KeyString ctrlC = "\x03";

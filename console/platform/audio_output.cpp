@@ -1,7 +1,7 @@
 // When a caller waiting on the player looks again: shared by every audio output.
 #include "platform/audio_output.hpp"
 
-#include "tone_queue.hpp"
+#include "platform/tone_source.hpp"
 
 namespace console::platform {
 

@@ -10,13 +10,10 @@
 
 #include "console/console.hpp"
 
-namespace console {
-class TonePlayer;
-}
-
 namespace console::platform {
 
 class AudioOutput;  // platform/audio_output.hpp
+class ToneSource;   // platform/tone_source.hpp
 
 // Microseconds on the local clock; modulo one day it is the time of day.
 using Micros = std::int64_t;
@@ -25,6 +22,15 @@ inline constexpr Micros microsPerDay = 86'400'000'000LL;
 // nothing else change, so the backend sleeps until input (or until something it
 // shows itself changes, such as a blinking cell).
 inline constexpr Micros noDeadline = INT64_MAX / 4;
+
+// Half a blink cycle: blinking cells and the cursor change about twice a second.
+inline constexpr Micros blinkHalfPeriod = 266'667;
+inline bool blinkPhaseOn(Micros now) { return (now / blinkHalfPeriod) % 2 == 0; }
+
+// The lock keys' bits in the keyboard's shift-state byte (setLockKeys).
+inline constexpr std::uint8_t scrollLockBit = lockKey::scrollLock;
+inline constexpr std::uint8_t numLockBit = lockKey::numLock;
+inline constexpr std::uint8_t capsLockBit = lockKey::capsLock;
 
 // One key press as a PC keyboard reports it. Character 0 with a scan code is an
 // extended key; both 0 is Ctrl-Break.
@@ -93,8 +99,8 @@ class Platform {
   // The program has ended: leave the last frame on show and hand the display back.
   virtual void finish(int exitCode) = 0;
   // Starts running the console's tone player: the audio device where one opens,
-  // otherwise a silent thread with the same timing (platform/audio/).
-  virtual std::unique_ptr<AudioOutput> openAudio(TonePlayer& player);
+  // otherwise a silent player with the same timing (platform/native/ on a real machine).
+  virtual std::unique_ptr<AudioOutput> openAudio(ToneSource& player) = 0;
 
   // --- Light pen (a backend without one keeps the defaults: never triggered) ---
   // The console samples the pen from now on, or no longer.
@@ -104,8 +110,8 @@ class Platform {
   // Whether the pen is triggered right now, without taking a reading from the sampler.
   virtual bool penTriggered() { return readPen().triggered; }
   // Calls onTick at every clock tick (18.2 a second) from a thread of its own:
-  // by default a thread timed by the steady clock (platform/clock_hook_thread.cpp).
-  virtual std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick);
+  // on a real machine a thread timed by the steady clock (platform/native/clock_hook_thread.cpp).
+  virtual std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) = 0;
 };
 
 }  // namespace console::platform

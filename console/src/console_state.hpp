@@ -10,6 +10,7 @@
 #include "graphics_state.hpp"
 #include "keyboard_state.hpp"
 #include "pen_state.hpp"
+#include "platform/clock_ticks.hpp"
 #include "platform/platform.hpp"
 #include "random_state.hpp"
 #include "screen_state.hpp"
@@ -36,6 +37,12 @@ struct ConsoleState {
 
   explicit ConsoleState(std::unique_ptr<platform::Platform> p) : platform(std::move(p)) {}
 };
+
+// The state behind a Console, for the console's own parts and its tests.
+struct ConsoleAccess {
+  static ConsoleState& state(Console& con) { return *con.s_; }
+};
+inline ConsoleState& consoleState(Console& con) { return ConsoleAccess::state(con); }
 
 // Thrown to unwind a program to Console::run when it ends; games never see it.
 struct ProgramEnd {
@@ -97,7 +104,7 @@ void silenceSound(ConsoleState& s);
 void releasePen(ConsoleState& s);
 
 // Clock ticks of 65536/1193180 s since midnight, and when a tick begins.
-std::int64_t tickOfDay(platform::Micros timeOfDay);
-platform::Micros nextTickAt(platform::Micros now);
+using platform::nextTickAt;
+using platform::tickOfDay;
 
 }  // namespace console

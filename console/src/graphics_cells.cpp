@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console_state.hpp"
-#include "glyphs.hpp"
+#include "platform/glyphs.hpp"
 
 namespace console {
 

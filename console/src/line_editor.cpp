@@ -32,18 +32,19 @@ KeyEffect effectOf(const platform::Key& key) {
   if (key.character == 0) {
     switch (key.scan) {
       case 0: return {Action::stop, false};  // Ctrl-Break
-      case 71: return {Action::home, true};
-      case 75: return {Action::left, true};
-      case 77: return {Action::right, true};
-      case 79: return {Action::end, true};
-      case 82: return {Action::toggleInsert, false};
-      case 83: return {Action::erase, false};
-      case 115: return {Action::wordLeft, true};
-      case 116: return {Action::wordRight, true};
-      case 117: return {Action::eraseToEnd, true};
+      case scan::home: return {Action::home, true};
+      case scan::left: return {Action::left, true};
+      case scan::right: return {Action::right, true};
+      case scan::end: return {Action::end, true};
+      case scan::insert: return {Action::toggleInsert, false};
+      case scan::del: return {Action::erase, false};
+      case scan::ctrlLeft: return {Action::wordLeft, true};
+      case scan::ctrlRight: return {Action::wordRight, true};
+      case scan::ctrlEnd: return {Action::eraseToEnd, true};
       default: break;
     }
-    const bool functionKey = (key.scan >= 59 && key.scan <= 68) || key.scan == 133 || key.scan == 134;
+    const bool functionKey = (key.scan >= scan::f1 && key.scan <= scan::f10) || key.scan == scan::f11 ||
+                             key.scan == scan::f12;
     return {functionKey ? Action::nothing : Action::beep, false};
   }
   switch (key.character) {
@@ -83,7 +84,7 @@ struct Cell {
 
 class Entry {
  public:
-  explicit Entry(Console& con) : con_(con), s_(con.state()), width_(s_.screen.width) {
+  explicit Entry(Console& con) : con_(con), s_(consoleState(con)), width_(s_.screen.width) {
     startRow_ = s_.screen.row;
     startColumn_ = s_.screen.column;
     if (startRow_ == screenRows) {

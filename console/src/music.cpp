@@ -24,7 +24,7 @@ constexpr std::array<std::uint16_t, 12> topOctave = {4186, 4435, 4699, 4978, 527
 
 class MusicReader {
  public:
-  MusicReader(Console& con, std::string_view text) : con_(con), s_(con.state()), text_(text) {}
+  MusicReader(Console& con, std::string_view text) : con_(con), s_(consoleState(con)), text_(text) {}
 
   void play() {
     while (skipBlanks()) {

@@ -67,29 +67,57 @@ void newline(ConsoleState& s) {
   }
 }
 
+namespace {
+
+// The codes printing acts on instead of showing.
+enum Control : std::uint8_t {
+  bell = 7,
+  tab = 9,
+  lineFeed = 10,
+  home = 11,
+  formFeed = 12,
+  carriageReturn = 13,
+  cursorRight = 28,
+  cursorLeft = 29,
+  cursorUp = 30,
+  cursorDown = 31,
+};
+
+}  // namespace
+
+bool isPrintingControl(std::uint8_t code) {
+  switch (code) {
+    case bell: case tab: case lineFeed: case home: case formFeed: case carriageReturn:
+    case cursorRight: case cursorLeft: case cursorUp: case cursorDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void putCharacter(ConsoleState& s, std::uint8_t code) {
   ScreenState& screen = s.screen;
   switch (code) {
-    case 7:
+    case bell:
       soundBell(s);
       return;
-    case 9:
+    case tab:
       do {
         putCharacter(s, ' ');
       } while ((screen.column - 1) % 8 != 0);
       return;
-    case 10:
-    case 13:
+    case lineFeed:
+    case carriageReturn:
       newline(s);
       return;
-    case 11:
+    case home:
       screen.row = 1;
       screen.column = 1;
       return;
-    case 12:
+    case formFeed:
       clearScreen(s);
       return;
-    case 28:
+    case cursorRight:
       if (screen.column < screen.width) {
         ++screen.column;
       } else if (screen.row < windowRows) {
@@ -97,7 +125,7 @@ void putCharacter(ConsoleState& s, std::uint8_t code) {
         screen.column = 1;
       }
       return;
-    case 29:
+    case cursorLeft:
       if (screen.column > 1) {
         --screen.column;
       } else if (screen.row != 1 && screen.row != screenRows) {
@@ -105,10 +133,10 @@ void putCharacter(ConsoleState& s, std::uint8_t code) {
         screen.column = screen.width;
       }
       return;
-    case 30:
+    case cursorUp:
       if (screen.row != 1 && screen.row != screenRows) --screen.row;
       return;
-    case 31:
+    case cursorDown:
       if (screen.row < windowRows) ++screen.row;
       return;
     default:

@@ -13,16 +13,13 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/tone_source.hpp"
+
 namespace console {
 
-struct ToneEntry {
-  std::uint16_t frequency = 0;  // hertz, 0 is silence
-  std::uint16_t units = 0;      // 1/400 s, 1 to 65535
-  bool operator==(const ToneEntry&) const = default;
-};
-
-inline constexpr int sampleRate = 48'000;
-inline constexpr int samplesPerUnit = sampleRate / 400;
+using platform::ToneEntry;
+using platform::sampleRate;
+using platform::samplesPerUnit;
 
 // First in, first out, at most 38 waiting entries. Not locked by itself.
 class ToneQueue {
@@ -42,7 +39,7 @@ class ToneQueue {
   std::size_t size_ = 0;
 };
 
-class TonePlayer {
+class TonePlayer final : public platform::ToneSource {
  public:
   enum class Append {
     queued,   // waiting behind the sounding tone
@@ -50,34 +47,15 @@ class TonePlayer {
     full      // no room: try again after the player has taken the head entry
   };
 
-  // A snapshot of the player for those who wait on it or keep its time.
-  struct Position {
-    bool running = false;
-    std::size_t waiting = 0;         // entries in the queue, the sounding one not counted
-    std::int64_t runSamples = 0;     // samples played since the player last started
-    std::int64_t samplesLeft = 0;    // of the sounding tone
-    ToneEntry sounding;
-    std::uint64_t run = 0;           // counts the player's starts
-  };
-
-  static constexpr std::uint64_t anyRun = ~std::uint64_t{0};
-
-  // Called for every entry the player takes while advancing, with the sample
-  // (counted from the player's start) on which it begins.
-  using ToneStart = std::function<void(ToneEntry, std::int64_t runSample)>;
-
   // --- The game's side ---
   Append append(ToneEntry entry);
   // Speaker off and the queue emptied at once.
   void silence();
-  Position position() const;
+  Position position() const override;
 
   // --- The player's side ---
-  // Plays the given number of samples without producing them; with a run
-  // number, only if the player has not been restarted since that run began.
-  Position advance(std::int64_t samples, const ToneStart& onStart = {}, std::uint64_t run = anyRun);
-  // Renders samples (signed 16-bit mono): square waves, silence when idle.
-  void render(std::int16_t* out, std::size_t count);
+  Position advance(std::int64_t samples, const ToneStart& onStart = {}, std::uint64_t run = anyRun) override;
+  void render(std::int16_t* out, std::size_t count) override;
 
   static constexpr std::int16_t amplitude = 3000;
 

@@ -20,14 +20,16 @@
 #include "mazechase/maze_game.hpp"
 #include "pegsol/pegsol.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "platform/window/window_picture.hpp"
+#include "platform/picture_painter.hpp"
 #include "png_file.hpp"
 #include "roulette/roulette_game.hpp"
-#include "src/glyphs.hpp"
+#include "platform/glyphs.hpp"
 
 namespace {
 
-namespace window = console::platform::window;
+using console::platform::composePicture;
+using console::platform::pictureHeight;
+using console::platform::pictureWidth;
 using console::platform::DisplayFrame;
 
 // A headless platform that keeps the last frame shown, pixels and all.
@@ -39,13 +41,13 @@ class PictureTaker : public console::platform::HeadlessPlatform {
     cells_.assign(frame.cells, frame.cells + 2 * frame.width * 25);
     frame_.cells = cells_.data();
     if (frame.pixels != nullptr) {
-      pixels_.assign(frame.pixels, frame.pixels + window::pictureWidth * window::pictureHeight);
+      pixels_.assign(frame.pixels, frame.pixels + pictureWidth * pictureHeight);
       frame_.pixels = pixels_.data();
     }
     frame_.cellText = nullptr;
     frame_.cursorVisible = false;  // an icon has no cursor
   }
-  std::vector<std::uint32_t> picture() const { return window::composePicture(frame_, true); }
+  std::vector<std::uint32_t> picture() const { return composePicture(frame_, true); }
 
  private:
   DisplayFrame frame_;
@@ -177,15 +179,15 @@ int main(int argc, char** argv) {
   }
   std::string png;
   if (mode == "--whole") {
-    png = png_file::encodeRgb(window::pictureWidth, window::pictureHeight, picture);
+    png = png_file::encodeRgb(pictureWidth, pictureHeight, picture);
   } else if (mode == "--screenshot") {
     // The picture as the PC's 4:3 screen shows it: each of its 200 rows 2.4 pixels tall.
-    constexpr int width = window::pictureWidth, height = window::pictureWidth * 3 / 4;
+    constexpr int width = pictureWidth, height = pictureWidth * 3 / 4;
     png = png_file::encodeRgb(width, height,
-                              game_icon::shrinkPicture(picture, width, Crop{0, 0, width, window::pictureHeight},
+                              game_icon::shrinkPicture(picture, width, Crop{0, 0, width, pictureHeight},
                                                        width, height));
   } else {
-    const Image whole{window::pictureWidth, picture};
+    const Image whole{pictureWidth, picture};
     png = png_file::encodeRgba(size, size, game_icon::drawEmblem(scene->emblem(whole), size));
   }
   const std::filesystem::path output = argv[2];

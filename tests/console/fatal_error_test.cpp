@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 
+#include "support/case_names.hpp"
 #include "support/headless_console.hpp"
 
 using console::Console;
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                               false},
                       BadCall{"setWidth", [](Console& c) { c.setWidth(60); }},
                       BadCall{"penQuery", [](Console& c) { c.penQuery(10); }},
-                      BadCall{"penQuery", [](Console& c) { c.penQuery(-1); }}));
+                      BadCall{"penQuery", [](Console& c) { c.penQuery(-1); }}),
+    testing_support::printedCases());
 
 // The other side of each range above: its ends are taken without an error.
 TEST(ArgumentRanges, EveryEndOfARangeIsTaken) {

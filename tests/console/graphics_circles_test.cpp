@@ -127,9 +127,20 @@ TEST(Graphics, RedrawingInColourZeroErasesCompletely) {
   EXPECT_EQ(g.con.pixel(50, 75), 0);    // where the line crossed the ellipse
 }
 
-// The points of a circle or arc worked out here step by step as the midpoint
-// method describes them, with a point's angle taken before the squeeze.
-std::set<Point> midpointPoints(int cx, int cy, int r, bool arc, double start, double end) {
+// The points of a circle or arc as a geometric property, not by stepping the
+// midpoint method again: in each column x of the octant from the top (x from
+// 0 until x reaches y), the point is the whole y nearest the true circle,
+// sqrt(r^2 - x^2) (in whole numbers: y^2 - y < r^2 - x^2 <= y^2 + y, as no
+// square lies half way); the other seven octants mirror it; a point's angle
+// is taken before the squeeze.
+int nearestY(int r, int x) {
+  const long n = static_cast<long>(r) * r - static_cast<long>(x) * x;
+  int y = 0;
+  while (static_cast<long>(y) * y + y < n) ++y;
+  return y;
+}
+
+std::set<Point> nearestCirclePoints(int cx, int cy, int r, bool arc, double start, double end) {
   const auto primed = [](int v) { return (107 * v + 128) / 256; };
   const auto onArc = [&](int dx, int dy) {
     if (!arc) return true;
@@ -144,20 +155,13 @@ std::set<Point> midpointPoints(int cx, int cy, int r, bool arc, double start, do
     const int y = cy - (dy >= 0 ? primed(dy) : -primed(-dy));
     if (x >= 0 && x < 640 && y >= 0 && y < 200) points.insert({x, y});
   };
-  int x = 0, y = r, d = 1 - r;
-  for (;;) {
+  for (int x = 0;; ++x) {
+    const int y = nearestY(r, x);
     for (auto [dx, dy] : {Point{x, y}, Point{-x, y}, Point{x, -y}, Point{-x, -y}, Point{y, x}, Point{-y, x},
                           Point{y, -x}, Point{-y, -x}}) {
       add(dx, dy);
     }
     if (x >= y) break;
-    if (d >= 0) {
-      d += 2 * x - 2 * y + 5;
-      --y;
-    } else {
-      d += 2 * x + 3;
-    }
-    ++x;
   }
   return points;
 }
@@ -179,7 +183,7 @@ TEST_P(MidpointCircles, DrawExactlyTheMidpointPoints) {
   } else {
     g.con.drawCircle(c.cx, c.cy, static_cast<float>(c.r), 1);
   }
-  EXPECT_EQ(g.lit(), midpointPoints(c.cx, c.cy, c.r, c.arc, c.start, c.end));
+  EXPECT_EQ(g.lit(), nearestCirclePoints(c.cx, c.cy, c.r, c.arc, c.start, c.end));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -21,7 +21,7 @@ class GraphicsFatalErrors : public ::testing::TestWithParam<BadDrawing> {};
 std::string surfaceRow(testing_support::HeadlessConsole& h, int row) {
   std::string text;
   for (int c = 0; c < 80; ++c) {
-    const std::int16_t code = h.con.state().graphics.cellText[80 * (row - 1) + c];
+    const std::int16_t code = console::consoleState(h.con).graphics.cellText[80 * (row - 1) + c];
     text += code > 0 ? static_cast<char>(code) : ' ';
   }
   return text;

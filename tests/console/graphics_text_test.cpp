@@ -17,7 +17,7 @@ int litInCell(const GraphicsConsole& g, int row, int column) {
 }
 
 std::int16_t cellText(GraphicsConsole& g, int row, int column) {
-  return g.con.state().graphics.cellText[80 * (row - 1) + (column - 1)];
+  return console::consoleState(g.con).graphics.cellText[80 * (row - 1) + (column - 1)];
 }
 
 TEST(GraphicsText, PrintedSpaceRemovesALinesPixelsInItsCell) {

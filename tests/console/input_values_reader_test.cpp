@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <optional>
 
+#include "support/case_names.hpp"
 #include "value_reader.hpp"
 
 namespace {
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         // What is not a number, or not one number.
         IntegerCase{"abc", form, 0}, IntegerCase{"12abc", form, 0}, IntegerCase{"1.2.3", form, 0},
         IntegerCase{"E5", form, 0}, IntegerCase{"5-", form, 0}, IntegerCase{"1,2", form, 0},
-        IntegerCase{",", form, 0}, IntegerCase{"\"5\"", form, 0}, IntegerCase{"40000x", form, 0}));
+        IntegerCase{",", form, 0}, IntegerCase{"\"5\"", form, 0}, IntegerCase{"40000x", form, 0}),
+    testing_support::printedCases());
 
 struct SingleCase {
   const char* entry;
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SingleCase{"-1D39", range, 0.0f}, SingleCase{"1E-50", ok, 0.0f},
                       SingleCase{"&H10", ok, 16.0f}, SingleCase{"&HFFFF", ok, 65535.0f},
                       SingleCase{"2.5%", ok, 2.0f}, SingleCase{"0.1#", ok, 0.1f},
-                      SingleCase{"1D2", ok, 100.0f}, SingleCase{"1.5x", form, 0.0f}));
+                      SingleCase{"1D2", ok, 100.0f}, SingleCase{"1.5x", form, 0.0f}),
+    testing_support::printedCases());
 
 TEST(ReadsSeveralValues, InOrderSeparatedByCommas) {
   std::vector<Value> values;
@@ -156,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ReadsTwoIntegers,
                                            SeveralCase{"1 2", form, 0, 0}, SeveralCase{"40000,1", range, 0, 0},
                                            SeveralCase{"1,40000", range, 0, 0},
                                            SeveralCase{"40000,x", range, 0, 0},
-                                           SeveralCase{"x,40000", form, 0, 0}));
+                                           SeveralCase{"x,40000", form, 0, 0}),
+    testing_support::printedCases());
 
 struct TextCase {
   const char* entry;
@@ -185,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"\"a,b\"", ok, "a,b"}, TextCase{"  \" a, b \"  ", ok, " a, b "},
                       TextCase{"\"open", ok, "open"}, TextCase{"\"\"", ok, ""}, TextCase{"\"a\" b", form, ""},
                       TextCase{"ab\"c", ok, "ab\"c"}, TextCase{"12", ok, "12"},
-                      TextCase{"\x80\xe1", ok, "\x80\xe1"}));
+                      TextCase{"\x80\xe1", ok, "\x80\xe1"}),
+    testing_support::printedCases());
 
 }  // namespace

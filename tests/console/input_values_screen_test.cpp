@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "keyboard_script.hpp"
+#include "support/case_names.hpp"
 #include "support/headless_console.hpp"
 
 namespace {
@@ -46,7 +47,8 @@ TEST_P(AsksForOneInteger, ReadsTheEntry) {
 INSTANTIATE_TEST_SUITE_P(Table, AsksForOneInteger,
                          ::testing::Values(IntegerEntryCase{"", 0}, IntegerEntryCase{" 7 ", 7},
                                            IntegerEntryCase{"1 2", 12}, IntegerEntryCase{"2.5", 2},
-                                           IntegerEntryCase{"-3.5", -4}, IntegerEntryCase{"&H1F", 31}));
+                                           IntegerEntryCase{"-3.5", -4}, IntegerEntryCase{"&H1F", 31}),
+    testing_support::namedCases([](const IntegerEntryCase& c) { return std::string("typed_") + c.typed; }));
 
 TEST(RedoFromStart, ABadNumberLeavesOneEmptyRow) {
   HeadlessConsole h;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "keyboard_script.hpp"
+#include "support/case_names.hpp"
 #include "support/headless_console.hpp"
 
 namespace {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportedCase{{0, 114}, extendedKey(114)}, ReportedCase{{0, 119}, extendedKey(119)},
         ReportedCase{{0, 120}, extendedKey(120)}, ReportedCase{{0, 131}, extendedKey(131)},
         ReportedCase{{0, 132}, extendedKey(132)}, ReportedCase{{0, 133}, extendedKey(133)},
-        ReportedCase{{0, 134}, extendedKey(134)}, ReportedCase{{0, 140}, extendedKey(140)}));
+        ReportedCase{{0, 134}, extendedKey(134)}, ReportedCase{{0, 140}, extendedKey(140)}),
+    testing_support::namedCases([](const ReportedCase& c) { return "character_" + std::to_string(c.key.character) + "_scan_" + std::to_string(c.key.scan); }));
 
 // Extended keys outside the table, and Ctrl-Break, are taken and never reported.
 class PollKeyDrops : public ::testing::TestWithParam<int> {};
@@ -71,7 +73,8 @@ TEST_P(PollKeyDrops, ReturnsTheNextKeyOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PollKeyDrops,
                          ::testing::Values(0, 1, 2, 4, 14, 26, 29, 39, 43, 51, 58, 69, 70, 74, 76,
-                                           78, 141, 200, 255));
+                                           78, 141, 200, 255),
+    testing_support::printedCases());
 
 TEST(PollKey, EveryScanCodeOfTheTableAndNoOther) {
   int reported = 0;
@@ -196,7 +199,7 @@ TEST(PollKey, TakesTheLookAheadKeyFirst) {
   h.platform.type("a");
   std::vector<KeyString> keys;
   h.run([&](console::Console& c) {
-    c.state().keyboard.lookAhead = Key{'z', 44};
+    console::consoleState(c).keyboard.lookAhead = Key{'z', 44};
     for (int i = 0; i < 3; ++i) keys.push_back(c.pollKey());
   });
   EXPECT_EQ(keys, (std::vector<KeyString>{"z", "a", ""}));
@@ -207,7 +210,7 @@ TEST(PollKey, DropsACtrlBreakHeldInTheLookAhead) {
   h.platform.type("a");
   KeyString key;
   h.run([&](console::Console& c) {
-    c.state().keyboard.lookAhead = Key{0, 0};
+    console::consoleState(c).keyboard.lookAhead = Key{0, 0};
     key = c.pollKey();
   });
   EXPECT_EQ(key, "a");

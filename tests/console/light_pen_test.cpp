@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_names.hpp"
 #include "support/headless_console.hpp"
 
 using console::Console;
@@ -24,7 +25,7 @@ constexpr Micros start = seconds(9 * 3600);
 
 // A waiting loop on the event check alone, until the virtual clock reaches the time.
 void checkUntil(Console& c, Micros until) {
-  while (c.state().platform->now() < until) c.checkEvents();
+  while (console::consoleState(c).platform->now() < until) c.checkEvents();
 }
 
 // Where the handler found the pen each time it ran: queries 6 to 9.
@@ -140,9 +141,9 @@ TEST_P(PressDuringHandlerThreaded, IsDispatchedByTheFirstCheckAfterTheHandler) {
     c.setPenHandler([&]() -> std::optional<ResumePoint> {
       log.push_back("handler at " + std::to_string(c.penQuery(6)) + "," + std::to_string(c.penQuery(7)));
       if (log.size() == 1) {
-        EXPECT_EQ(c.state().pen.trap.state, PenTrapState::held);
+        EXPECT_EQ(console::consoleState(c).pen.trap.state, PenTrapState::held);
         const Micros until = start + seconds(2);
-        while (c.state().platform->now() < until) {
+        while (console::consoleState(c).platform->now() < until) {
           if (GetParam().checksWhileWaiting) {
             EXPECT_FALSE(c.checkEvents());
           } else {
@@ -166,7 +167,8 @@ TEST_P(PressDuringHandlerThreaded, IsDispatchedByTheFirstCheckAfterTheHandler) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PressDuringHandlerThreaded,
                          ::testing::Values(HandlerWait{"handler checks", true},
-                                           HandlerWait{"handler reads the clock", false}));
+                                           HandlerWait{"handler reads the clock", false}),
+    testing_support::printedCases());
 
 // A press that waits (sampled only, or marked pending for want of a handler)
 // is dropped by penOff; after penOn the trap starts clean, and works.
@@ -187,17 +189,17 @@ TEST_P(PenOffDropsThreaded, APendingPressAndPenOnStartsClean) {
     c.penOn();
     // No handler yet: the press cannot be dispatched.
     const Micros until = start + seconds(1);
-    while (c.state().platform->now() < until) {
+    while (console::consoleState(c).platform->now() < until) {
       if (GetParam().checkBeforeOff) {
         c.checkEvents();
       } else {
         c.secondsSinceMidnight();
       }
     }
-    EXPECT_EQ(c.state().pen.trap.pending, GetParam().checkBeforeOff);
+    EXPECT_EQ(console::consoleState(c).pen.trap.pending, GetParam().checkBeforeOff);
     c.penOff();
-    EXPECT_EQ(c.state().pen.trap.state, PenTrapState::off);
-    EXPECT_FALSE(c.state().pen.trap.pending);
+    EXPECT_EQ(console::consoleState(c).pen.trap.state, PenTrapState::off);
+    EXPECT_FALSE(console::consoleState(c).pen.trap.pending);
     c.penOn();
     EXPECT_EQ(c.penQuery(0), 0) << "pressed cleared";
     c.setPenHandler([&]() -> std::optional<ResumePoint> {
@@ -214,7 +216,8 @@ TEST_P(PenOffDropsThreaded, APendingPressAndPenOnStartsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PenOffDropsThreaded,
-                         ::testing::Values(Dropped{"sampled only", false}, Dropped{"marked pending", true}));
+                         ::testing::Values(Dropped{"sampled only", false}, Dropped{"marked pending", true}),
+    testing_support::printedCases());
 
 // Named resume point or plain return: the check hands it back, the trap is on
 // again and the next press is dispatched as before.
@@ -237,7 +240,7 @@ TEST_P(HandlerEndThreaded, LeavesTheTrapOn) {
       const auto got = c.checkEvents();
       if (runs > before) {
         returned.push_back(got);
-        EXPECT_EQ(c.state().pen.trap.state, PenTrapState::on);
+        EXPECT_EQ(console::consoleState(c).pen.trap.state, PenTrapState::on);
       } else {
         EXPECT_FALSE(got) << "a check that ran nothing goes on";
       }
@@ -248,7 +251,8 @@ TEST_P(HandlerEndThreaded, LeavesTheTrapOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HandlerEndThreaded,
-                         ::testing::Values(std::optional<ResumePoint>{}, std::optional<ResumePoint>{ResumePoint{7}}));
+                         ::testing::Values(std::optional<ResumePoint>{}, std::optional<ResumePoint>{ResumePoint{7}}),
+    testing_support::namedCases([](const std::optional<ResumePoint>& c) { return c ? "resume_" + std::to_string(c->id) : std::string("go_on"); }));
 
 TEST(LightPenThreaded, AHandlerThatSwitchesThePenOffIsNotRunAgain) {
   HeadlessConsole h;
@@ -262,7 +266,7 @@ TEST(LightPenThreaded, AHandlerThatSwitchesThePenOffIsNotRunAgain) {
       return std::nullopt;
     });
     checkUntil(c, start + seconds(3));
-    EXPECT_EQ(c.state().pen.trap.state, PenTrapState::off);
+    EXPECT_EQ(console::consoleState(c).pen.trap.state, PenTrapState::off);
   });
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(h.platform.penTracked());
@@ -275,7 +279,7 @@ TEST(LightPenThreaded, APressBeforeTheHandlerIsRegisteredIsDispatchedOnceItIs) {
   h.run([&](Console& c) {
     c.penOn();
     checkUntil(c, start + seconds(1.5));
-    EXPECT_TRUE(c.state().pen.trap.pending);
+    EXPECT_TRUE(console::consoleState(c).pen.trap.pending);
     c.setPenHandler([&]() -> std::optional<ResumePoint> {
       ++runs;
       return std::nullopt;
@@ -292,12 +296,12 @@ TEST(LightPenThreaded, TheSamplerStopsWhenTheProgramEnds) {
   h.platform.after(seconds(0.5)).touch(5, 10);
   h.run([&](Console& c) {
     c.penOn();
-    EXPECT_TRUE(c.state().pen.clockHook);
+    EXPECT_TRUE(console::consoleState(c).pen.clockHook);
     c.endProgram(0);
   });
-  EXPECT_FALSE(h.con.state().pen.clockHook);
+  EXPECT_FALSE(console::consoleState(h.con).pen.clockHook);
   EXPECT_FALSE(h.platform.penTracked());
-  EXPECT_EQ(h.con.state().pen.trap.state, PenTrapState::off);
+  EXPECT_EQ(console::consoleState(h.con).pen.trap.state, PenTrapState::off);
 }
 
 // The idle rule: a waiting loop on the check sleeps to the next tick after a
@@ -309,16 +313,16 @@ TEST(LightPenThreaded, AWaitingLoopSleepsAndAFlowDoesNot) {
   Micros flowTook = -1;
   h.run([&](Console& c) {
     c.penOn();
-    const Micros from = c.state().platform->now();
+    const Micros from = console::consoleState(c).platform->now();
     for (int i = 0; i < 500; ++i) {
       c.checkEvents();
       c.locate(1 + i % 20, 1);
       c.checkEvents();
       c.printString("x", console::PrintEnd::stay);
     }
-    flowTook = c.state().platform->now() - from;
+    flowTook = console::consoleState(c).platform->now() - from;
     const Micros until = from + seconds(1);
-    while (c.state().platform->now() < until) {
+    while (console::consoleState(c).platform->now() < until) {
       c.checkEvents();
       ++passes;
     }

@@ -4,6 +4,7 @@
 // where typing looks the same in both modes.
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
 #include "cursor_frames.hpp"
 #include "keyboard_script.hpp"
 
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"CtrlT", {"\x14"}, true}, InsertCase{"ACharacter", {"x"}, true},
         InsertCase{"ABeepKey", {up}, true}, InsertCase{"AFunctionKey", {f1}, true},
         // Switch it.
-        InsertCase{"Ins", {ins}, false}, InsertCase{"CtrlR", {"\x12"}, false}));
+        InsertCase{"Ins", {ins}, false}, InsertCase{"CtrlR", {"\x12"}, false}),
+    testing_support::printedCases());
 
 }  // namespace

@@ -111,12 +111,12 @@ TEST(PlayMusic, ForegroundWaitsUntilPlayedOutAndBackgroundReturnsAtOnce) {
   const auto start = h.platform.now();
   h.run([&](console::Console& con) {
     con.playMusic("t255l14n9n0n1n0");
-    EXPECT_EQ(con.state().platform->now(), start + 102 * unitMicros);
-    EXPECT_FALSE(con.state().sound.player.position().running);
-    const auto later = con.state().platform->now();
+    EXPECT_EQ(console::consoleState(con).platform->now(), start + 102 * unitMicros);
+    EXPECT_FALSE(console::consoleState(con).sound.player.position().running);
+    const auto later = console::consoleState(con).platform->now();
     con.playMusic("mbn9n0n1n0");
-    EXPECT_EQ(con.state().platform->now(), later);
-    EXPECT_TRUE(con.state().sound.player.position().running);
+    EXPECT_EQ(console::consoleState(con).platform->now(), later);
+    EXPECT_TRUE(console::consoleState(con).sound.player.position().running);
   });
   // The entries followed each other without gaps.
   const auto& tones = h.platform.tones();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
+
 #include "console/console.hpp"
 
 using console::Console;
@@ -32,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{3.4028235e38f, " 3.402823E+38"}, RealCase{1e-37f, " 1E-37"}, RealCase{1e-38f, " 9.999999E-39"},
                       RealCase{1.4e-45f, " 1.401298E-45"}, RealCase{123.456f, " 123.456"},
                       RealCase{0.001f, " .001"}, RealCase{1.0e-5f, " .00001"}, RealCase{1.0e-6f, " .000001"},
-                      RealCase{65535.0f, " 65535"}, RealCase{-350.0f, "-350"}));
+                      RealCase{65535.0f, " 65535"}, RealCase{-350.0f, "-350"}),
+    testing_support::namedCases([](const RealCase& c) { return std::string(c.text); }));
 
 TEST(NumberFormatInteger, SignPlaceAndDigits) {
   EXPECT_EQ(Console::formatNumber(0), " 0");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
 #include "support/headless_console.hpp"
 
 using console::Console;
@@ -157,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{25, 5, 30, 25, 5}, ControlCase{5, 5, 31, 6, 5}, ControlCase{24, 5, 31, 24, 5},
                       ControlCase{25, 5, 31, 25, 5}, ControlCase{7, 9, 11, 1, 1}, ControlCase{7, 9, 13, 8, 1},
                       ControlCase{7, 9, 10, 8, 1}, ControlCase{7, 1, 9, 7, 9}, ControlCase{7, 8, 9, 7, 9},
-                      ControlCase{7, 9, 9, 7, 17}, ControlCase{7, 77, 9, 7, 81}));
+                      ControlCase{7, 9, 9, 7, 17}, ControlCase{7, 77, 9, 7, 81}),
+    testing_support::namedCases([](const ControlCase& c) { return "code_" + std::to_string(c.code) + "_at_" + std::to_string(c.row) + "_" + std::to_string(c.column); }));
 
 // A control code right after a full line, with the cursor past the last column,
 // then one more glyph: where that glyph lands.
@@ -188,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PastLineEndCase{5, 30, 5, 1, 5, 2},     // up, still past the end: the glyph wraps
                       PastLineEndCase{5, 31, 7, 1, 7, 2},     // down, still past the end
                       PastLineEndCase{5, 9, 6, 9, 6, 10},     // tab: the first space wraps
-                      PastLineEndCase{5, 11, 1, 1, 1, 2}));
+                      PastLineEndCase{5, 11, 1, 1, 1, 2}),
+    testing_support::namedCases([](const PastLineEndCase& c) { return "code_" + std::to_string(c.code) + "_row_" + std::to_string(c.row); }));
 
 TEST_F(Printing, BellCodeRingsAndDoesNotMove) {
   con.locate(3, 3);
@@ -305,20 +308,20 @@ TEST_F(Printing, LocateKeepsOmittedValues) {
   EXPECT_EQ(con.cursorColumn(), 9);
   con.locate({}, {}, 1, 0, 7);
   EXPECT_TRUE(con.cursorVisible());
-  EXPECT_EQ(con.state().screen.cursorStartLine, 0);
-  EXPECT_EQ(con.state().screen.cursorStopLine, 7);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStartLine, 0);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStopLine, 7);
   con.locate({}, {}, {}, 4);
-  EXPECT_EQ(con.state().screen.cursorStopLine, 4);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStopLine, 4);
 }
 
 TEST_F(Printing, LocateWithOnlyTheStopLineKeepsTheStartLine) {
   con.locate({}, {}, {}, 3, 5);
   con.locate({}, {}, {}, {}, 9);
-  EXPECT_EQ(con.state().screen.cursorStartLine, 3);
-  EXPECT_EQ(con.state().screen.cursorStopLine, 9);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStartLine, 3);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStopLine, 9);
   con.locate({}, {}, 1);  // the shape is kept when neither line is given
-  EXPECT_EQ(con.state().screen.cursorStartLine, 3);
-  EXPECT_EQ(con.state().screen.cursorStopLine, 9);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStartLine, 3);
+  EXPECT_EQ(console::consoleState(con).screen.cursorStopLine, 9);
 }
 
 }  // namespace

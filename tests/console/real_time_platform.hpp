@@ -9,13 +9,14 @@
 #include <thread>
 
 #include "platform/audio_output.hpp"
+#include "platform/native/clock_hook_thread.hpp"
 #include "platform/platform.hpp"
 
 namespace sound_testing {
 
 class RealTimePlatform : public console::platform::Platform {
  public:
-  using Opener = std::function<std::unique_ptr<console::platform::AudioOutput>(console::TonePlayer&)>;
+  using Opener = std::function<std::unique_ptr<console::platform::AudioOutput>(console::platform::ToneSource&)>;
   // A run still waiting `budget` after the platform was made is stopped, so a
   // fault that makes a sound last for minutes fails at once instead of playing on.
   explicit RealTimePlatform(Opener open, std::chrono::milliseconds budget = std::chrono::seconds(10))
@@ -37,8 +38,11 @@ class RealTimePlatform : public console::platform::Platform {
         std::chrono::steady_clock::time_point(std::chrono::microseconds(std::min(deadline, end_))));
   }
   void finish(int) override {}
-  std::unique_ptr<console::platform::AudioOutput> openAudio(console::TonePlayer& player) override {
+  std::unique_ptr<console::platform::AudioOutput> openAudio(console::platform::ToneSource& player) override {
     return open_(player);
+  }
+  std::unique_ptr<console::platform::ClockHook> hookClockTick(std::function<void()> onTick) override {
+    return console::platform::startClockHookThread(std::move(onTick));
   }
 
   int bells = 0;

@@ -57,14 +57,14 @@ Outcome enter(const Case& c, const std::string& keys, bool keep) {
     out.value = con.inputValues("AMOUNT ", true, true, {c.kind}).front();
   });
   out.text = h.screen();
-  out.pixels = h.con.state().graphics.pixels;
-  out.cellText.assign(h.con.state().graphics.cellText.begin(), h.con.state().graphics.cellText.end());
+  out.pixels = console::consoleState(h.con).graphics.pixels;
+  out.cellText.assign(console::consoleState(h.con).graphics.cellText.begin(), console::consoleState(h.con).graphics.cellText.end());
   for (int offset = 0; offset < 4000; ++offset) out.cells.push_back(h.con.readScreenByte(offset));
   out.row = h.con.cursorRow();
   out.column = h.con.cursorColumn();
   out.cursorVisible = h.con.cursorVisible();
-  out.cursorStart = h.con.state().screen.cursorStartLine;
-  out.cursorStop = h.con.state().screen.cursorStopLine;
+  out.cursorStart = console::consoleState(h.con).screen.cursorStartLine;
+  out.cursorStop = console::consoleState(h.con).screen.cursorStopLine;
   return out;
 }
 

@@ -74,15 +74,15 @@ TEST(ToneQueue, AFullQueuePacesTheCaller) {
   h.run([&](console::Console& con) {
     con.playMusic("mb");
     for (int i = 0; i < 39; ++i) con.soundTone(100 + i, 1.0f);
-    EXPECT_EQ(con.state().platform->now(), start);
-    const auto at = con.state().sound.player.position();
+    EXPECT_EQ(console::consoleState(con).platform->now(), start);
+    const auto at = console::consoleState(con).sound.player.position();
     EXPECT_EQ(at.waiting, 38u);
     EXPECT_EQ(at.sounding.frequency, 100);
     con.soundTone(500, 1.0f);
-    EXPECT_EQ(con.state().platform->now(), start + 22 * unitMicros);
-    EXPECT_EQ(con.state().sound.player.position().sounding.frequency, 101);
+    EXPECT_EQ(console::consoleState(con).platform->now(), start + 22 * unitMicros);
+    EXPECT_EQ(console::consoleState(con).sound.player.position().sounding.frequency, 101);
     con.soundTone(501, 1.0f);
-    EXPECT_EQ(con.state().platform->now(), start + 44 * unitMicros);
+    EXPECT_EQ(console::consoleState(con).platform->now(), start + 44 * unitMicros);
     sound_testing::playOut(con);
   });
   const auto& tones = h.platform.tones();
@@ -103,8 +103,8 @@ TEST(ToneQueue, MusicFasterThanItPlaysWaitsForRoom) {
     for (int i = 0; i < 25; ++i) chirps += "n9n1";  // 100 entries of 22 and 3 units
     con.playMusic(chirps);
     // 61 entries have been taken when the last one finds room: 30 notes and a half.
-    EXPECT_EQ(con.state().platform->now(), start + (30 * 25 + 22) * unitMicros);
-    EXPECT_EQ(con.state().sound.player.position().waiting, 38u);
+    EXPECT_EQ(console::consoleState(con).platform->now(), start + (30 * 25 + 22) * unitMicros);
+    EXPECT_EQ(console::consoleState(con).sound.player.position().waiting, 38u);
   });
 }
 
@@ -116,7 +116,7 @@ TEST(ToneQueue, AKeyWaitingDoesNotHoldUpTheWait) {
   h.run([&](console::Console& con) {
     con.soundTone(440, 1.0f);
     con.soundTone(440, 1.0f);  // foreground: waits for the first
-    EXPECT_EQ(con.state().platform->now(), start + 22 * unitMicros);
+    EXPECT_EQ(console::consoleState(con).platform->now(), start + 22 * unitMicros);
     EXPECT_EQ(h.platform.keysLeft(), 1u);
   });
 }
@@ -126,10 +126,10 @@ TEST(SoundTone, InForegroundTheSecondToneWaitsUntilTheFirstHasFinished) {
   const auto start = h.platform.now();
   h.run([&](console::Console& con) {
     con.soundTone(440, 5.0f);
-    EXPECT_EQ(con.state().platform->now(), start);
-    EXPECT_TRUE(con.state().sound.player.position().running);
+    EXPECT_EQ(console::consoleState(con).platform->now(), start);
+    EXPECT_TRUE(console::consoleState(con).sound.player.position().running);
     con.soundTone(880, 1.0f);
-    EXPECT_EQ(con.state().platform->now(), start + 110 * unitMicros);
+    EXPECT_EQ(console::consoleState(con).platform->now(), start + 110 * unitMicros);
   });
   const auto& tones = h.platform.tones();
   ASSERT_EQ(tones.size(), 2u);
@@ -143,15 +143,15 @@ TEST(SoundTone, ZeroTicksSilencesAndEmptiesTheQueueAtOnce) {
     con.playMusic("mb");
     for (int i = 0; i < 10; ++i) con.soundTone(200 + i, 2.0f);
     con.soundTone(1000, 0.0f);
-    const auto at = con.state().sound.player.position();
+    const auto at = console::consoleState(con).sound.player.position();
     EXPECT_FALSE(at.running);
     EXPECT_EQ(at.waiting, 0u);
     con.beep();
-    EXPECT_EQ(con.state().platform->now(), start);
+    EXPECT_EQ(console::consoleState(con).platform->now(), start);
     // Sound starts again from the empty queue.
     con.soundTone(300, 1.0f);
     con.beep();
-    EXPECT_EQ(con.state().platform->now(), start + 22 * unitMicros);
+    EXPECT_EQ(console::consoleState(con).platform->now(), start + 22 * unitMicros);
   });
   EXPECT_EQ(entriesPlayed(h.platform), (std::vector<Entry>{{200, 44}, {300, 22}}));
   ASSERT_EQ(h.platform.bells().size(), 2u);
@@ -180,7 +180,7 @@ TEST(Beep, WithNothingPlayingSoundsAtOnce) {
 TEST(ProgramEnd, DropsQueuedSoundAndSwitchesTheSpeakerOff) {
   HeadlessConsole h;
   h.run([](console::Console& con) { con.playMusic("mbt120l1n1n2n3"); });
-  const auto at = h.con.state().sound.player.position();
+  const auto at = console::consoleState(h.con).sound.player.position();
   EXPECT_FALSE(at.running);
   EXPECT_EQ(at.waiting, 0u);
   EXPECT_EQ(entriesPlayed(h.platform), (std::vector<Entry>{{65, 700}}));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console_state.hpp"
-#include "platform/audio/audio_outputs.hpp"
+#include "platform/native/audio_outputs.hpp"
 #include "real_time_platform.hpp"
 
 using sound_testing::RealTimePlatform;
@@ -20,7 +20,7 @@ namespace {
 
 TEST(SilentPlayerThreaded, PlaysTheQueueOutWhileTheGameWaitsForRoom) {
   auto platform = std::make_unique<RealTimePlatform>(
-      [](console::TonePlayer& p) { return console::platform::openSilentAudio(p); });
+      [](console::platform::ToneSource& p) { return console::platform::openSilentAudio(p); });
   RealTimePlatform& real = *platform;
   console::Console con(std::move(platform));
   con.run([](console::Console& c) {
@@ -28,14 +28,14 @@ TEST(SilentPlayerThreaded, PlaysTheQueueOutWhileTheGameWaitsForRoom) {
     // 60 tones of one unit: more than the queue holds, so the caller waits for room.
     for (int i = 0; i < 60; ++i) c.soundTone(1000 + i, 0.05f);
     c.beep();
-    const auto at = c.state().sound.player.position();
+    const auto at = console::consoleState(c).sound.player.position();
     EXPECT_FALSE(at.running);
     EXPECT_EQ(at.waiting, 0u);
     EXPECT_EQ(at.runSamples, 60 * console::samplesPerUnit);
     // Again from idle, and silenced halfway.
     for (int i = 0; i < 20; ++i) c.soundTone(500, 0.05f);
     c.soundTone(500, 0.0f);
-    EXPECT_FALSE(c.state().sound.player.position().running);
+    EXPECT_FALSE(console::consoleState(c).sound.player.position().running);
     c.soundTone(700, 0.05f);
     c.beep();
   });
@@ -109,7 +109,7 @@ TEST(SdlDiskAudioThreaded, WritesEachToneAtItsFrequencyForItsDuration) {
     if (!console::platform::openSdlAudio(probe)) GTEST_SKIP() << "SDL cannot open its disk audio driver";
   }
   {
-    auto platform = std::make_unique<RealTimePlatform>([](console::TonePlayer& p) {
+    auto platform = std::make_unique<RealTimePlatform>([](console::platform::ToneSource& p) {
       auto out = console::platform::openSdlAudio(p);
       EXPECT_TRUE(out);
       return out;

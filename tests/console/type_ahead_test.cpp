@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "keyboard_script.hpp"
+#include "support/case_names.hpp"
 #include "support/headless_console.hpp"
 
 namespace {
@@ -62,7 +63,8 @@ TEST_P(HeldKey, DelaysTheNextKeyByAtMostFifteenReads) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HeldKey,
                          ::testing::Values(HeldCase{1, 1.0}, HeldCase{1, 5.0}, HeldCase{3, 2.0},
-                                           HeldCase{5, 2.0}, HeldCase{5, 10.0}));
+                                           HeldCase{5, 2.0}, HeldCase{5, 10.0}),
+    testing_support::namedCases([](const HeldCase& c) { return "read_every_" + std::to_string(c.ticksPerRead) + "_ticks"; }));
 
 // Keys typed one by one while the program does not read: the first 15 wait, the rest are lost.
 TEST(TypeAhead, AKeyTypedIntoAFullBufferIsLost) {

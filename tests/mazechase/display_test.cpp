@@ -1,6 +1,8 @@
 // What the player sees while the ticks pass: every figure in its cell.
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
+
 #include <memory>
 #include <vector>
 
@@ -61,7 +63,8 @@ TEST_P(FiguresOnShow, EveryFrameShownDuringPlayHoldsEveryFigure) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MazeDisplay, FiguresOnShow,
-                         ::testing::Values(Scene{1, false}, Scene{1, true}, Scene{4, true}, Scene{4, false}));
+                         ::testing::Values(Scene{1, false}, Scene{1, true}, Scene{4, true}, Scene{4, false}),
+    testing_support::namedCases([](const Scene& c) { return std::to_string(c.ghosts) + (c.playerMoves ? "_ghosts_player_moving" : "_ghosts_player_still"); }));
 
 }  // namespace
 }  // namespace mazechase_test

@@ -8,6 +8,7 @@
 
 #include "peg_solver.hpp"
 #include "pegsol/pegsol.hpp"
+#include "support/case_names.hpp"
 #include "support/headless_console.hpp"
 
 namespace {
@@ -152,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
         Touched{1, 20, 0}, Touched{2, 23, 0}, Touched{4, 56, 0}, Touched{16, 56, 0}, Touched{20, 23, 0},
         Touched{10, 1, 0},
         // The move panel.
-        Touched{16, 52, 0}, Touched{17, 60, 0}, Touched{17, 66, 0}));
+        Touched{16, 52, 0}, Touched{17, 60, 0}, Touched{17, 66, 0}),
+    testing_support::printedCases());
 
 TEST(PegsolPenThreaded, TheEmptyCentreAndTheSelectedPegAgainAreRefused) {
   PenSession s;
@@ -206,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PenRestartThreaded,
                          ::testing::Values(RestartTouch{"at Move from", false, 40},
                                            RestartTouch{"at Move from", false, 1},
                                            RestartTouch{"at Move to", true, 20},
-                                           RestartTouch{"at Move to", true, 80}));
+                                           RestartTouch{"at Move to", true, 80}),
+    testing_support::printedCases());
 
 TEST(PegsolPenThreaded, ARestartedGameIsPlayedFromItsFirstMove) {
   PenSession s;

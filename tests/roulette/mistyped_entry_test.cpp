@@ -33,7 +33,7 @@ struct Played {
 void play(Played& p, const std::string& keys) {
   p.h.platform.type(keys);
   EXPECT_THROW(p.h.run(roulette::runRoulette), ScriptExhausted);
-  const console::ConsoleState& s = p.h.con.state();
+  const console::ConsoleState& s = console::consoleState(p.h.con);
   p.picture.text = p.h.screen();
   p.picture.pixels = s.graphics.pixels;
   p.picture.cellText.assign(s.graphics.cellText.begin(), s.graphics.cellText.end());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
+
 #include <cmath>
 #include <string>
 
@@ -21,7 +23,7 @@ std::string betKeys(const std::string& number, const std::string& amount) {
 
 bool graphicsEverShown(HeadlessConsole& h) {
   // switching to the graphics mode clears the surface's text grid to spaces
-  return h.con.state().graphics.cellText[0] != 0;
+  return console::consoleState(h.con).graphics.cellText[0] != 0;
 }
 
 TEST(RouletteSession, RulesScreenAndTheCountPrompt) {
@@ -86,7 +88,8 @@ TEST_P(PlayerCounts, SeatPlayersWhileTheirNumberIsNotAboveTheCount) {
 
 INSTANTIATE_TEST_SUITE_P(Roulette, PlayerCounts,
                          ::testing::Values(CountCase{"1", 1}, CountCase{"2.5", 2}, CountCase{"4", 4},
-                                           CountCase{"3.99", 3}, CountCase{"0.5", 0}, CountCase{"-1", 0}));
+                                           CountCase{"3.99", 3}, CountCase{"0.5", 0}, CountCase{"-1", 0}),
+    testing_support::namedCases([](const CountCase& c) { return std::string("typed_") + c.typed; }));
 
 TEST(RouletteSession, ChipsAreCappedAtAThousandAndOtherwiseAsTyped) {
   HeadlessConsole h;
@@ -146,7 +149,7 @@ TEST(RouletteSession, BetPromptsLineUp) {
                  game.takeBets(1);
                }),
                console::platform::ScriptExhausted);
-  const auto& text = h.con.state().graphics.cellText;
+  const auto& text = console::consoleState(h.con).graphics.cellText;
   const auto rowText = [&](int r) {
     std::string s;
     for (int col = 0; col < 80; ++col) s += text[80 * (r - 1) + col] > 0 ? static_cast<char>(text[80 * (r - 1) + col]) : ' ';
@@ -238,7 +241,8 @@ TEST_P(PlayAgain, OnlyYPlaysAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Roulette, PlayAgain,
                          ::testing::Values(AgainCase{"y", true}, AgainCase{"Y", true}, AgainCase{"yes", false},
-                                           AgainCase{"N", false}, AgainCase{"", false}, AgainCase{" y ", true}));
+                                           AgainCase{"N", false}, AgainCase{"", false}, AgainCase{" y ", true}),
+    testing_support::namedCases([](const AgainCase& c) { return std::string("answer_") + c.answer; }));
 
 TEST(RouletteSession, CountBelowOnePlaysSpinsWithNoPlayers) {
   HeadlessConsole h;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
+
 #include <cmath>
 
 #include "roulette_test_support.hpp"
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(RouletteTable, SideMarks,
                                            MarkCase{"O", true, 16, 66}, MarkCase{"o", true, 16, 66},
                                            MarkCase{"F", false, 4, 44}, MarkCase{"f", false, 4, 44},
                                            MarkCase{"S", false, 4, 57}, MarkCase{"s", false, 4, 57},
-                                           MarkCase{"T", false, 4, 69}, MarkCase{"t", false, 4, 69}));
+                                           MarkCase{"T", false, 4, 69}, MarkCase{"t", false, 4, 69}),
+    testing_support::namedCases([](const MarkCase& c) { return std::string(c.choice); }));
 
 TEST(RouletteTable, NumberMarksCoverTheLabel) {
   GraphicsTable t;
@@ -156,7 +159,8 @@ TEST_P(OneDigitMarks, LeaveTheNextCellAlone) {
   EXPECT_GT(linePixels, 0);  // the next cell does hold a line
 }
 
-INSTANTIATE_TEST_SUITE_P(RouletteTable, OneDigitMarks, ::testing::Values(0, 1, 2, 3, 5, 9));
+INSTANTIATE_TEST_SUITE_P(RouletteTable, OneDigitMarks, ::testing::Values(0, 1, 2, 3, 5, 9),
+    testing_support::printedCases());
 
 TEST(RouletteWheel, TurningLeavesTheWheelAsDrawnButNearItsCentre) {
   GraphicsTable t;

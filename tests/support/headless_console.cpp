@@ -10,7 +10,7 @@ namespace testing_support {
 
 HeadlessConsole::HeadlessConsole(console::platform::Micros start)
     : con(std::make_unique<console::platform::HeadlessPlatform>(start)),
-      platform(static_cast<console::platform::HeadlessPlatform&>(*con.state().platform)) {}
+      platform(static_cast<console::platform::HeadlessPlatform&>(*console::consoleState(con).platform)) {}
 
 std::string HeadlessConsole::row(int r) const {
   std::string codes;

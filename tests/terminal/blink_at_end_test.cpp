@@ -12,6 +12,7 @@
 namespace {
 
 using console::Console;
+using console::platform::blinkPhaseOn;
 using namespace console::platform::terminal;
 
 TEST(TerminalSession, BlinkingTextEndedInItsBlankPhaseStaysOnTheLastScreen) {
@@ -25,7 +26,7 @@ TEST(TerminalSession, BlinkingTextEndedInItsBlankPhaseStaysOnTheLastScreen) {
       c.setColor(7, 0);
       c.locate(23, 1);
       // End just after the blink turns the text blank, a whole half period from turning it back.
-      auto& platform = *c.state().platform;
+      auto& platform = *console::consoleState(c).platform;
       while (!blinkPhaseOn(platform.now())) testing_support::waitTicks(c, 1);
       while (blinkPhaseOn(platform.now())) testing_support::waitTicks(c, 1);
     });

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "image_decoding.hpp"
-#include "surface_frame.hpp"
+#include "platform/picture_painter.hpp"
 #include "platform/terminal/graphics_image.hpp"
-#include "platform/window/window_picture.hpp"
+#include "surface_frame.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ SurfaceFrame knownScreen() {
 }
 
 // The window's picture with its 1-bit glyph text drawn in.
-std::vector<std::uint32_t> windowPicture(const SurfaceFrame& s) { return window::composePicture(s.frame(), true); }
+std::vector<std::uint32_t> windowPicture(const SurfaceFrame& s) { return composePicture(s.frame(), true); }
 
 TEST(GraphicsImage, KittyAndSixelShowTheWindowsPictureScaledToTheCells) {
   const SurfaceFrame screen = knownScreen();

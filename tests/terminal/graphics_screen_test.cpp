@@ -13,7 +13,7 @@
 #include "image_decoding.hpp"
 #include "surface_frame.hpp"
 #include "platform/terminal/graphics_screen.hpp"
-#include "platform/window/window_picture.hpp"
+#include "platform/picture_painter.hpp"
 
 namespace {
 
@@ -144,7 +144,7 @@ TEST(GraphicsScreen, EachFrameShowsTheWindowsPictureAndSendsOnlyWhatChanged) {
         screen.setFrame(s.frame());
         const std::string bytes = screen.render(blinkOn, rows);
         terminal.feed(bytes);
-        expectPicture(terminal.shown(), window::composePicture(s.frame(), blinkOn), cell, CellRect{},
+        expectPicture(terminal.shown(), composePicture(s.frame(), blinkOn), cell, CellRect{},
                       (name + ", " + step).c_str());
         return sentArea(bytes);
       };
@@ -205,7 +205,7 @@ TEST(GraphicsScreen, OnA25RowTerminalSixelShowsTheBottomRowInCells) {
   screen.setFrame(s.frame());
   const std::string bytes = screen.render(true, 25);
   terminal.feed(bytes);
-  expectPicture(terminal.shown(), window::composePicture(s.frame(), true), cell, CellRect{0, 0, 80, 24},
+  expectPicture(terminal.shown(), composePicture(s.frame(), true), cell, CellRect{0, 0, 80, 24},
                 "rows 1-24");
   EXPECT_EQ(sentArea(bytes), std::make_pair(640, 24 * 17));
   // Pixel row 3 of row 25's cells lights braille dots 2 and 5.

@@ -74,7 +74,7 @@ TEST(TerminalKeys, EveryKeyOfTheTableReachesPollKeyAsItsKeyString) {
 
 // What pollKey gives for a keypad key: a dropped key is followed by "!", which comes instead.
 KeyString expectedFromKeypad(std::optional<console::platform::Key> key) {
-  if (!key || (key->character == 0 && key->scan == keypadCentreScan)) return "!";
+  if (!key || (key->character == 0 && key->scan == console::scan::keypadCentre)) return "!";
   return keyString(*key);
 }
 

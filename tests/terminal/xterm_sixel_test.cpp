@@ -19,7 +19,7 @@
 #include "console/console.hpp"
 #include "image_decoding.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "platform/window/window_picture.hpp"
+#include "platform/picture_painter.hpp"
 #include "roulette/roulette_game.hpp"
 
 namespace {
@@ -131,8 +131,8 @@ TEST(XtermSixel, RouletteTableInXtermIsTheWindowsPicture) {
     console::Console con(std::move(owned));  // owns the platform: read it before the end
     EXPECT_THROW(con.run(roulette::runRoulette), ScriptExhausted);
     ASSERT_TRUE(headless.kept);
-    on = window::composePicture(headless.frame, true);
-    off = window::composePicture(headless.frame, false);
+    on = composePicture(headless.frame, true);
+    off = composePicture(headless.frame, false);
   }
 
   char dir[] = "/tmp/xterm-sixel-XXXXXX";

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_names.hpp"
+
 namespace console::platform::web {
 namespace {
 
@@ -57,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"End", "End", ctrl, noLocks, 0, 117}, Case{"PageDown", "PageDown", ctrl, noLocks, 0, 118},
         Case{"Home", "Home", ctrl, noLocks, 0, 119}, Case{"PageUp", "PageUp", ctrl, noLocks, 0, 132},
         Case{"ArrowUp", "ArrowUp", ctrl, noLocks, -1, 0},
+        // Alt comes first, as on the PC: Ctrl-Alt with a cursor key has no code.
+        Case{"ArrowLeft", "ArrowLeft", ctrl | alt, noLocks, -1, 0}, Case{"Home", "Home", ctrl | alt, noLocks, -1, 0},
         // Keys with characters of their own.
         Case{"Enter", "Enter", 0, noLocks, 13, 28}, Case{"NumpadEnter", "Enter", 0, noLocks, 13, 28},
         Case{"Escape", "Escape", 0, noLocks, 27, 1}, Case{"Backspace", "Backspace", 0, noLocks, 8, 14},
@@ -84,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Numpad8", "8", shift, numLock, 0, 72}, Case{"NumpadDecimal", ".", 0, numLock, '.', 83},
         Case{"Numpad5", "Clear", 0, noLocks, -1, 0}, Case{"NumpadAdd", "+", 0, noLocks, '+', 78},
         // Modifier keys alone are no keys.
-        Case{"ShiftLeft", "Shift", shift, noLocks, -1, 0}, Case{"ControlLeft", "Control", ctrl, noLocks, -1, 0}));
+        Case{"ShiftLeft", "Shift", shift, noLocks, -1, 0}, Case{"ControlLeft", "Control", ctrl, noLocks, -1, 0}),
+    testing_support::namedCases([](const Case& c) {
+      return std::string(c.code) + "_" + std::to_string(c.modifiers) + "_" + std::to_string(c.locks);
+    }));
 
 TEST(TypedText, BecomesCp437Characters) {
   const auto keys = pcKeysForTypedText("Ab \xC3\xA9\n");

@@ -1,5 +1,5 @@
 // The pointer on the canvas as the light pen: cells and their centre pixels.
-#include "platform/web/pointer_pen.hpp"
+#include "platform/pen_reading.hpp"
 
 #include <gtest/gtest.h>
 

@@ -71,6 +71,9 @@ TEST(KeyMapping, PressesGiveThePcCodes) {
       {SDLK_PAGEDOWN, KMOD_LCTRL, 0, ext(118), false},
       {SDLK_HOME, KMOD_LCTRL, 0, ext(119), false},
       {SDLK_PAGEUP, KMOD_LCTRL, 0, ext(132), false},
+      // Alt comes first, as on the PC: Ctrl-Alt with a cursor key has no code.
+      {SDLK_LEFT, KMOD_LCTRL | KMOD_LALT, 0, std::nullopt, false},
+      {SDLK_HOME, KMOD_LCTRL | KMOD_LALT, 0, std::nullopt, false},
       {SDLK_1, KMOD_LALT, 0, ext(120), false},
       {SDLK_9, KMOD_LALT, 0, ext(128), false},
       {SDLK_0, KMOD_LALT, 0, ext(129), false},

@@ -1,6 +1,6 @@
 // The picture scaled to the window, against a model that shares out each window
 // pixel among the picture pixels under it by the area each covers.
-#include "platform/window/picture_scaler.hpp"
+#include "platform/picture_scaler.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The picture the window shows: glyphs, colours, 40 columns, blink, cursor, graphics.
-#include "platform/window/window_picture.hpp"
+#include "platform/picture_painter.hpp"
 
 #include <gtest/gtest.h>
 
-#include "glyphs.hpp"
+#include "platform/glyphs.hpp"
 
 namespace console::platform::window {
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "glyphs.hpp"
-#include "platform/window/window_picture.hpp"
+#include "platform/glyphs.hpp"
+#include "platform/picture_painter.hpp"
 #include "support/headless_console.hpp"
 
 namespace console::platform::window {

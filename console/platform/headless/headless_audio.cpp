@@ -1,7 +1,7 @@
 #include "platform/headless/headless_audio.hpp"
 
 #include "platform/headless/headless_platform.hpp"
-#include "tone_queue.hpp"
+#include "platform/tone_source.hpp"
 
 namespace console::platform {
 
@@ -11,7 +11,7 @@ namespace {
 constexpr std::int64_t samplesPer125Micros = 6;
 }  // namespace
 
-HeadlessAudio::HeadlessAudio(HeadlessPlatform& platform, TonePlayer& player)
+HeadlessAudio::HeadlessAudio(HeadlessPlatform& platform, ToneSource& player)
     : platform_(platform), player_(player) {
   platform_.attachAudio(this);
 }
@@ -25,12 +25,12 @@ Micros HeadlessAudio::timeOf(std::int64_t runSample) const {
 void HeadlessAudio::started() {
   origin_ = platform_.now();
   played_ = 0;
-  const TonePlayer::Position at = player_.position();
+  const ToneSource::Position at = player_.position();
   platform_.recordTone({origin_, at.sounding.frequency, at.sounding.units});
 }
 
 std::optional<Micros> HeadlessAudio::toneEndsAt() const {
-  const TonePlayer::Position at = player_.position();
+  const ToneSource::Position at = player_.position();
   if (!at.running) return std::nullopt;
   return timeOf(at.runSamples + at.samplesLeft);
 }

@@ -15,7 +15,7 @@ class HeadlessPlatform;
 
 class HeadlessAudio : public AudioOutput {
  public:
-  HeadlessAudio(HeadlessPlatform& platform, TonePlayer& player);
+  HeadlessAudio(HeadlessPlatform& platform, ToneSource& player);
   ~HeadlessAudio() override;
   HeadlessAudio(const HeadlessAudio&) = delete;
   HeadlessAudio& operator=(const HeadlessAudio&) = delete;
@@ -32,7 +32,7 @@ class HeadlessAudio : public AudioOutput {
   Micros timeOf(std::int64_t runSample) const;
 
   HeadlessPlatform& platform_;
-  TonePlayer& player_;
+  ToneSource& player_;
   Micros origin_ = 0;         // when the player last started
   std::int64_t played_ = 0;   // samples since then
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console_state.hpp"
+#include "platform/clock_ticks.hpp"
 #include "platform/headless/headless_audio.hpp"
 #include "platform/headless/headless_clock_hook.hpp"
 
@@ -163,7 +163,7 @@ void HeadlessPlatform::moveClockTo(Micros when) {
   if (audio_) audio_->advanceTo(now_);
 }
 
-std::unique_ptr<AudioOutput> HeadlessPlatform::openAudio(TonePlayer& player) {
+std::unique_ptr<AudioOutput> HeadlessPlatform::openAudio(ToneSource& player) {
   return std::make_unique<HeadlessAudio>(*this, player);
 }
 

@@ -95,7 +95,7 @@ class HeadlessPlatform : public Platform {
   void sleepUntil(Micros deadline) override;
   void finish(int exitCode) override;
   // The tone player runs on the virtual clock and is recorded.
-  std::unique_ptr<AudioOutput> openAudio(TonePlayer& player) override;
+  std::unique_ptr<AudioOutput> openAudio(ToneSource& player) override;
   void trackPen(bool on) override { penTracked_ = on; }
   // The pen as the script has it at the virtual time.
   PenReading readPen() override;

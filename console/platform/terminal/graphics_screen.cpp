@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/local_clock.hpp"
+#include "platform/picture_painter.hpp"
 #include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/local_clock.hpp"
 #include "platform/terminal/utf8_text.hpp"
-#include "platform/window/window_picture.hpp"
 
 namespace console::platform::terminal {
 
@@ -102,7 +102,7 @@ std::string GraphicsScreen::render(bool blinkOn, int terminalRows) {
   // last row below its first band: on a terminal of 25 rows, sixel pictures
   // rows 1-24 and row 25 is shown in cells, as braille and text.
   const int imageRows = support_.protocol == ImageProtocol::sixel && terminalRows_ <= gridRows ? gridRows - 1 : gridRows;
-  std::vector<std::uint32_t> picture = window::composePicture(frame_, blinkOn);
+  std::vector<std::uint32_t> picture = composePicture(frame_, blinkOn);
   std::string out;
   if (whole_ || !shown_ || placed_.size() >= mostPlaced) {
     // The cells under the image are cleared, and the terminal's cursor hidden:

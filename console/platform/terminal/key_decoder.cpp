@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/pc_keys.hpp"
 #include "platform/terminal/utf8_text.hpp"
 
 namespace console::platform::terminal {
@@ -135,79 +136,6 @@ std::size_t utf8SequenceLength(unsigned char b) {
 }
 
 }  // namespace
-
-std::uint8_t altScanCode(char32_t c) {
-  static constexpr char rows[3][11] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr std::uint8_t rowStart[3] = {16, 30, 44};
-  if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
-  for (int r = 0; r < 3; ++r) {
-    for (int i = 0; rows[r][i] != '\0'; ++i) {
-      if (static_cast<char32_t>(rows[r][i]) == c) return static_cast<std::uint8_t>(rowStart[r] + i);
-    }
-  }
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
-  if (c == '0') return 129;
-  if (c == '-') return 130;
-  if (c == '=') return 131;
-  return 0;
-}
-
-std::optional<Key> pcKeyFor(NamedKey key, int modifiers) {
-  const bool alt = modifiers & modAlt, ctrl = modifiers & modCtrl, shift = modifiers & modShift;
-  if (key >= NamedKey::f1) {
-    const int n = static_cast<int>(key) - static_cast<int>(NamedKey::f1) + 1;  // 1-12
-    // The PC looks at Alt first, then Ctrl, then Shift.
-    if (n <= 10) {
-      const int base = alt ? 104 : ctrl ? 94 : shift ? 84 : 59;
-      return extended(static_cast<std::uint8_t>(base + n - 1));
-    }
-    const int base = alt ? 139 : ctrl ? 137 : shift ? 135 : 133;
-    return extended(static_cast<std::uint8_t>(base + n - 11));
-  }
-  // Alt with the cursor keys, and Ctrl with Up, Down, Ins and Del, have codes
-  // outside the keyboard's table, so the PC drops them; Shift leaves them as they are.
-  if (alt) return std::nullopt;
-  if (ctrl) {
-    switch (key) {
-      case NamedKey::left: return extended(115);
-      case NamedKey::right: return extended(116);
-      case NamedKey::end: return extended(117);
-      case NamedKey::pageDown: return extended(118);
-      case NamedKey::home: return extended(119);
-      case NamedKey::pageUp: return extended(132);
-      default: return std::nullopt;
-    }
-  }
-  switch (key) {
-    case NamedKey::home: return extended(71);
-    case NamedKey::up: return extended(72);
-    case NamedKey::pageUp: return extended(73);
-    case NamedKey::left: return extended(75);
-    case NamedKey::right: return extended(77);
-    case NamedKey::end: return extended(79);
-    case NamedKey::down: return extended(80);
-    case NamedKey::pageDown: return extended(81);
-    case NamedKey::insert: return extended(82);
-    case NamedKey::del: return extended(83);
-    default: return std::nullopt;
-  }
-}
-
-std::optional<NamedKey> keypadCursorKey(char key) {
-  switch (key) {
-    case '0': return NamedKey::insert;
-    case '1': return NamedKey::end;
-    case '2': return NamedKey::down;
-    case '3': return NamedKey::pageDown;
-    case '4': return NamedKey::left;
-    case '6': return NamedKey::right;
-    case '7': return NamedKey::home;
-    case '8': return NamedKey::up;
-    case '9': return NamedKey::pageUp;
-    case '.': return NamedKey::del;
-    default: return std::nullopt;
-  }
-}
 
 std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers) {
   if (modifiers & modAlt) {

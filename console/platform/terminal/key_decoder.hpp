@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/pc_keys.hpp"
 #include "platform/platform.hpp"
 
 namespace console::platform::terminal {
@@ -79,29 +80,10 @@ class KeyDecoder {
   bool lineFeedIsKeypadEnter_ = false;
 };
 
-// --- The key tables, shared with the tests ---
+// --- The key tables, shared with the tests (the named keys: platform/pc_keys.hpp) ---
 
-// Keys a terminal names by sequence; each maps to PC scan codes by modifiers.
-enum class NamedKey { up, down, left, right, home, end, pageUp, pageDown, insert, del,
-                      f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12 };
-
-// Modifier bits as xterm numbers them (its parameter minus one).
-inline constexpr int modShift = 1;
-inline constexpr int modAlt = 2;
-inline constexpr int modCtrl = 4;
-inline constexpr int modMeta = 8;  // counted as Alt
-
-// The PC key for a named key with modifiers, or nothing when the PC has no such key.
-std::optional<Key> pcKeyFor(NamedKey key, int modifiers);
 // The PC key for a character typed with modifiers, or nothing.
 std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers);
-// The cursor key printed on a keypad digit or '.', nothing for 5 (the centre key) and the others.
-std::optional<NamedKey> keypadCursorKey(char key);
-// The scan code of the keypad's centre key with Num Lock off: no key of the console's table.
-inline constexpr std::uint8_t keypadCentreScan = 76;
-
-// The scan code of Alt with a letter or digit (or minus, equals), 0 when there is none.
-std::uint8_t altScanCode(char32_t c);
 // The key typed with Alt added: Alt with a function key, a letter or a digit;
 // nothing for the keys that have no Alt form on the PC.
 std::optional<Key> altForm(Key key);

@@ -10,10 +10,6 @@
 
 namespace console::platform::terminal {
 
-inline constexpr std::uint8_t capsLockBit = 0x40;
-inline constexpr std::uint8_t numLockBit = 0x20;
-inline constexpr std::uint8_t scrollLockBit = 0x10;
-
 // Caps Lock swaps the case of letters, as on the PC (Shift with Caps Lock gives small letters).
 Key applyCapsLock(Key key, std::uint8_t shiftState);
 

@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/terminal/local_clock.hpp"
+#include "platform/local_clock.hpp"
+#include "platform/pen_reading.hpp"
 
 namespace console::platform::terminal {
 
@@ -318,9 +319,7 @@ std::optional<PenReading> TerminalPlatform::readingAt(const MouseReport& report)
   const int width = havePicture_ ? picture_.width : pictureMaxColumns;
   const int column = renderer_.pictureColumn(report.column);
   if (report.row < 1 || report.row > pictureRows || column < 1 || column > width) return std::nullopt;
-  const int cellWidth = 640 / width;
-  return PenReading{true, (column - 1) * cellWidth + cellWidth / 2, (report.row - 1) * 8 + 4, report.row - 1,
-                    column - 1};
+  return penReadingForCell(report.row - 1, column - 1, width);
 }
 
 void TerminalPlatform::notePen() {

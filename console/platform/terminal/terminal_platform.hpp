@@ -32,10 +32,6 @@ struct TerminalOptions {
   static TerminalOptions fromEnvironment();
 };
 
-// Half a blink cycle: blinking cells change about twice a second.
-inline constexpr Micros blinkHalfPeriod = 266'667;
-inline bool blinkPhaseOn(Micros now) { return (now / blinkHalfPeriod) % 2 == 0; }
-
 class TerminalPlatform : public Platform {
  public:
   // Takes over the terminal: input from inputFd, output to outputFd.
@@ -50,6 +46,8 @@ class TerminalPlatform : public Platform {
   void waitForActivity(Micros deadline) override;
   void sleepUntil(Micros deadline) override { wait(deadline, false); }
   void finish(int exitCode) override;
+  std::unique_ptr<AudioOutput> openAudio(ToneSource& player) override;
+  std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) override;
 
   // The mouse is the light pen: reported only while the console samples the
   // pen; the left button down is the pen triggered, at the cell under it, and

@@ -14,20 +14,20 @@ Key plain(int character, int scan) { return Key{static_cast<std::uint8_t>(charac
 
 struct Named {
   std::string_view code;
-  int scan;
+  NamedKey key;
 };
 
 // The cursor block reports as the keypad keys of the same name.
-constexpr std::array<Named, 10> cursorBlock = {{{"Home", 71},
-                                                {"ArrowUp", 72},
-                                                {"PageUp", 73},
-                                                {"ArrowLeft", 75},
-                                                {"ArrowRight", 77},
-                                                {"End", 79},
-                                                {"ArrowDown", 80},
-                                                {"PageDown", 81},
-                                                {"Insert", 82},
-                                                {"Delete", 83}}};
+constexpr std::array<Named, 10> cursorBlock = {{{"Home", NamedKey::home},
+                                                {"ArrowUp", NamedKey::up},
+                                                {"PageUp", NamedKey::pageUp},
+                                                {"ArrowLeft", NamedKey::left},
+                                                {"ArrowRight", NamedKey::right},
+                                                {"End", NamedKey::end},
+                                                {"ArrowDown", NamedKey::down},
+                                                {"PageDown", NamedKey::pageDown},
+                                                {"Insert", NamedKey::insert},
+                                                {"Delete", NamedKey::del}}};
 
 // The keypad's digit keys (scan 71-83) and what each types with Num Lock on.
 struct PadKey {
@@ -97,15 +97,15 @@ std::optional<Key> pcKeyForBrowserKey(std::string_view code, std::string_view ke
   const bool alt = (modifiers & altHeld) != 0 && !altGraph;
   if ((modifiers & metaHeld) != 0) return std::nullopt;  // the system's own shortcuts
 
-  if (const int n = functionKeyNumber(code)) return functionKey(n, shift, ctrl, alt);
-  if (const auto* block = find(cursorBlock, code)) {
-    if (ctrl) return ctrlCursorKey(block->scan);
-    if (alt) return std::nullopt;
-    return extended(block->scan);
-  }
+  const int mods = modifierBits(shift, ctrl, alt);
+  if (const int n = functionKeyNumber(code)) return pcKeyFor(functionKeyNamed(n), mods);
+  if (const auto* block = find(cursorBlock, code)) return pcKeyFor(block->key, mods);
   if (const auto* pad = find(keypad, code)) {
     if (alt) return std::nullopt;
-    if (ctrl) return ctrlCursorKey(pad->scan);
+    if (ctrl) {
+      const auto named = keypadCursorKey(pad->digit);
+      return named ? pcKeyFor(*named, mods) : std::nullopt;
+    }
     const bool digits = ((lockState & numLockBit) != 0) != shift;
     if (digits) return plain(pad->digit, pad->scan);
     if (pad->scan == 76) return std::nullopt;  // the centre key types nothing

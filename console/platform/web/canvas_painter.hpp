@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/picture_scaler.hpp"
+#include "platform/picture_scaler.hpp"
 
 namespace console::platform::web {
 

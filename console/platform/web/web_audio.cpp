@@ -6,8 +6,9 @@
 #include <emscripten.h>
 
 #include "platform/audio_output.hpp"
+#include "platform/tone_source.hpp"
 #include "platform/web/web_clock.hpp"
-#include "tone_queue.hpp"
+#include "platform/web/web_platform.hpp"
 
 namespace console::platform {
 
@@ -25,7 +26,7 @@ WebAudio* current = nullptr;
 
 class WebAudio : public AudioOutput {
  public:
-  explicit WebAudio(TonePlayer& player) : player_(player) { current = this; }
+  explicit WebAudio(ToneSource& player) : player_(player) { current = this; }
   ~WebAudio() override {
     if (current == this) current = nullptr;
     web_audio_cut();
@@ -34,7 +35,7 @@ class WebAudio : public AudioOutput {
   WebAudio& operator=(const WebAudio&) = delete;
 
   void started() override {
-    const TonePlayer::Position at = player_.position();
+    const ToneSource::Position at = player_.position();
     // Whatever of an earlier run was still to sound has been silenced.
     if (active_) web_audio_cut();
     origin_ = web::steadyMicros();
@@ -49,7 +50,7 @@ class WebAudio : public AudioOutput {
   Micros advanceTo(Micros now) {
     if (!active_) return now + microsPerDay;
     const std::int64_t target = (now - origin_) * sampleRate / 1'000'000;
-    const TonePlayer::Position at =
+    const ToneSource::Position at =
         player_.advance(target > played_ ? target - played_ : 0,
                         [this](ToneEntry entry, std::int64_t runSample) { schedule(entry, runSample); }, run_);
     if (target > played_) played_ = target;
@@ -71,7 +72,7 @@ class WebAudio : public AudioOutput {
     scheduledEnd_ = end;
   }
 
-  TonePlayer& player_;
+  ToneSource& player_;
   Micros origin_ = 0;
   std::int64_t played_ = 0;
   std::int64_t scheduledEnd_ = 0;
@@ -81,9 +82,9 @@ class WebAudio : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> Platform::openAudio(TonePlayer& player) { return std::make_unique<WebAudio>(player); }
-
 namespace web {
+
+std::unique_ptr<AudioOutput> WebPlatform::openAudio(ToneSource& player) { return std::make_unique<WebAudio>(player); }
 
 Micros advanceAudio(Micros now) { return current != nullptr ? current->advanceTo(now) : now + microsPerDay; }
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "console_state.hpp"
+#include "platform/clock_ticks.hpp"
 #include "platform/web/web_clock.hpp"
+#include "platform/web/web_platform.hpp"
 
 namespace console::platform::web {
 
@@ -55,12 +56,8 @@ Micros runClockHooks(Micros now) {
   return next;
 }
 
-}  // namespace console::platform::web
-
-namespace console::platform {
-
-std::unique_ptr<ClockHook> Platform::hookClockTick(std::function<void()> onTick) {
-  return std::make_unique<web::WebClockHook>(std::move(onTick));
+std::unique_ptr<ClockHook> WebPlatform::hookClockTick(std::function<void()> onTick) {
+  return std::make_unique<WebClockHook>(std::move(onTick));
 }
 
-}  // namespace console::platform
+}  // namespace console::platform::web

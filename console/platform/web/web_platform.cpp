@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/picture_painter.hpp"
 #include "platform/web/browser_keys.hpp"
-#include "platform/web/pointer_pen.hpp"
+#include "platform/pen_reading.hpp"
 #include "platform/web/screen_text.hpp"
 #include "platform/web/web_clock.hpp"
-#include "platform/window/window_picture.hpp"
 
 namespace console::platform::web {
 
@@ -41,7 +41,7 @@ WebPlatform::~WebPlatform() = default;
 void WebPlatform::present(const DisplayFrame& frame) {
   const int width = frame.width == 40 ? 40 : 80;
   const std::size_t cellBytes = static_cast<std::size_t>(2 * width * rows);
-  const std::size_t pixelBytes = static_cast<std::size_t>(window::pictureWidth) * window::pictureHeight;
+  const std::size_t pixelBytes = static_cast<std::size_t>(pictureWidth) * pictureHeight;
   const std::size_t textCells = static_cast<std::size_t>(80 * rows);
   const bool same =
       haveFrame_ && sameFrame(frame, frame_) && (frame.cells == nullptr) == cells_.empty() &&
@@ -74,20 +74,20 @@ void WebPlatform::present(const DisplayFrame& frame) {
     cellText_.clear();
   }
   haveFrame_ = true;
-  blinks_ = window::frameBlinks(frame_);
-  shownBlinkOn_ = window::blinkPhaseOn(frame.now);
+  blinks_ = frameBlinks(frame_);
+  shownBlinkOn_ = blinkPhaseOn(frame.now);
   draw();
 }
 
 void WebPlatform::draw() {
-  painter_.paint(window::composePicture(frame_, shownBlinkOn_), window::pcColour(frame_.border) & 0xFFFFFF);
+  painter_.paint(composePicture(frame_, shownBlinkOn_), pcColour(frame_.border) & 0xFFFFFF);
 }
 
 void WebPlatform::canvasResized() { painter_.repaint(); }
 
 void WebPlatform::redrawIfDue(Micros now) {
-  if (haveFrame_ && blinks_ && window::blinkPhaseOn(now) != shownBlinkOn_) {
-    shownBlinkOn_ = window::blinkPhaseOn(now);
+  if (haveFrame_ && blinks_ && blinkPhaseOn(now) != shownBlinkOn_) {
+    shownBlinkOn_ = blinkPhaseOn(now);
     draw();
   }
 }
@@ -115,7 +115,7 @@ void WebPlatform::wait(Micros deadline, bool untilKey) {
     redrawIfDue(now);
     if ((untilKey && !keys_.empty()) || now >= deadline) return;
     Micros until = std::min(deadline, work);
-    if (blinks_) until = std::min(until, now + window::blinkHalfPeriod - now % window::blinkHalfPeriod);
+    if (blinks_) until = std::min(until, now + blinkHalfPeriod - now % blinkHalfPeriod);
     // Whole milliseconds, rounded up, so that a wait never ends early and spins;
     // at most an hour, since the browser's timers fire at once past 2^31 ms.
     web_wait(static_cast<double>(std::clamp<Micros>((until - now + 999) / 1000, 1, 3'600'000)), untilKey ? 1 : 0);

@@ -31,6 +31,8 @@ class WebPlatform : public Platform {
   void waitForActivity(Micros deadline) override { wait(deadline, true); }
   void sleepUntil(Micros deadline) override { wait(deadline, false); }
   void finish(int exitCode) override;
+  std::unique_ptr<AudioOutput> openAudio(ToneSource& player) override;
+  std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) override;
 
   void trackPen(bool on) override;
   PenReading readPen() override { return pen_.read(); }

@@ -9,7 +9,7 @@ namespace console::platform::window {
 namespace {
 
 Key extended(int scan) { return extendedKey(scan); }
-KeyPress pressOf(Key key) { return KeyPress{key, false}; }
+KeyPress pressOf(std::optional<Key> key) { return KeyPress{key, false}; }
 KeyPress nothing() { return KeyPress{std::nullopt, false}; }
 
 // Home, Up, PgUp, -, Left, 5, Right, +, End, Down, PgDn, Ins, Del as keys of the
@@ -37,19 +37,19 @@ std::optional<PadKey> keypadKey(SDL_Keycode sym) {
 }
 
 // The cursor block reports as the keypad keys of the same name.
-int cursorBlockScan(SDL_Keycode sym) {
+std::optional<NamedKey> cursorBlockKey(SDL_Keycode sym) {
   switch (sym) {
-    case SDLK_HOME: return 71;
-    case SDLK_UP: return 72;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_END: return 79;
-    case SDLK_DOWN: return 80;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
-    default: return 0;
+    case SDLK_HOME: return NamedKey::home;
+    case SDLK_UP: return NamedKey::up;
+    case SDLK_PAGEUP: return NamedKey::pageUp;
+    case SDLK_LEFT: return NamedKey::left;
+    case SDLK_RIGHT: return NamedKey::right;
+    case SDLK_END: return NamedKey::end;
+    case SDLK_DOWN: return NamedKey::down;
+    case SDLK_PAGEDOWN: return NamedKey::pageDown;
+    case SDLK_INSERT: return NamedKey::insert;
+    case SDLK_DELETE: return NamedKey::del;
+    default: return std::nullopt;
   }
 }
 
@@ -67,19 +67,14 @@ KeyPress pcKeyForPress(SDL_Keycode sym, Uint16 modifiers, std::uint8_t lockState
   // AltGr (reported with the mode key) types characters; it is not Alt.
   const bool alt = (modifiers & KMOD_ALT) != 0 && (modifiers & KMOD_MODE) == 0;
 
-  if (const int n = functionKeyNumber(sym)) return pressOf(functionKey(n, shift, ctrl, alt));
-  if (const int scan = cursorBlockScan(sym)) {
-    if (ctrl) {
-      const auto key = ctrlCursorKey(scan);
-      return key ? pressOf(*key) : nothing();
-    }
-    return alt ? nothing() : pressOf(extended(scan));
-  }
+  const int mods = modifierBits(shift, ctrl, alt);
+  if (const int n = functionKeyNumber(sym)) return pressOf(pcKeyFor(functionKeyNamed(n), mods));
+  if (const auto named = cursorBlockKey(sym)) return pressOf(pcKeyFor(*named, mods));
   if (const auto pad = keypadKey(sym)) {
     if (alt) return nothing();
     if (ctrl) {
-      const auto key = ctrlCursorKey(pad->scan);
-      return key ? pressOf(*key) : nothing();
+      const auto named = keypadCursorKey(pad->digit);
+      return named ? pressOf(pcKeyFor(*named, mods)) : nothing();
     }
     const bool digits = ((lockState & numLockBit) != 0) != shift;
     if (digits) return pressOf(Key{static_cast<std::uint8_t>(pad->digit), static_cast<std::uint8_t>(pad->scan)});

@@ -3,15 +3,9 @@
 // pixels is 2.4 times as high as wide.
 #pragma once
 
-namespace console::platform::window {
+#include "platform/picture_scaler.hpp"
 
-struct WindowRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const WindowRect&) const = default;
-};
+namespace console::platform::window {
 
 // What a window manager puts round a window's drawing area on each side.
 struct WindowFrame {

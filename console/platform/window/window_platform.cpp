@@ -8,9 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/terminal/local_clock.hpp"
+#include "platform/local_clock.hpp"
+#include "platform/pen_reading.hpp"
+#include "platform/picture_painter.hpp"
 #include "platform/window/key_mapping.hpp"
-#include "platform/window/window_picture.hpp"
 #include "platform/window/x11_desktop.hpp"
 
 namespace console::platform::window {
@@ -18,7 +19,6 @@ namespace console::platform::window {
 namespace {
 
 constexpr Micros bellFlash = 120'000;
-constexpr int rows = 25;
 
 void quietLog(void*, int, SDL_LogPriority, const char*) {}
 
@@ -258,13 +258,13 @@ void WindowPlatform::bell() {
 }
 
 std::optional<Key> WindowPlatform::takeKey() {
-  if (!keys_.empty() || terminal::steadyMicros() - lastPump_ >= emptyReadInterval) pumpEvents();
+  if (!keys_.empty() || steadyMicros() - lastPump_ >= emptyReadInterval) pumpEvents();
   return keys_.take();
 }
 
 void WindowPlatform::setLockKeys(std::uint8_t shiftState) { lockState_ = shiftState; }
 
-Micros WindowPlatform::now() { return terminal::localMicros(); }
+Micros WindowPlatform::now() { return localMicros(); }
 
 Micros WindowPlatform::nextChangeAfter(Micros now) const {
   Micros next = now + microsPerDay;
@@ -302,7 +302,7 @@ void WindowPlatform::wait(Micros deadline, bool untilKey) {
 }
 
 void WindowPlatform::pumpEvents() {
-  lastPump_ = terminal::steadyMicros();
+  lastPump_ = steadyMicros();
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handleEvent(event);
 }
@@ -376,10 +376,7 @@ std::optional<PenReading> WindowPlatform::penAt(int windowX, int windowY) const 
   if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height) return std::nullopt;
   const DisplayFrame& shown = painter_.lastFrame();
   const int width = painter_.painted() && shown.mode == ScreenMode::text && shown.width == 40 ? 40 : 80;
-  const int column = std::min(width - 1, static_cast<int>((x - area.x) * width / area.width));
-  const int row = std::min(rows - 1, static_cast<int>((y - area.y) * rows / area.height));
-  const int cellWidth = pictureWidth / width;
-  return PenReading{true, column * cellWidth + cellWidth / 2, row * 8 + 4, row, column};
+  return penReadingAt(x - area.x, y - area.y, area.width, area.height, width);
 }
 
 void WindowPlatform::trackPen(bool on) {

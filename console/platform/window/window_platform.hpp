@@ -15,10 +15,10 @@
 
 #include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
+#include "platform/picture_painter.hpp"
 #include "platform/platform.hpp"
-#include "platform/window/picture_scaler.hpp"
+#include "platform/picture_scaler.hpp"
 #include "platform/window/window_layout.hpp"
-#include "platform/window/window_picture.hpp"
 
 namespace console::platform::window {
 
@@ -43,6 +43,8 @@ class WindowPlatform : public Platform {
   void waitForActivity(Micros deadline) override { wait(deadline, true); }
   void sleepUntil(Micros deadline) override { wait(deadline, false); }
   void finish(int exitCode) override;
+  std::unique_ptr<AudioOutput> openAudio(ToneSource& player) override;
+  std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) override;
 
   void trackPen(bool on) override;
   PenReading readPen() override;

@@ -1,25 +1,28 @@
-#include "platform/window/window_program.hpp"
-
+// A program linked with the window backend runs in a desktop window.
 #include <errno.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "console/console.hpp"
 #include "platform/window/window_platform.hpp"
 
-namespace console::window {
+namespace console {
 
-int runProgram(const std::function<void(Console&)>& program) {
+std::unique_ptr<platform::Platform> makeDefaultPlatform() {
   const char* name = program_invocation_short_name;
-  std::unique_ptr<platform::window::WindowPlatform> platform;
   try {
-    platform = std::make_unique<platform::window::WindowPlatform>(name);
+    return std::make_unique<platform::window::WindowPlatform>(name);
   } catch (const platform::window::WindowError& e) {
     std::fprintf(stderr, "%s: %s\n", name, e.what());
-    return 2;
+    std::exit(2);
   }
-  Console con(std::move(platform));
+}
+
+int runProgram(const std::function<void(Console&)>& program) {
+  Console con(makeDefaultPlatform());
   return con.run(program);
 }
 
-}  // namespace console::window
+}  // namespace console

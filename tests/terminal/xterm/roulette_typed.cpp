@@ -40,7 +40,10 @@ class TypedFirst : public Platform {
   }
   void sleepUntil(Micros deadline) override { inner_->sleepUntil(deadline); }
   void finish(int exitCode) override { inner_->finish(exitCode); }
-  std::unique_ptr<AudioOutput> openAudio(console::TonePlayer& player) override { return inner_->openAudio(player); }
+  std::unique_ptr<AudioOutput> openAudio(ToneSource& player) override { return inner_->openAudio(player); }
+  std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) override {
+    return inner_->hookClockTick(std::move(onTick));
+  }
 
  private:
   std::unique_ptr<Platform> inner_;

@@ -16,8 +16,8 @@
 #include "mazechase/game_flow.hpp"
 #include "pegsol/pegsol.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/picture_painter.hpp"
 #include "platform/web/screen_text.hpp"
-#include "platform/window/window_picture.hpp"
 #include "roulette/roulette_game.hpp"
 
 namespace {
@@ -29,7 +29,7 @@ struct FirstWait : console::platform::RunStopped {};
 
 void writePicture(const DisplayFrame& frame, bool blinkOn, const std::filesystem::path& file) {
   std::string bytes;
-  for (const std::uint32_t argb : console::platform::window::composePicture(frame, blinkOn)) {
+  for (const std::uint32_t argb : console::platform::composePicture(frame, blinkOn)) {
     bytes += static_cast<char>(argb >> 16);
     bytes += static_cast<char>(argb >> 8);
     bytes += static_cast<char>(argb);
@@ -50,7 +50,7 @@ void writeFirstScreen(const std::string& name, const std::function<void(console:
   platform.whenOutOfKeys([&] {
     if (platform.now() - start < console::platform::seconds(10)) return;
     // The frame as the console hands it to a backend (the headless one keeps no pixels).
-    const console::ConsoleState& state = con.state();
+    const console::ConsoleState& state = console::consoleState(con);
     DisplayFrame frame = platform.lastFrame();
     frame.cells = state.screen.cells.data();
     frame.pixels = state.graphics.pixels.data();

@@ -1,8 +1,13 @@
-#include "platform/web/pointer_pen.hpp"
+#include "platform/pen_reading.hpp"
 
 #include <algorithm>
 
-namespace console::platform::web {
+namespace console::platform {
+
+PenReading penReadingForCell(int row, int column, int columns) {
+  const int cellWidth = 640 / (columns == 40 ? 40 : 80);
+  return PenReading{true, column * cellWidth + cellWidth / 2, row * 8 + 4, row, column};
+}
 
 std::optional<PenReading> penReadingAt(double x, double y, double w, double h, int columns) {
   constexpr int rows = 25;
@@ -10,8 +15,7 @@ std::optional<PenReading> penReadingAt(double x, double y, double w, double h, i
   const int width = columns == 40 ? 40 : 80;
   const int column = std::min(width - 1, static_cast<int>(x * width / w));
   const int row = std::min(rows - 1, static_cast<int>(y * rows / h));
-  const int cellWidth = 640 / width;
-  return PenReading{true, column * cellWidth + cellWidth / 2, row * 8 + 4, row, column};
+  return penReadingForCell(row, column, width);
 }
 
-}  // namespace console::platform::web
+}  // namespace console::platform

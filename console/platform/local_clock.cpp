@@ -1,8 +1,8 @@
-#include "platform/terminal/local_clock.hpp"
+#include "platform/local_clock.hpp"
 
 #include <time.h>
 
-namespace console::platform::terminal {
+namespace console::platform {
 
 namespace {
 
@@ -32,4 +32,4 @@ Micros steadyMicros() {
   return toMicros(now);
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform

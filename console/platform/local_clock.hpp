@@ -4,7 +4,7 @@
 
 #include "platform/platform.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform {
 
 // Microseconds of the wall clock plus the local offset from UTC, so that modulo
 // one day it is the local time of day.
@@ -12,4 +12,4 @@ Micros localMicros();
 // Microseconds of a clock that never jumps.
 Micros steadyMicros();
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform

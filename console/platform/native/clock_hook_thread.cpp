@@ -5,7 +5,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/platform.hpp"
+#include "platform/native/clock_hook_thread.hpp"
 
 namespace console::platform {
 
@@ -60,7 +60,7 @@ class ClockHookThread : public ClockHook {
 
 }  // namespace
 
-std::unique_ptr<ClockHook> Platform::hookClockTick(std::function<void()> onTick) {
+std::unique_ptr<ClockHook> startClockHookThread(std::function<void()> onTick) {
   return std::make_unique<ClockHookThread>(std::move(onTick));
 }
 

@@ -9,14 +9,10 @@
 
 #include "platform/platform.hpp"
 
-namespace console::platform::window {
+namespace console::platform {
 
 inline constexpr int pictureWidth = 640;
 inline constexpr int pictureHeight = 200;
-
-// Half a blink cycle: blinking cells and the cursor change about twice a second.
-inline constexpr Micros blinkHalfPeriod = 266'667;
-inline bool blinkPhaseOn(Micros now) { return (now / blinkHalfPeriod) % 2 == 0; }
 
 // The PC colours 0-15 as 0xAARRGGBB.
 std::uint32_t pcColour(int colour);
@@ -83,4 +79,4 @@ class PicturePainter {
   std::vector<PictureRect> rects_;
 };
 
-}  // namespace console::platform::window
+}  // namespace console::platform

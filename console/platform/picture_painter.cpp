@@ -1,11 +1,11 @@
-#include "platform/window/window_picture.hpp"
+#include "platform/picture_painter.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "glyphs.hpp"
+#include "platform/glyphs.hpp"
 
-namespace console::platform::window {
+namespace console::platform {
 
 namespace {
 
@@ -228,4 +228,4 @@ void PicturePainter::collectRects() {
   }
 }
 
-}  // namespace console::platform::window
+}  // namespace console::platform

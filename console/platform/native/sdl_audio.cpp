@@ -1,6 +1,5 @@
 // The tone player as an SDL audio callback: the device pulls samples and the
 // player takes each queued entry on the sample where the one before it ends.
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,8 +7,9 @@
 #include <chrono>
 #include <mutex>
 
-#include "platform/audio/audio_outputs.hpp"
-#include "tone_queue.hpp"
+#include "platform/native/audio_outputs.hpp"
+#include "platform/native/sdl_library.hpp"
+#include "platform/tone_source.hpp"
 
 namespace console::platform {
 
@@ -36,18 +36,18 @@ class QuietStderr {
   int saved_;
 };
 
-void quietLog(void*, int, SDL_LogPriority, const char*) {}
+void quietLog(void*, int, int, const char*) {}
 
 // The device asks for samples a buffer at a time, at the pace it plays them:
 // the player reaches a sample at the callback that renders it.
 class SdlAudio : public AudioOutput {
  public:
-  explicit SdlAudio(TonePlayer& player) : player_(player) {}
+  SdlAudio(const sdl::Library& sdl, ToneSource& player) : sdl_(sdl), player_(player) {}
   ~SdlAudio() override {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0) sdl_.closeAudioDevice(device_);
+    sdl_.quitSubSystem(sdl::initAudio);
   }
-  void open(SDL_AudioDeviceID device, int bufferSamples) {
+  void open(sdl::AudioDeviceId device, int bufferSamples) {
     device_ = device;
     bufferSamples_ = bufferSamples;
     period_ = std::chrono::nanoseconds(std::int64_t{bufferSamples} * 1'000'000'000 / sampleRate);
@@ -66,10 +66,10 @@ class SdlAudio : public AudioOutput {
     return now + std::max<Micros>(left.count(), playerRecheck);
   }
 
-  static void callback(void* user, Uint8* stream, int length) {
+  static void callback(void* user, std::uint8_t* stream, int length) {
     auto& self = *static_cast<SdlAudio*>(user);
     self.player_.render(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 2);
-    const TonePlayer::Position at = self.player_.position();
+    const ToneSource::Position at = self.player_.position();
     const Clock::time_point now = Clock::now();
     std::lock_guard lock(self.mutex_);
     if (self.calledBack_) {
@@ -84,8 +84,9 @@ class SdlAudio : public AudioOutput {
   }
 
  private:
-  TonePlayer& player_;
-  SDL_AudioDeviceID device_ = 0;
+  const sdl::Library& sdl_;
+  ToneSource& player_;
+  sdl::AudioDeviceId device_ = 0;
   int bufferSamples_ = 512;
   using Clock = std::chrono::steady_clock;
   // How long before the estimated callback a waiting caller starts looking.
@@ -101,26 +102,28 @@ class SdlAudio : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> openSdlAudio(TonePlayer& player) {
-  // SDL would otherwise take over SIGINT and SIGTERM, which the backends handle.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+std::unique_ptr<AudioOutput> openSdlAudio(ToneSource& player) {
   QuietStderr quiet;
-  SDL_LogSetOutputFunction(quietLog, nullptr);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-  SDL_AudioSpec want{};
+  const sdl::Library* sdl = sdl::library();
+  if (sdl == nullptr) return nullptr;
+  // SDL would otherwise take over SIGINT and SIGTERM, which the backends handle.
+  sdl->setHint(sdl::noSignalHandlersHint, "1");
+  sdl->logSetOutputFunction(quietLog, nullptr);
+  if (sdl->initSubSystem(sdl::initAudio) != 0) return nullptr;
+  sdl::AudioSpec want{};
   want.freq = sampleRate;
-  want.format = AUDIO_S16SYS;
+  want.format = sdl::audioS16System;
   want.channels = 1;
   want.samples = 512;
-  auto output = std::make_unique<SdlAudio>(player);
+  auto output = std::make_unique<SdlAudio>(*sdl, player);
   want.callback = &SdlAudio::callback;
   want.userdata = output.get();
-  SDL_AudioSpec have{};
+  sdl::AudioSpec have{};
   // No changes allowed: SDL converts if the device differs, so a unit stays 120 samples.
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const sdl::AudioDeviceId device = sdl->openAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) return nullptr;  // the output's end quits the audio again
   output->open(device, have.samples > 0 ? have.samples : want.samples);
-  SDL_PauseAudioDevice(device, 0);
+  sdl->pauseAudioDevice(device, 0);
   return output;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/window/picture_scaler.hpp"
+#include "platform/picture_scaler.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The glyph table: the console font read at build time, with the three
 // characters where that font's code page differs from 437 drawn here.
-#include "glyphs.hpp"
+#include "platform/glyphs.hpp"
 
 namespace console {
 

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/audio/audio_outputs.hpp"
-#include "tone_queue.hpp"
+#include "platform/native/audio_outputs.hpp"
+#include "platform/tone_source.hpp"
 
 namespace console::platform {
 
@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 class SilentAudio : public AudioOutput {
  public:
-  SilentAudio(TonePlayer& player, SteadyClock clock)
+  SilentAudio(ToneSource& player, SteadyClock clock)
       : player_(player), clock_(std::move(clock)), thread_([this] { run(); }) {}
 
   ~SilentAudio() override {
@@ -67,9 +67,9 @@ class SilentAudio : public AudioOutput {
   }
 
   // Plays what is due by now; returns the player as it then stands. Under mutex_.
-  TonePlayer::Position advanceToNow() {
+  ToneSource::Position advanceToNow() {
     const std::int64_t target = samplesIn(clock_() - start_);
-    const TonePlayer::Position at = player_.advance(active_ && target > played_ ? target - played_ : 0, {}, run_);
+    const ToneSource::Position at = player_.advance(active_ && target > played_ ? target - played_ : 0, {}, run_);
     if (target > played_) played_ = target;
     if (!at.running || at.run != run_) active_ = false;
     return at;
@@ -82,7 +82,7 @@ class SilentAudio : public AudioOutput {
         wake_.wait(lock);
         continue;
       }
-      const TonePlayer::Position at = advanceToNow();
+      const ToneSource::Position at = advanceToNow();
       if (!active_) continue;
       const std::uint64_t run = run_;
       wake_.wait_until(lock, start_ + durationOf(played_ + at.samplesLeft),
@@ -90,7 +90,7 @@ class SilentAudio : public AudioOutput {
     }
   }
 
-  TonePlayer& player_;
+  ToneSource& player_;
   const SteadyClock clock_;
   std::mutex mutex_;
   std::condition_variable wake_;
@@ -105,7 +105,7 @@ class SilentAudio : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> openSilentAudio(TonePlayer& player, SteadyClock clock) {
+std::unique_ptr<AudioOutput> openSilentAudio(ToneSource& player, SteadyClock clock) {
   if (!clock) clock = [] { return std::chrono::steady_clock::now(); };
   return std::make_unique<SilentAudio>(player, std::move(clock));
 }

@@ -9,10 +9,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/window/window_layout.hpp"
-#include "platform/window/window_picture.hpp"
+#include "platform/picture_painter.hpp"
 
 namespace console::platform::window {
+
+// A rectangle of the window's (or the canvas's) own pixels.
+struct WindowRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowRect&) const = default;
+};
 
 class PictureScaler {
  public:

@@ -1,6 +1,7 @@
 // The score file: reading what is there (missing, short, long, damaged),
 // rewriting it whole, and never leaving half a table behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -49,6 +50,34 @@ TEST(ScoreFile, StoresTenLittleEndianRecordsOf32Bytes) {
     EXPECT_EQ(Bytes(file.begin() + 32 * (k - 1), file.begin() + 32 * k), expected) << k;
   }
   EXPECT_EQ(dir.names(), std::vector<std::string>{"hiscore.mc"}) << "no temporary file left";
+}
+
+// The player's own table is replaced by a new file: it keeps the mode it had,
+// whatever the umask, and a new table gets the usual 0644 less the umask.
+TEST(ScoreFile, AStoredTableKeepsItsModeAndANewOneHasTheUsualMode) {
+  struct Case {
+    mode_t before;  // 0: no file yet
+    mode_t umask;
+    mode_t after;
+  };
+  for (const Case& c : {Case{0600, 022, 0600}, Case{0664, 022, 0664}, Case{0640, 077, 0640}, Case{0666, 0, 0666},
+                        Case{0, 022, 0644}, Case{0, 077, 0600}}) {
+    TempDir dir;
+    if (c.before != 0) {
+      writeBytes(dir.scoreFile(), Bytes(320, 0));
+      ASSERT_EQ(::chmod(dir.scoreFile().c_str(), c.before), 0);
+    }
+    const mode_t saved = ::umask(c.umask);
+    TopTen table;
+    loadTopTen(dir.path(), table);
+    const std::string stored = mazechase::storeNewEntry(dir.path(), mazechase::makeEntry("Bob", 10.0f, 1, 1), table);
+    ::umask(saved);
+    ASSERT_EQ(stored, "") << std::oct << c.before;
+    struct stat after{};
+    ASSERT_EQ(::stat(dir.scoreFile().c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, c.after) << std::oct << c.before << " with umask " << c.umask;
+    EXPECT_EQ(readBytes(dir.scoreFile()).size(), 320u);
+  }
 }
 
 TEST(ScoreFile, ReadsBackWhatWasStored) {

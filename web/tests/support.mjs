@@ -38,11 +38,34 @@ export async function serveSite(folder = site) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
+// Playwright bounds its waits but not page.evaluate: a page that never answers
+// (its main thread stuck) would hold a test until the runner's own limit, with
+// no word of where. Every page's evaluate is bounded here and says what it ran.
+export const evaluateLimit = 20000;
+function boundEvaluate(page) {
+  const evaluate = page.evaluate.bind(page);
+  page.evaluate = (fn, arg) => {
+    let timer;
+    const limit = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`the page did not answer within ${evaluateLimit} ms: ` +
+        `${String(fn).replace(/\s+/g, ' ').slice(0, 120)} (at ${page.url()})`)), evaluateLimit);
+    });
+    return Promise.race([evaluate(fn, arg), limit]).finally(() => clearTimeout(timer));
+  };
+}
+
 export async function launchBrowser() {
   const args = ['--autoplay-policy=no-user-gesture-required'];
   // Chromium's sandbox cannot start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath, args });
+  const browser = await chromium.launch({ executablePath: chromiumPath, args });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    context.on('page', boundEvaluate);
+    return context;
+  };
+  return browser;
 }
 
 // For a test file: the site served and the browser started before its tests, both closed after them.

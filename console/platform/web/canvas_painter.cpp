@@ -19,8 +19,8 @@ EM_JS(int, web_canvas_device_height, (), { return consolePage.deviceHeight(); })
 }  // namespace
 
 void CanvasPainter::paint(std::vector<std::uint32_t> picture, std::uint32_t border) {
-  const int width = window::pictureWidth;
-  const int height = window::pictureHeight;
+  const int width = pictureWidth;
+  const int height = pictureHeight;
   const int deviceWidth = web_canvas_device_width();
   const int deviceHeight = web_canvas_device_height();
   const bool scale = deviceWidth > 0 && deviceHeight > 0 && deviceWidth < width;
@@ -51,7 +51,7 @@ void CanvasPainter::paint(std::vector<std::uint32_t> picture, std::uint32_t bord
     canvasHeight = deviceHeight;
     window::WindowRect out;
     if (last > first) {
-      out = scaler_.draw(picture, window::PictureRect{0, first, width, last - first}, scaledPixels_.data(), deviceWidth);
+      out = scaler_.draw(picture, PictureRect{0, first, width, last - first}, scaledPixels_.data(), deviceWidth);
     }
     first = out.y;
     last = out.y + out.height;

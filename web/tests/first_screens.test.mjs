@@ -2,29 +2,12 @@
 // text as the native console, and on the canvas the window's picture of it,
 // pixel for pixel.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { canvasPixels, launchBrowser, openFromIndex, serveSite, showing, top, typeKeys, waitForScreen } from './support.mjs';
+import { test } from 'node:test';
+import { canvasPixels, openFromIndex, showing, siteBrowserAndNativeScreens, typeKeys, waitForScreen } from './support.mjs';
 
-const nativeTool = process.env.WEB_FIRST_SCREENS_TOOL ?? path.join(top, 'build/bin/web_first_screens');
-let server;
-let browser;
-let native;
-
-before(async () => {
-  native = fs.mkdtempSync(path.join(os.tmpdir(), 'first-screens-'));
-  execFileSync(nativeTool, [native]);
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  fs.rmSync(native, { recursive: true, force: true });
-});
+const session = siteBrowserAndNativeScreens('first-screens-');
 
 // What each first screen says, from the games' own rules.
 const landmarks = {
@@ -36,10 +19,10 @@ const landmarks = {
 
 // The canvas is the window's picture of the screen the native console shows, pixel for pixel.
 async function expectNativeScreen(page, name) {
-  const expected = fs.readFileSync(path.join(native, `${name}.txt`), 'utf8').split('\n').slice(0, 25);
+  const expected = fs.readFileSync(path.join(session.native, `${name}.txt`), 'utf8').split('\n').slice(0, 25);
   await waitForScreen(page, (rows) => rows.join('\n') === expected.join('\n'), `the ${name} screen`);
   const pixels = await canvasPixels(page);
-  const phases = ['on', 'off'].map((phase) => fs.readFileSync(path.join(native, `${name}.${phase}.rgba`)));
+  const phases = ['on', 'off'].map((phase) => fs.readFileSync(path.join(session.native, `${name}.${phase}.rgba`)));
   const differing = phases.map((picture) => {
     let n = 0;
     for (let i = 0; i < picture.length; i += 4) if (picture.readUInt32BE(i) !== pixels.readUInt32BE(i)) ++n;
@@ -50,10 +33,10 @@ async function expectNativeScreen(page, name) {
 
 for (const game of Object.keys(landmarks)) {
   test(`${game} shows its first screen`, async () => {
-    const expected = fs.readFileSync(path.join(native, `${game}.txt`), 'utf8');
+    const expected = fs.readFileSync(path.join(session.native, `${game}.txt`), 'utf8');
     assert.ok(expected.includes(landmarks[game]), `the native ${game} screen`);
-    const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
-    const page = await openFromIndex(context, server.url, game);
+    const context = await session.browser.newContext({ viewport: { width: 1024, height: 768 } });
+    const page = await openFromIndex(context, session.server.url, game);
     await expectNativeScreen(page, game);
     // Shown at the PC's 4:3, as large as the window allows, with crisp pixels.
     const box = await page.locator('#screen').boundingBox();
@@ -66,8 +49,8 @@ for (const game of Object.keys(landmarks)) {
 }
 
 test('the roulette table on the graphics surface', async () => {
-  const context = await browser.newContext();
-  const page = await openFromIndex(context, server.url, 'roulette');
+  const context = await session.browser.newContext();
+  const page = await openFromIndex(context, session.server.url, 'roulette');
   await waitForScreen(page, showing('NUMBER OF PLAYERS (max. 4)?'), 'the number of players asked');
   await typeKeys(page, '2\n100\n200\n');
   await expectNativeScreen(page, 'roulette-table');

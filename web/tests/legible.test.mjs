@@ -3,29 +3,12 @@
 // dropped, so every letter stays what it is), and a phone on its side gets
 // the largest 4:3 picture its height allows.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
-import { launchBrowser, openFromIndex, serveSite, showing, top, waitForScreen } from './support.mjs';
+import { test } from 'node:test';
+import { openFromIndex, showing, siteBrowserAndNativeScreens, waitForScreen } from './support.mjs';
 
-const nativeTool = process.env.WEB_FIRST_SCREENS_TOOL ?? path.join(top, 'build/bin/web_first_screens');
-let server;
-let browser;
-let native;
-
-before(async () => {
-  native = fs.mkdtempSync(path.join(os.tmpdir(), 'legible-'));
-  execFileSync(nativeTool, [native]);
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-  fs.rmSync(native, { recursive: true, force: true });
-});
+const session = siteBrowserAndNativeScreens('legible-');
 
 // The 640 x 200 picture (RGBA) shrunk to w x h by area, in floating point: channel values of each device pixel.
 function areaAveraged(picture, w, h) {
@@ -53,8 +36,8 @@ function areaAveraged(picture, w, h) {
 }
 
 test('a 390 x 844 phone at one device pixel per CSS pixel shows the picture averaged by area', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   // The canvas holds as many pixels as it covers on the screen, so the browser scales nothing.
   await page.waitForFunction(() => {
@@ -69,7 +52,7 @@ test('a 390 x 844 phone at one device pixel per CSS pixel shows the picture aver
   assert.ok(Math.abs(width / height - 4 / 3) < 0.02, `${width} x ${height}`);
   // Either blink phase of the native picture, whichever the page showed.
   const worst = ['on', 'off'].map((phase) => {
-    const expected = areaAveraged(fs.readFileSync(path.join(native, `pegsol.${phase}.rgba`)), width, height);
+    const expected = areaAveraged(fs.readFileSync(path.join(session.native, `pegsol.${phase}.rgba`)), width, height);
     let most = 0;
     for (let i = 0; i < width * height; ++i) {
       for (let c = 0; c < 3; ++c) most = Math.max(most, Math.abs(pixels[i * 4 + c] - expected[i * 3 + c]));
@@ -82,8 +65,8 @@ test('a 390 x 844 phone at one device pixel per CSS pixel shows the picture aver
 });
 
 test('a phone on its side gets the largest 4:3 picture that fits its height', async () => {
-  const context = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   const box = await page.locator('#screen').boundingBox();
   assert.ok(Math.abs(box.height - 390) <= 1 && Math.abs(box.width - 520) <= 1, `${box.width} x ${box.height}`);
@@ -94,8 +77,8 @@ test('a phone on its side gets the largest 4:3 picture that fits its height', as
 });
 
 test('the last screen is drawn again at the new size when the phone turns after the end', async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
-  const page = await openFromIndex(context, server.url, 'pegsol');
+  const context = await session.browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const page = await openFromIndex(context, session.server.url, 'pegsol');
   await waitForScreen(page, showing('*** QUARN ***'), 'the title');
   await page.keyboard.press('Escape');
   await waitForScreen(page, showing('All rights reserved'), 'the closing notice');

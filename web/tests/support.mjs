@@ -1,7 +1,9 @@
 // What the browser tests share: the built site served on 127.0.0.1, Debian's
 // Chromium driven headless by Playwright, and reading a game through its page.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { after, before } from 'node:test';
@@ -85,6 +87,22 @@ export function siteAndBrowser() {
 // For tests on Chromium's virtual time, which does not reach a service worker's
 // thread: a page served through the worker may then never finish loading.
 export const noServiceWorker = { serviceWorkers: 'block' };
+
+// For a test file: as siteAndBrowser, and the native console's first screens
+// (text and both blink phases of the picture) written by the first-screens tool
+// into a temporary folder (session.native), to compare the pages with.
+export function siteBrowserAndNativeScreens(prefix) {
+  const session = siteAndBrowser();
+  const tool = process.env.WEB_FIRST_SCREENS_TOOL ?? path.join(top, 'build/bin/web_first_screens');
+  before(() => {
+    session.native = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+    execFileSync(tool, [session.native]);
+  });
+  after(() => {
+    if (session.native) fs.rmSync(session.native, { recursive: true, force: true });
+  });
+  return session;
+}
 
 // Opens the list of games and follows the game's link.
 export async function openFromIndex(context, url, game) {

@@ -1,4 +1,4 @@
 #include "console/console.hpp"
 #include "mazechase/game_flow.hpp"
 
-int main() { return console::runProgram(mazechase::runMazeGame); }
+int main(int argc, char** argv) { return console::runProgram(argc, argv, mazechase::runMazeGame); }

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/platform.hpp"
+#include "platform/replay/replay_program.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 
 namespace console {
@@ -31,6 +32,10 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform() {
 int runProgram(const std::function<void(Console&)>& program) {
   Console con(makeDefaultPlatform());
   return con.run(program);
+}
+
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program) {
+  return platform::replay::runCommandLine(argc, argv, {"terminal", [] { return makeDefaultPlatform(); }}, program);
 }
 
 }  // namespace console

@@ -185,5 +185,8 @@ class Console {
 std::unique_ptr<platform::Platform> makeDefaultPlatform();
 // Makes the default platform and a console on it, runs the program, returns its exit code.
 int runProgram(const std::function<void(Console&)>& program);
+// The same, as the command line asks: no arguments plays as usual, --record FILE
+// records the run, --replay FILE plays a recording back (--screens: checks it at once).
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program);
 
 }  // namespace console

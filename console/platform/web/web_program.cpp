@@ -39,6 +39,9 @@ int runProgram(const std::function<void(Console&)>& program) {
   return exitCode;
 }
 
+// A page has no command line.
+int runProgram(int, char**, const std::function<void(Console&)>& program) { return runProgram(program); }
+
 }  // namespace console
 
 extern "C" {

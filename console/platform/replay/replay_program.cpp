@@ -1,0 +1,211 @@
+#include "platform/replay/replay_program.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/headless_platform.hpp"
+#include "platform/replay/key_names.hpp"
+#include "platform/replay/live_playback.hpp"
+#include "platform/replay/recorded_answers.hpp"
+#include "platform/replay/recorder.hpp"
+#include "platform/replay/replay_platform.hpp"
+
+#ifndef GAMES_VERSION
+#define GAMES_VERSION "0"
+#endif
+
+namespace console::platform::replay {
+
+namespace {
+
+constexpr int usageStatus = 2;
+constexpr int refusedStatus = 3;
+constexpr int differsStatus = 1;
+// No game's recording comes near this; a larger file is not one.
+constexpr std::streamoff largestReplay = 64 << 20;
+
+// The game's own name, the same in every edition.
+std::string programName() {
+  std::string name = program_invocation_short_name;
+  constexpr std::string_view window = "-window";
+  if (name.size() > window.size() && name.ends_with(window)) name.resize(name.size() - window.size());
+  return name;
+}
+
+struct Options {
+  enum class Mode { play, record, replay } mode = Mode::play;
+  const char* file = nullptr;
+  bool screens = false;
+};
+
+int usage() {
+  const std::string name = programName();
+  std::fprintf(stderr, "usage: %s [--record FILE | --replay FILE [--screens]]\n", name.c_str());
+  return usageStatus;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--record" && hasValue && o.mode == Options::Mode::play) {
+      o.mode = Options::Mode::record;
+      o.file = argv[++i];
+    } else if (arg == "--replay" && hasValue && o.mode == Options::Mode::play) {
+      o.mode = Options::Mode::replay;
+      o.file = argv[++i];
+    } else if (arg == "--screens" && !o.screens) {
+      o.screens = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (o.screens && o.mode != Options::Mode::replay) return std::nullopt;
+  return o;
+}
+
+int record(const Options& o, const Edition& edition, const std::function<void(Console&)>& program) {
+  const int fd = ::open(o.file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), o.file, std::strerror(errno));
+    return usageStatus;
+  }
+  std::unique_ptr<Platform> machine = edition.makePlatform();
+  if (!machine) {
+    ::close(fd);
+    ::unlink(o.file);
+    return usageStatus;
+  }
+  auto recorder = std::make_unique<Recorder>(*machine, fd, ReplayHeader{programName(), GAMES_VERSION, edition.name});
+  recorder->armSignals();
+  Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(recorder), true, false));
+  return con.run(program);
+}
+
+// Reads and checks a replay for this program; says why not in one line.
+bool load(const char* file, Replay& replay) {
+  const std::string name = programName();
+  const auto refuse = [&](const std::string& why) {
+    std::fprintf(stderr, "%s: %s is refused: %s\n", name.c_str(), file, why.c_str());
+    return false;
+  };
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return refuse(std::strerror(errno));
+  std::vector<std::uint8_t> bytes;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    if (static_cast<std::streamoff>(bytes.size()) > largestReplay) return refuse("it is too large to be a replay");
+  }
+  if (in.bad()) return refuse("it cannot be read");
+  if (auto why = readReplay(bytes, replay)) return refuse(*why);
+  if (replay.header.program != name) return refuse("it is a replay of " + replay.header.program + ", not of " + name);
+  if (replay.header.version != GAMES_VERSION) {
+    return refuse("it was recorded by version " + replay.header.version + ", this is " + GAMES_VERSION);
+  }
+  return true;
+}
+
+void printScreen(const std::vector<std::string>& rows) {
+  for (int i = 0; i < 25; ++i) std::printf("%s\n", i < static_cast<int>(rows.size()) ? rows[i].c_str() : "");
+}
+
+// Runs the replayed program; returns its exit status, or none when it went past its recording.
+std::optional<int> runReplayed(Console& con, const std::function<void(Console&)>& program, const Replay& replay,
+                               RecordedAnswers& answers) {
+  try {
+    return con.run(program);
+  } catch (const RecordingOver&) {
+    // A recording that a signal ended stops where the signal came.
+    if (replay.end.bySignal && answers.allAnswered()) return replay.end.exitStatus;
+    return std::nullopt;
+  }
+}
+
+int screens(const Replay& replay, const std::function<void(Console&)>& program) {
+  auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
+  RecordedAnswers& answers = *owned;
+  auto layerOwned = std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(replay.header.start),
+                                                     std::move(owned), false, true);
+  ReplayPlatform& layer = *layerOwned;
+  int keyNumber = 0;
+  answers.onKey = [&](const Key& key) {
+    const Micros at = layer.answered() - replay.header.start;
+    std::printf("--- key %d at %lld.%03lld s: %s ---\n", ++keyNumber, static_cast<long long>(at / 1'000'000),
+                static_cast<long long>(at / 1000 % 1000), keyName(key).c_str());
+    printScreen(layer.shownRows());
+  };
+  std::optional<int> status;
+  std::uint32_t check = 0;
+  {
+    Console con(std::move(layerOwned));
+    status = runReplayed(con, program, replay, answers);
+    check = layer.shownCheck();
+    if (status) {
+      std::printf("--- end: exit status %d ---\n", *status);
+      printScreen(layer.shownRows());
+    }
+  }
+  std::fflush(stdout);
+  const std::string name = programName();
+  if (!status) {
+    std::fprintf(stderr, "%s: the replay does not fit this program: it went past its recording\n", name.c_str());
+    return differsStatus;
+  }
+  if (*status != replay.end.exitStatus || check != replay.end.check || !answers.allAnswered()) {
+    std::fprintf(stderr, "%s: the replay does not fit this program: it ended otherwise than recorded\n",
+                 name.c_str());
+    return differsStatus;
+  }
+  return 0;
+}
+
+int playBack(const Replay& replay, const Edition& edition, const std::function<void(Console&)>& program) {
+  std::unique_ptr<Platform> machine = edition.makePlatform();
+  if (!machine) return usageStatus;
+  auto pacer = std::make_unique<LivePacer>(*machine, replay.header.start);
+  auto owned = std::make_unique<RecordedAnswers>(replay, pacer.get());
+  RecordedAnswers& answers = *owned;
+  Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(owned), true, false));
+  try {
+    const std::optional<int> status = runReplayed(con, program, replay, answers);
+    return status ? *status : differsStatus;
+  } catch (const PlaybackStopped&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program) {
+  const std::optional<Options> options = parse(argc, argv);
+  if (!options) return usage();
+  switch (options->mode) {
+    case Options::Mode::play: {
+      std::unique_ptr<Platform> machine = edition.makePlatform();
+      if (!machine) return usageStatus;
+      Console con(std::move(machine));
+      return con.run(program);
+    }
+    case Options::Mode::record:
+      return record(*options, edition, program);
+    case Options::Mode::replay: {
+      Replay replay;
+      if (!load(options->file, replay)) return refusedStatus;
+      return options->screens ? screens(replay, program) : playBack(replay, edition, program);
+    }
+  }
+  return usageStatus;
+}
+
+}  // namespace console::platform::replay

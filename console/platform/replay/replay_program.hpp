@@ -1,0 +1,22 @@
+// A program started from the shell, as its command line asks: played as usual
+// (no arguments), recorded (--record FILE), or replayed (--replay FILE, checked
+// at once with --screens).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "console/console.hpp"
+#include "platform/platform.hpp"
+
+namespace console::platform::replay {
+
+struct Edition {
+  const char* name;  // "terminal", "window"
+  // The backend; none when it cannot open (it has said why on stderr).
+  std::function<std::unique_ptr<Platform>()> makePlatform;
+};
+
+int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program);
+
+}  // namespace console::platform::replay

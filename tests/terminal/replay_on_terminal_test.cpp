@@ -1,0 +1,247 @@
+// A game recorded on a terminal with keys and touches at irregular moments,
+// then replayed with --screens: each screen it prints for a key is one the
+// terminal showed by then (in order), the end screen is the one the terminal
+// was left with, and the replay matches its recording.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pty_child.hpp"
+
+using terminal_testing::PtyChild;
+using Screen = std::vector<std::string>;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Folder {
+  std::string path;
+  Folder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "replay-pty-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+};
+
+Screen shown(PtyChild& child) {
+  Screen rows;
+  for (int r = 1; r <= 25; ++r) rows.push_back(child.screen().rowText(r));
+  return rows;
+}
+
+// The game on a pseudo-terminal, recording; every screen the terminal shows is kept.
+class RecordedGame {
+ public:
+  RecordedGame(const std::string& game, const std::string& folder)
+      : replay_(folder + "/" + game + ".rpl"),
+        child_([game, folder, file = replay_] {
+          if (chdir(folder.c_str()) != 0) return 120;
+          setenv("TERM", "xterm-256color", 1);
+          unsetenv("COLORTERM");
+          setenv("LANG", "C.UTF-8", 1);
+          const std::string program = std::string(GAMES_DIR) + "/" + game;
+          execl(program.c_str(), game.c_str(), "--record", file.c_str(), static_cast<char*>(nullptr));
+          return 121;
+        }) {}
+
+  // Reads for the given time, keeping each new screen.
+  void watch(double seconds) {
+    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    child_.waitForOutput([&](const std::string&) {
+      keep();
+      return Clock::now() >= until;
+    });
+    keep();
+  }
+  bool waitFor(const char* text) {
+    const bool seen = child_.waitForOutput([&](const std::string&) {
+      keep();
+      return child_.screenContains(text);
+    });
+    return seen;
+  }
+  void send(const std::string& bytes) { child_.send(bytes); }
+  terminal_testing::VirtualTerminal& terminal() { return child_.screen(); }
+  int end() {
+    child_.waitForOutput([&](const std::string&) {
+      keep();
+      return child_.hasEnded();
+    });
+    const int status = child_.waitForEnd();
+    keep();
+    return status;
+  }
+  const std::vector<Screen>& screens() const { return screens_; }
+  const std::string& replay() const { return replay_; }
+
+ private:
+  void keep() {
+    Screen now = shown(child_);
+    if (screens_.empty() || now != screens_.back()) screens_.push_back(std::move(now));
+  }
+  std::string replay_;
+  PtyChild child_;
+  std::vector<Screen> screens_;
+};
+
+struct Block {
+  std::string heading;
+  Screen rows;
+};
+
+struct Replayed {
+  int status = -1;
+  std::vector<Block> blocks;
+};
+
+Replayed replayScreens(const std::string& game, const std::string& file) {
+  Replayed out;
+  const std::string command = std::string(GAMES_DIR) + "/" + game + " --replay '" + file + "' --screens";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  std::string text;
+  char buffer[4096];
+  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  const int status = pclose(pipe);
+  out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    if (line.starts_with("--- ")) {
+      out.blocks.push_back({line, {}});
+    } else if (!out.blocks.empty()) {
+      out.blocks.back().rows.push_back(line);
+    }
+  }
+  return out;
+}
+
+// Text screens match whole; on the graphics screen the terminal shows drawn
+// cells as dots, so there the characters the replay shows must stand where it shows them.
+bool sameScreen(const Screen& replayed, const Screen& terminal, bool graphics) {
+  if (!graphics) return replayed == terminal;
+  for (std::size_t r = 0; r < replayed.size(); ++r) {
+    std::u32string a, b;
+    for (const std::string* s : {&replayed[r], &terminal[r]}) {
+      std::u32string& out = s == &replayed[r] ? a : b;
+      for (std::size_t i = 0; i < s->size();) {  // UTF-8 to code points
+        const unsigned char c = static_cast<unsigned char>((*s)[i]);
+        const int n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
+        char32_t cp = n == 1 ? c : c & (0x7f >> n);
+        for (int k = 1; k < n && i + k < s->size(); ++k) cp = cp << 6 | ((*s)[i + k] & 0x3f);
+        out += cp;
+        i += n;
+      }
+    }
+    for (std::size_t c = 0; c < a.size(); ++c) {
+      if (a[c] != U' ' && (c >= b.size() || a[c] != b[c])) return false;
+    }
+  }
+  return true;
+}
+
+// Every key's screen was shown by the terminal, in order; the end is the last screen.
+void expectReplayShowsWhatTheTerminalShowed(const RecordedGame& game, const Replayed& replayed,
+                                            const std::vector<std::string>& keyNames, int exitStatus = 0,
+                                            bool graphics = false) {
+  ASSERT_EQ(replayed.status, 0) << "the replay matches its recording";
+  ASSERT_EQ(replayed.blocks.size(), keyNames.size() + 1);
+  std::size_t seen = 0;
+  for (std::size_t k = 0; k < keyNames.size(); ++k) {
+    const Block& block = replayed.blocks[k];
+    EXPECT_TRUE(block.heading.starts_with("--- key " + std::to_string(k + 1) + " at ")) << block.heading;
+    EXPECT_TRUE(block.heading.ends_with(" s: " + keyNames[k] + " ---")) << block.heading;
+    ASSERT_EQ(block.rows.size(), 25u);
+    std::size_t at = seen;
+    while (at < game.screens().size() && !sameScreen(block.rows, game.screens()[at], graphics)) ++at;
+    ASSERT_LT(at, game.screens().size()) << block.heading << ": not a screen the terminal showed by then";
+    seen = at;
+  }
+  const Block& end = replayed.blocks.back();
+  EXPECT_EQ(end.heading, "--- end: exit status " + std::to_string(exitStatus) + " ---");
+  EXPECT_EQ(end.rows, game.screens().back());
+}
+
+TEST(ReplayOnTerminal, MazechaseWithGhostsGivesTheScreensTheTerminalShowed) {
+  Folder folder;
+  RecordedGame game("mazechase", folder.path);
+  ASSERT_TRUE(game.waitFor("How many GHOSTS"));
+  game.send("3\r");
+  const struct {
+    double after;
+    VTermKey key;
+  } keys[] = {{0.83, VTERM_KEY_UP}, {0.37, VTERM_KEY_LEFT}, {1.21, VTERM_KEY_DOWN},
+              {0.29, VTERM_KEY_RIGHT}, {0.66, VTERM_KEY_UP}, {0.9, VTERM_KEY_ESCAPE}};
+  for (const auto& k : keys) {
+    game.watch(k.after);
+    game.send(game.terminal().key(k.key, 0));
+  }
+  const int status = game.end();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  expectReplayShowsWhatTheTerminalShowed(game, replayScreens("mazechase", game.replay()),
+                                         {"3", "Enter", "Up", "Left", "Down", "Right", "Up", "Esc"});
+}
+
+TEST(ReplayOnTerminal, RouletteWithASpinGivesTheScreensTheTerminalShowed) {
+  Folder folder;
+  RecordedGame game("roulette", folder.path);
+  ASSERT_TRUE(game.waitFor("NUMBER OF PLAYERS"));
+  game.watch(0.23);
+  game.send("1\r");
+  ASSERT_TRUE(game.waitFor("CHIPS"));
+  game.watch(0.41);
+  game.send("50\r");
+  ASSERT_TRUE(game.waitFor("BET"));
+  game.watch(0.17);
+  game.send("17\r10\ro\r5\rS\r20\r");
+  ASSERT_TRUE(game.waitFor("PLAY AGAIN"));
+  game.watch(0.52);
+  game.send("n\r");
+  const int status = game.end();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  expectReplayShowsWhatTheTerminalShowed(
+      game, replayScreens("roulette", game.replay()),
+      {"1", "Enter", "5", "0", "Enter", "1", "7", "Enter", "1", "0", "Enter", "o", "Enter", "5", "Enter", "S", "Enter",
+       "2", "0", "Enter", "n", "Enter"},
+      0, true);
+}
+
+TEST(ReplayOnTerminal, PegsolByPenGivesTheScreensTheTerminalShowed) {
+  Folder folder;
+  RecordedGame game("pegsol", folder.path);
+  ASSERT_TRUE(game.waitFor("QUARN"));
+  game.watch(0.3);
+  const auto touch = [&](int row, int column, double hold) {
+    game.send(game.terminal().mouseButton(row, column, 1, true));
+    game.watch(hold);
+    game.send(game.terminal().mouseButton(row, column, 1, false));
+  };
+  touch(12, 40, 0.13);
+  ASSERT_TRUE(game.waitFor("Touch Pen"));
+  game.watch(0.44);
+  touch(17, 41, 0.21);  // hole 29
+  game.watch(0.35);
+  touch(11, 41, 0.09);  // to hole 17, over 23
+  ASSERT_TRUE(game.waitFor("Move # 2"));
+  game.watch(0.6);
+  game.send("\x03");
+  game.end();
+  const Replayed replayed = replayScreens("pegsol", game.replay());
+  // Ctrl-C breaks pen play: "*Break*" and the exit status of a break.
+  expectReplayShowsWhatTheTerminalShowed(game, replayed, {"Ctrl-C"}, 130);
+  ASSERT_FALSE(replayed.blocks.empty());
+  bool moved = false;
+  for (const std::string& row : replayed.blocks[0].rows) moved = moved || row.find("Move # 2") != std::string::npos;
+  EXPECT_TRUE(moved) << "the pen's move is in the replay";
+}
+
+}  // namespace

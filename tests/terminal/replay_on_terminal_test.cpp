@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "pty_child.hpp"
+#include "support/replay_recording.hpp"
 
 using terminal_testing::PtyChild;
 using Screen = std::vector<std::string>;
@@ -68,6 +72,7 @@ class RecordedGame {
     return seen;
   }
   void send(const std::string& bytes) { child_.send(bytes); }
+  void signal(int number) { child_.signal(number); }
   terminal_testing::VirtualTerminal& terminal() { return child_.screen(); }
   int end() {
     child_.waitForOutput([&](const std::string&) {
@@ -242,6 +247,86 @@ TEST(ReplayOnTerminal, PegsolByPenGivesTheScreensTheTerminalShowed) {
   bool moved = false;
   for (const std::string& row : replayed.blocks[0].rows) moved = moved || row.find("Move # 2") != std::string::npos;
   EXPECT_TRUE(moved) << "the pen's move is in the replay";
+}
+
+// An ending signal still writes the whole recording, with an end that says so:
+// the replay stops where the signal came and matches the screen shown then.
+TEST(ReplayOnTerminal, AnEndingSignalWritesTheRecordingToItsEnd) {
+  Folder folder;
+  RecordedGame game("mazechase", folder.path);
+  ASSERT_TRUE(game.waitFor("How many GHOSTS"));
+  game.send("2\r");
+  game.watch(0.7);
+  game.send(game.terminal().key(VTERM_KEY_LEFT, 0));
+  game.watch(0.45);
+  game.signal(SIGTERM);
+  const int status = game.end();
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  const Replayed replayed = replayScreens("mazechase", game.replay());
+  ASSERT_EQ(replayed.status, 0);
+  ASSERT_EQ(replayed.blocks.size(), 4u);
+  EXPECT_EQ(replayed.blocks.back().heading, "--- end: exit status 143 ---");
+}
+
+struct Refusal {
+  const char* what;
+  std::string arguments;
+  int status;
+  const char* said;
+};
+
+// What stderr said (one line is expected) and the exit status.
+std::pair<std::string, int> run(const std::string& game, const std::string& arguments) {
+  const std::string command = std::string(GAMES_DIR) + "/" + game + " " + arguments + " 2>&1 >/dev/null </dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string said;
+  char buffer[4096];
+  while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
+  const int status = pclose(pipe);
+  return {said, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+}
+
+TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
+  Folder folder;
+  const std::string pegsolReplay = folder.path + "/pegsol.rpl";
+  testing_support::recordHeadless(pegsolReplay, "pegsol", [](auto& p) { p.type("x"); },
+                                  [](console::Console& c) { while (c.pollKey().empty()) {} });
+  const std::vector<std::uint8_t> whole = testing_support::fileBytes(pegsolReplay);
+  const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = folder.path + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    return path;
+  };
+  const std::string text = write("notes.txt", {'h', 'i', '\n'});
+  const std::string cut = write("cut.rpl", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)});
+  std::vector<std::uint8_t> flippedBytes = whole;
+  flippedBytes[whole.size() / 2] ^= 0x10;
+  const std::string flipped = write("flipped.rpl", flippedBytes);
+  {
+    const std::string path = folder.path + "/old.rpl";
+    testing_support::recordHeadless(path, "mazechase", [](auto& p) { p.type("x"); },
+                                    [](console::Console& c) { while (c.pollKey().empty()) {} }, "0.9");
+  }
+  const Refusal refusals[] = {
+      {"an unknown argument", "--fast", 2, "usage: mazechase [--record FILE | --replay FILE [--screens]]"},
+      {"--screens alone", "--screens", 2, "usage: "},
+      {"--record without a file", "--record", 2, "usage: "},
+      {"no such file", "--replay " + folder.path + "/none.rpl --screens", 3, "No such file"},
+      {"not a replay", "--replay " + text + " --screens", 3, "it is not a replay"},
+      {"cut", "--replay " + cut + " --screens", 3, "it is cut short"},
+      {"flipped", "--replay " + flipped + " --screens", 3, "damaged"},
+      {"another game's", "--replay " + pegsolReplay + " --screens", 3, "it is a replay of pegsol, not of mazechase"},
+      {"another version's", "--replay " + folder.path + "/old.rpl --screens", 3, "recorded by version 0.9"},
+      {"an unwritable recording", "--record " + folder.path + "/no/such/folder.rpl", 2, "cannot write"},
+  };
+  for (const Refusal& r : refusals) {
+    const auto [said, status] = run("mazechase", r.arguments);
+    EXPECT_EQ(status, r.status) << r.what;
+    EXPECT_NE(said.find(r.said), std::string::npos) << r.what << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.what << ": " << said;
+  }
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ int runProgram(const std::function<void(Console&)>& program) {
   return con.run(program);
 }
 
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& program) {
-  return platform::replay::runCommandLine(argc, argv, {"terminal", [] { return makeDefaultPlatform(); }}, program);
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program,
+               const std::vector<std::string>& keptFiles) {
+  return platform::replay::runCommandLine(argc, argv, {"terminal", [] { return makeDefaultPlatform(); }}, program,
+                                          keptFiles);
 }
 
 }  // namespace console

@@ -184,6 +184,12 @@ TEST(ReplayFile, RefusesNoiseAndOtherKindsOfFile) {
       {"a second end", [](auto& b) { auto end = endChunk({}); b.insert(b.end(), end.begin(), end.end()); },
        "follow its end"},
       {"no end", [](auto& b) { b.resize(b.size() - endChunk({}).size()); }, "no end"},
+      {"a kept file outside the folder", [](auto& b) {
+         b = headerBytes({"probe", "1", "headless", 0});
+         const Bytes file = fileChunk({"../elsewhere", KeptFile::Kind::regular, {1, 2}});
+         const Bytes end = endChunk({});
+         b.insert(b.end(), file.begin(), file.end());
+         b.insert(b.end(), end.begin(), end.end()); }, "kept file"},
       {"noise in place of the end", [&](auto& b) { const auto n = endChunk({}).size(); b.resize(b.size() - n);
          auto tail = noise(n); b.insert(b.end(), tail.begin(), tail.end()); }, ""},
   };

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,9 +107,10 @@ struct Replayed {
   std::vector<Block> blocks;
 };
 
-Replayed replayScreens(const std::string& game, const std::string& file) {
+Replayed replayScreens(const std::string& game, const std::string& file, const std::string& inFolder = ".") {
   Replayed out;
-  const std::string command = std::string(GAMES_DIR) + "/" + game + " --replay '" + file + "' --screens";
+  const std::string command =
+      "cd '" + inFolder + "' && " + std::string(GAMES_DIR) + "/" + game + " --replay '" + file + "' --screens";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
   std::string text;
@@ -327,6 +329,38 @@ TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
     EXPECT_NE(said.find(r.said), std::string::npos) << r.what << ": " << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << r.what << ": " << said;
   }
+}
+
+// mazechase's replay reads the score table as it was when recorded, and
+// neither reads nor writes the hiscore.mc of the folder it is replayed in.
+TEST(ReplayOnTerminal, MazechaseReplayKeepsToTheRecordedScoreTable) {
+  Folder folder;
+  std::vector<std::uint8_t> table(320, 0);
+  const char name[] = "ADA LOVELACE        ";
+  std::copy(name, name + 20, table.begin() + 2);
+  const float score = 4321;
+  std::memcpy(table.data() + 22, &score, 4);
+  const std::string scoreFile = folder.path + "/hiscore.mc";
+  const auto writeFile = [](const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  writeFile(scoreFile, table);
+  RecordedGame game("mazechase", folder.path);
+  ASSERT_TRUE(game.waitFor("How many GHOSTS"));
+  ASSERT_TRUE(game.waitFor("ADA LOVELACE"));
+  game.send("1\r");
+  game.watch(0.4);
+  game.send(game.terminal().key(VTERM_KEY_ESCAPE, 0));
+  game.end();
+  const std::vector<std::uint8_t> other(320, 'x');
+  writeFile(scoreFile, other);
+  Folder elsewhere;
+  const Replayed replayed = replayScreens("mazechase", game.replay(), elsewhere.path);
+  expectReplayShowsWhatTheTerminalShowed(game, replayed, {"1", "Enter", "Esc"});
+  EXPECT_EQ(testing_support::fileBytes(scoreFile), other) << "the real table is left alone";
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.path + "/hiscore.mc")) << "no table where it was replayed";
 }
 
 }  // namespace

@@ -187,6 +187,8 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform();
 int runProgram(const std::function<void(Console&)>& program);
 // The same, as the command line asks: no arguments plays as usual, --record FILE
 // records the run, --replay FILE plays a recording back (--screens: checks it at once).
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& program);
+// keptFiles: the files of the current directory the program reads (a replay reads them as recorded).
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program,
+               const std::vector<std::string>& keptFiles = {});
 
 }  // namespace console

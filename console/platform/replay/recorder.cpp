@@ -1,6 +1,10 @@
 #include "platform/replay/recorder.hpp"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
 
 #include <cstring>
 #include <iterator>
@@ -51,12 +55,31 @@ void onSignal(int signal) {
   ::raise(signal);
 }
 
+// A kept file as it stands; one too large to be the program's reads as something else.
+KeptFile keptFileNow(const std::string& name) {
+  KeptFile file{name, KeptFile::Kind::missing, {}};
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) {
+    if (errno != ENOENT) file.kind = KeptFile::Kind::other;
+    return file;
+  }
+  file.kind = KeptFile::Kind::other;
+  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > largestKeptFile) return file;
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return file;
+  file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (file.bytes.size() > largestKeptFile) file.bytes.resize(largestKeptFile);
+  file.kind = KeptFile::Kind::regular;
+  return file;
+}
+
 }  // namespace
 
-Recorder::Recorder(Platform& machine, int fd, ReplayHeader header)
+Recorder::Recorder(Platform& machine, int fd, ReplayHeader header, const std::vector<std::string>& keptFiles)
     : machine_(machine), fd_(fd), first_(roundedUp(machine.now())), lastFlush_(*first_), clock_(*first_) {
   header.start = *first_;
   writeBytes(fd_, headerBytes(header));
+  for (const std::string& name : keptFiles) writeBytes(fd_, fileChunk(keptFileNow(name)));
 }
 
 Recorder::~Recorder() { close(); }

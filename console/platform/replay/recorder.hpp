@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/replay/answer_streams.hpp"
 #include "platform/replay/replay_file.hpp"
@@ -19,7 +20,9 @@ class Recorder : public Answers {
  public:
   // Records into the open file descriptor, which it owns. Call armSignals once
   // the backend has installed its own handlers, which ours then hand on to.
-  Recorder(Platform& machine, int fd, ReplayHeader header);
+  // keptFiles: the files of the current directory the program reads, recorded
+  // as they are now, so that a replay reads them as they were.
+  Recorder(Platform& machine, int fd, ReplayHeader header, const std::vector<std::string>& keptFiles = {});
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;

@@ -113,6 +113,19 @@ Bytes headerBytes(const ReplayHeader& header) {
   return out;
 }
 
+bool isPlainName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+Bytes fileChunk(const KeptFile& file) {
+  Bytes payload;
+  putText(payload, file.name);
+  payload.push_back(static_cast<std::uint8_t>(file.kind));
+  payload.insert(payload.end(), file.bytes.begin(), file.bytes.end());
+  return chunkBytes('F', payload);
+}
+
 Bytes endChunk(const ReplayEnd& end) {
   Bytes payload;
   putLe(payload, static_cast<std::uint32_t>(end.exitStatus), 4);
@@ -130,7 +143,7 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
   }
   std::span<const std::uint8_t> in = bytes.subspan(sizeof magic + 1);
   Bytes clock, keys, pen;
-  bool sawHeader = false, sawEnd = false;
+  bool sawHeader = false, sawEnd = false, sawData = false;
   while (!in.empty()) {
     if (sawEnd) return "bytes follow its end";
     if (in.size() < 9) return "it is cut short";
@@ -147,7 +160,20 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
         sawHeader = true;
         if (auto error = readHeader(chunk.payload, out.header)) return error;
         break;
+      case 'F': {
+        std::span<const std::uint8_t> p = chunk.payload;
+        KeptFile file;
+        if (sawData || !readText(p, file.name) || !isPlainName(file.name) || p.empty() || p[0] > 2 ||
+            p.size() - 1 > largestKeptFile || (p[0] != 1 && p.size() != 1)) {
+          return "it is damaged (a kept file)";
+        }
+        file.kind = static_cast<KeptFile::Kind>(p[0]);
+        file.bytes.assign(p.begin() + 1, p.end());
+        out.files.push_back(std::move(file));
+        break;
+      }
       case 'D': {
+        sawData = true;
         const std::span<const std::uint8_t> p = chunk.payload;
         if (p.size() < 12) return "it is damaged (a data chunk is too short)";
         const std::uint64_t n[3] = {getLe(p.data(), 4), getLe(p.data() + 4, 4), getLe(p.data() + 8, 4)};

@@ -3,6 +3,10 @@
 // tag, length and payload:
 //   'H' once, first: program name, program version, edition (each a length
 //       byte and the text), the first clock answer (64-bit microseconds);
+//   'F' any number, before the first 'D': a file of the current directory that
+//       the program keeps (mazechase's hiscore.mc) as it was at the start: its
+//       name (a length byte and the text), its kind (0 missing, 1 a regular
+//       file, 2 something else), and its bytes;
 //   'D' any number: three 32-bit lengths, then that many bytes of the clock,
 //       key and pen streams (answer_streams.hpp), to be appended to each;
 //   'E' once, last: the exit status (32-bit), the check value of the last
@@ -36,8 +40,19 @@ struct ReplayEnd {
   bool bySignal = false;
 };
 
+// Kept files are plain names in the current directory, at most this long.
+inline constexpr std::size_t largestKeptFile = 1 << 20;
+
+struct KeptFile {
+  enum class Kind : std::uint8_t { missing, regular, other };
+  std::string name;
+  Kind kind = Kind::missing;
+  Bytes bytes;
+};
+
 struct Replay {
   ReplayHeader header;
+  std::vector<KeptFile> files;
   ReplayEnd end;
   std::vector<ClockRun> clock;
   std::vector<KeyItem> keys;
@@ -50,6 +65,9 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
 // The file's first bytes: the magic, the version and the 'H' chunk.
 Bytes headerBytes(const ReplayHeader& header);
 Bytes endChunk(const ReplayEnd& end);
+Bytes fileChunk(const KeptFile& file);
+// Whether a kept file's name names a file in the current directory and nothing else.
+bool isPlainName(const std::string& name);
 
 // Writes one chunk of the given tag made of the pieces, in order, to a file
 // descriptor. Allocates nothing and uses only write(), so a signal handler can.

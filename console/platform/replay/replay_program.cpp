@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -74,7 +76,8 @@ std::optional<Options> parse(int argc, char** argv) {
   return o;
 }
 
-int record(const Options& o, const Edition& edition, const std::function<void(Console&)>& program) {
+int record(const Options& o, const Edition& edition, const std::function<void(Console&)>& program,
+           const std::vector<std::string>& keptFiles) {
   const int fd = ::open(o.file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), o.file, std::strerror(errno));
@@ -86,7 +89,8 @@ int record(const Options& o, const Edition& edition, const std::function<void(Co
     ::unlink(o.file);
     return usageStatus;
   }
-  auto recorder = std::make_unique<Recorder>(*machine, fd, ReplayHeader{programName(), GAMES_VERSION, edition.name});
+  auto recorder = std::make_unique<Recorder>(*machine, fd, ReplayHeader{programName(), GAMES_VERSION, edition.name},
+                                             keptFiles);
   recorder->armSignals();
   Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(recorder), true, false));
   return con.run(program);
@@ -115,6 +119,42 @@ bool load(const char* file, Replay& replay) {
   }
   return true;
 }
+
+// The kept files as the recording found them, in a temporary folder that is the
+// current directory while the replay runs.
+class ReplayFolder {
+ public:
+  explicit ReplayFolder(const std::vector<KeptFile>& files) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "replay-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    path_ = pattern;
+    for (const KeptFile& file : files) {
+      const std::filesystem::path at = path_ / file.name;
+      if (file.kind == KeptFile::Kind::regular) {
+        std::ofstream out(at, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+      } else if (file.kind == KeptFile::Kind::other) {
+        std::filesystem::create_directory(at);  // there, but not a file to read
+      }
+    }
+    home_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (home_ < 0 || ::chdir(path_.c_str()) != 0) throw std::runtime_error("cannot enter a temporary folder");
+  }
+  ~ReplayFolder() {
+    if (home_ >= 0) {
+      (void)!::fchdir(home_);
+      ::close(home_);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ReplayFolder(const ReplayFolder&) = delete;
+  ReplayFolder& operator=(const ReplayFolder&) = delete;
+
+ private:
+  std::filesystem::path path_;
+  int home_ = -1;
+};
 
 void printScreen(const std::vector<std::string>& rows) {
   for (int i = 0; i < 25; ++i) std::printf("%s\n", i < static_cast<int>(rows.size()) ? rows[i].c_str() : "");
@@ -187,7 +227,8 @@ int playBack(const Replay& replay, const Edition& edition, const std::function<v
 
 }  // namespace
 
-int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program) {
+int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program,
+                   const std::vector<std::string>& keptFiles) {
   const std::optional<Options> options = parse(argc, argv);
   if (!options) return usage();
   switch (options->mode) {
@@ -198,10 +239,17 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
       return con.run(program);
     }
     case Options::Mode::record:
-      return record(*options, edition, program);
+      return record(*options, edition, program, keptFiles);
     case Options::Mode::replay: {
       Replay replay;
       if (!load(options->file, replay)) return refusedStatus;
+      std::optional<ReplayFolder> folder;
+      try {
+        folder.emplace(replay.files);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", programName().c_str(), e.what());
+        return refusedStatus;
+      }
       return options->screens ? screens(replay, program) : playBack(replay, edition, program);
     }
   }

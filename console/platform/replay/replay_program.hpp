@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "console/console.hpp"
 #include "platform/platform.hpp"
@@ -17,6 +19,10 @@ struct Edition {
   std::function<std::unique_ptr<Platform>()> makePlatform;
 };
 
-int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program);
+// keptFiles: files of the current directory that the program reads and writes
+// (mazechase's hiscore.mc). A recording holds them as they were at its start; a
+// replay runs in a temporary folder holding them so, and never touches the real ones.
+int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program,
+                   const std::vector<std::string>& keptFiles = {});
 
 }  // namespace console::platform::replay

@@ -40,7 +40,9 @@ int runProgram(const std::function<void(Console&)>& program) {
 }
 
 // A page has no command line.
-int runProgram(int, char**, const std::function<void(Console&)>& program) { return runProgram(program); }
+int runProgram(int, char**, const std::function<void(Console&)>& program, const std::vector<std::string>&) {
+  return runProgram(program);
+}
 
 }  // namespace console
 

@@ -30,8 +30,9 @@ int runProgram(const std::function<void(Console&)>& program) {
   return con.run(program);
 }
 
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& program) {
-  return platform::replay::runCommandLine(argc, argv, {"window", openWindow}, program);
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program,
+               const std::vector<std::string>& keptFiles) {
+  return platform::replay::runCommandLine(argc, argv, {"window", openWindow}, program, keptFiles);
 }
 
 }  // namespace console::window

@@ -5,6 +5,7 @@
 #include "mazechase/maze_play.hpp"
 #include "mazechase/maze_screen.hpp"
 #include "mazechase/score_file.hpp"
+#include "mazechase/top_ten_replays.hpp"
 #include "notice/closing_notice.hpp"
 
 namespace mazechase {
@@ -53,9 +54,11 @@ void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
     con.printString("is one of the ten best so far !!!!!!", PrintEnd::newline);
     con.printString("", PrintEnd::newline);
     const std::string name = con.inputLine("Enter your name..", true);
-    enterScore(table, makeEntry(name, game.score, game.screenNumber, game.figureCount - 1));
+    const ScoreEntry entry = makeEntry(name, game.score, game.screenNumber, game.figureCount - 1);
+    enterScore(table, entry);
     // A file that was there but could not be read is not replaced: that would lose its table.
     const std::string problem = scoreFile.notStored.empty() ? storeTopTen(scoreDirectory, table) : scoreFile.notStored;
+    if (problem.empty()) keepTopTenReplays(scoreDirectory, table, entry);
     con.clearScreen();
     showTopTen(con, table);
     showScoreFileProblem(con, problem);

@@ -34,10 +34,9 @@ int runProgram(const std::function<void(Console&)>& program) {
   return con.run(program);
 }
 
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& program,
-               const std::vector<std::string>& keptFiles) {
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
   return platform::replay::runCommandLine(argc, argv, {"terminal", [] { return makeDefaultPlatform(); }}, program,
-                                          keptFiles);
+                                          facts);
 }
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "mazechase/game_flow.hpp"
@@ -46,7 +47,16 @@ TEST(ReplayInWindow, AHeadlessRecordingPlaysTheSameInTheWindow) {
   } catch (const window::WindowError& e) {
     GTEST_SKIP() << e.what();
   }
-  const std::string path = testing_support::temporaryPath("mazechase.rpl");
+  // mazechase keeps its table in the current directory: a folder of the test's own.
+  const std::string folder = testing_support::temporaryPath("window-replay");
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  struct GoHome {
+    std::filesystem::path to;
+    ~GoHome() { std::filesystem::current_path(to); }
+  } goHome{home};
+  const std::string path = folder + "/mazechase.rpl";
   const testing_support::RecordedRun recorded = testing_support::recordHeadless(
       path, "mazechase",
       [](HeadlessPlatform& p) {

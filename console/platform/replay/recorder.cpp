@@ -1,5 +1,6 @@
 #include "platform/replay/recorder.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -191,6 +192,27 @@ void Recorder::flush() {
   pen_.bytes.clear();
   std::atomic_signal_fence(std::memory_order_seq_cst);
   busy_ = 0;
+}
+
+bool Recorder::keepAs(const std::string& path) {
+  if (fd_ < 0) return false;
+  flush();
+  const off_t size = ::lseek(fd_, 0, SEEK_END);
+  if (size < 0) return false;
+  Bytes bytes(static_cast<std::size_t>(size));
+  if (::pread(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) return false;
+  const Bytes end = endChunk({0, check_.load(std::memory_order_relaxed), false, true});
+  bytes.insert(bytes.end(), end.begin(), end.end());
+  const std::string temporary = path + ".new";
+  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (out < 0) return false;
+  const bool written = writeBytes(out, bytes) && ::fsync(out) == 0;
+  ::close(out);
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
 }
 
 void Recorder::ended(int exitStatus, std::uint32_t check) {

@@ -37,6 +37,9 @@ class Recorder : public Answers {
   void shown(std::uint32_t check) override { check_.store(check, std::memory_order_relaxed); }
   void ended(int exitStatus, std::uint32_t check) override;
 
+  // Writes the recording so far, ended here, to a new file renamed to path.
+  bool keepAs(const std::string& path);
+
   // From the signal handler.
   void writeOnSignal(int signal);
 

@@ -130,7 +130,7 @@ Bytes endChunk(const ReplayEnd& end) {
   Bytes payload;
   putLe(payload, static_cast<std::uint32_t>(end.exitStatus), 4);
   putLe(payload, end.check, 4);
-  payload.push_back(end.bySignal ? 1 : 0);
+  payload.push_back(static_cast<std::uint8_t>((end.bySignal ? 1 : 0) | (end.endsHere ? 2 : 0)));
   return chunkBytes('E', payload);
 }
 
@@ -187,10 +187,11 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
         break;
       }
       case 'E':
-        if (chunk.payload.size() != 9 || chunk.payload[8] > 1) return "it is damaged (its end)";
+        if (chunk.payload.size() != 9 || chunk.payload[8] > 3) return "it is damaged (its end)";
         out.end.exitStatus = static_cast<std::int32_t>(static_cast<std::uint32_t>(getLe(chunk.payload.data(), 4)));
         out.end.check = static_cast<std::uint32_t>(getLe(chunk.payload.data() + 4, 4));
-        out.end.bySignal = chunk.payload[8] == 1;
+        out.end.bySignal = (chunk.payload[8] & 1) != 0;
+        out.end.endsHere = (chunk.payload[8] & 2) != 0;
         sawEnd = true;
         break;
       default:

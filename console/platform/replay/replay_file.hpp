@@ -10,7 +10,8 @@
 //   'D' any number: three 32-bit lengths, then that many bytes of the clock,
 //       key and pen streams (answer_streams.hpp), to be appended to each;
 //   'E' once, last: the exit status (32-bit), the check value of the last
-//       screen shown (32-bit), flags (bit 0: ended by a signal).
+//       screen shown (32-bit), flags (bit 0: ended by a signal; bit 1: kept
+//       while the program went on, a replay that ends where it was kept).
 // Nothing may follow 'E'. A recording flushes a 'D' chunk every second.
 #pragma once
 
@@ -38,6 +39,7 @@ struct ReplayEnd {
   std::int32_t exitStatus = 0;
   std::uint32_t check = 0;
   bool bySignal = false;
+  bool endsHere = false;
 };
 
 // Kept files are plain names in the current directory, at most this long.

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,9 +77,22 @@ std::optional<Options> parse(int argc, char** argv) {
   return o;
 }
 
+int play(const Edition& edition, const std::function<void(Console&)>& program) {
+  std::unique_ptr<Platform> machine = edition.makePlatform();
+  if (!machine) return usageStatus;
+  Console con(std::move(machine));
+  return con.run(program);
+}
+
+// The recording a program keeps its replays from, while it runs.
+Recorder* keeping = nullptr;
+
+// Records into the file asked for, or, for a program that keeps replays of its
+// own, into memory.
 int record(const Options& o, const Edition& edition, const std::function<void(Console&)>& program,
-           const std::vector<std::string>& keptFiles) {
-  const int fd = ::open(o.file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+           const ProgramFacts& facts) {
+  const int fd = o.file ? ::open(o.file, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : memfd_create("replay", MFD_CLOEXEC);
+  if (fd < 0 && !o.file) return play(edition, program);
   if (fd < 0) {
     std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), o.file, std::strerror(errno));
     return usageStatus;
@@ -86,13 +100,17 @@ int record(const Options& o, const Edition& edition, const std::function<void(Co
   std::unique_ptr<Platform> machine = edition.makePlatform();
   if (!machine) {
     ::close(fd);
-    ::unlink(o.file);
+    if (o.file) ::unlink(o.file);
     return usageStatus;
   }
   auto recorder = std::make_unique<Recorder>(*machine, fd, ReplayHeader{programName(), GAMES_VERSION, edition.name},
-                                             keptFiles);
-  recorder->armSignals();
+                                             facts.keptFiles);
+  if (o.file) recorder->armSignals();
+  keeping = recorder.get();
   Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(recorder), true, false));
+  struct StopKeeping {
+    ~StopKeeping() { keeping = nullptr; }
+  } stop;
   return con.run(program);
 }
 
@@ -167,7 +185,8 @@ std::optional<int> runReplayed(Console& con, const std::function<void(Console&)>
     return con.run(program);
   } catch (const RecordingOver&) {
     // A recording that a signal ended stops where the signal came.
-    if (replay.end.bySignal && answers.allAnswered()) return replay.end.exitStatus;
+    // So does one the program kept of itself while it went on.
+    if ((replay.end.bySignal || replay.end.endsHere) && answers.allAnswered()) return replay.end.exitStatus;
     return std::nullopt;
   }
 }
@@ -187,12 +206,18 @@ int screens(const Replay& replay, const std::function<void(Console&)>& program) 
   };
   std::optional<int> status;
   std::uint32_t check = 0;
+  bool allAnswered = false;
   {
     Console con(std::move(layerOwned));
     status = runReplayed(con, program, replay, answers);
     check = layer.shownCheck();
+    allAnswered = answers.allAnswered();
     if (status) {
-      std::printf("--- end: exit status %d ---\n", *status);
+      if (replay.end.endsHere) {
+        std::printf("--- end: the recording ends here ---\n");
+      } else {
+        std::printf("--- end: exit status %d ---\n", *status);
+      }
       printScreen(layer.shownRows());
     }
   }
@@ -202,7 +227,7 @@ int screens(const Replay& replay, const std::function<void(Console&)>& program) 
     std::fprintf(stderr, "%s: the replay does not fit this program: it went past its recording\n", name.c_str());
     return differsStatus;
   }
-  if (*status != replay.end.exitStatus || check != replay.end.check || !answers.allAnswered()) {
+  if (*status != replay.end.exitStatus || check != replay.end.check || !allAnswered) {
     std::fprintf(stderr, "%s: the replay does not fit this program: it ended otherwise than recorded\n",
                  name.c_str());
     return differsStatus;
@@ -216,30 +241,39 @@ int playBack(const Replay& replay, const Edition& edition, const std::function<v
   auto pacer = std::make_unique<LivePacer>(*machine, replay.header.start);
   auto owned = std::make_unique<RecordedAnswers>(replay, pacer.get());
   RecordedAnswers& answers = *owned;
-  Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(owned), true, false));
-  try {
-    const std::optional<int> status = runReplayed(con, program, replay, answers);
-    return status ? *status : differsStatus;
-  } catch (const PlaybackStopped&) {
-    return 0;
+  std::optional<int> status;
+  bool fits = false;
+  {
+    auto layer = std::make_unique<ReplayPlatform>(std::move(machine), std::move(owned), true, false);
+    ReplayPlatform& shown = *layer;
+    Console con(std::move(layer));
+    try {
+      status = runReplayed(con, program, replay, answers);
+    } catch (const PlaybackStopped&) {
+      return 0;
+    }
+    fits = status && *status == replay.end.exitStatus && shown.shownCheck() == replay.end.check &&
+           answers.allAnswered();
   }
+  if (!fits) {
+    std::fprintf(stderr, "%s: the replay does not fit this program: it ended otherwise than recorded\n",
+                 programName().c_str());
+    return differsStatus;
+  }
+  return *status;
 }
 
 }  // namespace
 
 int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program,
-                   const std::vector<std::string>& keptFiles) {
+                   const ProgramFacts& facts) {
   const std::optional<Options> options = parse(argc, argv);
   if (!options) return usage();
   switch (options->mode) {
-    case Options::Mode::play: {
-      std::unique_ptr<Platform> machine = edition.makePlatform();
-      if (!machine) return usageStatus;
-      Console con(std::move(machine));
-      return con.run(program);
-    }
+    case Options::Mode::play:
+      return facts.keepsReplays ? record(*options, edition, program, facts) : play(edition, program);
     case Options::Mode::record:
-      return record(*options, edition, program, keptFiles);
+      return record(*options, edition, program, facts);
     case Options::Mode::replay: {
       Replay replay;
       if (!load(options->file, replay)) return refusedStatus;
@@ -257,3 +291,13 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
 }
 
 }  // namespace console::platform::replay
+
+namespace console {
+
+bool isRecorded() { return platform::replay::keeping != nullptr; }
+
+bool keepReplay(const std::string& path) {
+  return platform::replay::keeping != nullptr && platform::replay::keeping->keepAs(path);
+}
+
+}  // namespace console

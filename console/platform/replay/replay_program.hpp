@@ -19,10 +19,9 @@ struct Edition {
   std::function<std::unique_ptr<Platform>()> makePlatform;
 };
 
-// keptFiles: files of the current directory that the program reads and writes
-// (mazechase's hiscore.mc). A recording holds them as they were at its start; a
-// replay runs in a temporary folder holding them so, and never touches the real ones.
+// A replay runs in a temporary folder holding the program's kept files as the
+// recording found them, and never touches the real ones.
 int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program,
-                   const std::vector<std::string>& keptFiles = {});
+                   const ProgramFacts& facts = {});
 
 }  // namespace console::platform::replay

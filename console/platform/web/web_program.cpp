@@ -40,9 +40,12 @@ int runProgram(const std::function<void(Console&)>& program) {
 }
 
 // A page has no command line.
-int runProgram(int, char**, const std::function<void(Console&)>& program, const std::vector<std::string>&) {
+int runProgram(int, char**, const std::function<void(Console&)>& program, const ProgramFacts&) {
   return runProgram(program);
 }
+
+bool keepReplay(const std::string&) { return false; }
+bool isRecorded() { return false; }
 
 }  // namespace console
 

@@ -30,9 +30,8 @@ int runProgram(const std::function<void(Console&)>& program) {
   return con.run(program);
 }
 
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& program,
-               const std::vector<std::string>& keptFiles) {
-  return platform::replay::runCommandLine(argc, argv, {"window", openWindow}, program, keptFiles);
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
+  return platform::replay::runCommandLine(argc, argv, {"window", openWindow}, program, facts);
 }
 
 }  // namespace console::window

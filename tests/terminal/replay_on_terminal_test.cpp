@@ -35,13 +35,7 @@ struct Folder {
   ~Folder() { std::filesystem::remove_all(path); }
 };
 
-Screen shown(PtyChild& child) {
-  Screen rows;
-  for (int r = 1; r <= 25; ++r) rows.push_back(child.screen().rowText(r));
-  return rows;
-}
-
-// The game on a pseudo-terminal, recording; every screen the terminal shows is kept.
+// The game on a pseudo-terminal, recording.
 class RecordedGame {
  public:
   RecordedGame(const std::string& game, const std::string& folder)
@@ -56,42 +50,41 @@ class RecordedGame {
           return 121;
         }) {}
 
-  // Reads for the given time, keeping each new screen.
+  // Reads for the given time.
   void watch(double seconds) {
     const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    child_.waitForOutput([&](const std::string&) {
-      keep();
-      return Clock::now() >= until;
-    });
-    keep();
+    child_.waitForOutput([&](const std::string&) { return Clock::now() >= until; });
   }
-  bool waitFor(const char* text) {
-    const bool seen = child_.waitForOutput([&](const std::string&) {
-      keep();
-      return child_.screenContains(text);
-    });
-    return seen;
-  }
+  bool waitFor(const char* text) { return child_.waitFor(text); }
   void send(const std::string& bytes) { child_.send(bytes); }
   void signal(int number) { child_.signal(number); }
   terminal_testing::VirtualTerminal& terminal() { return child_.screen(); }
-  int end() {
-    child_.waitForOutput([&](const std::string&) {
-      keep();
-      return child_.hasEnded();
-    });
-    const int status = child_.waitForEnd();
-    keep();
-    return status;
+  int end() { return child_.waitForEnd(); }
+  // Every screen the terminal showed: its output fed again to a terminal of
+  // the same size, the screen taken before each escape sequence (where a
+  // frame can end) and at the end.
+  const std::vector<Screen>& screens() {
+    if (!screens_.empty()) return screens_;
+    terminal_testing::VirtualTerminal vt;
+    const std::string& out = child_.output();
+    std::size_t from = 0;
+    const auto take = [&] {
+      Screen now;
+      for (int r = 1; r <= 25; ++r) now.push_back(vt.rowText(r));
+      if (screens_.empty() || now != screens_.back()) screens_.push_back(std::move(now));
+    };
+    for (std::size_t at = out.find('\x1b'); at != std::string::npos; at = out.find('\x1b', at + 1)) {
+      vt.feed(std::string_view(out).substr(from, at - from));
+      from = at;
+      take();
+    }
+    vt.feed(std::string_view(out).substr(from));
+    take();
+    return screens_;
   }
-  const std::vector<Screen>& screens() const { return screens_; }
   const std::string& replay() const { return replay_; }
 
  private:
-  void keep() {
-    Screen now = shown(child_);
-    if (screens_.empty() || now != screens_.back()) screens_.push_back(std::move(now));
-  }
   std::string replay_;
   PtyChild child_;
   std::vector<Screen> screens_;
@@ -157,7 +150,7 @@ bool sameScreen(const Screen& replayed, const Screen& terminal, bool graphics) {
 }
 
 // Every key's screen was shown by the terminal, in order; the end is the last screen.
-void expectReplayShowsWhatTheTerminalShowed(const RecordedGame& game, const Replayed& replayed,
+void expectReplayShowsWhatTheTerminalShowed(RecordedGame& game, const Replayed& replayed,
                                             const std::vector<std::string>& keyNames, int exitStatus = 0,
                                             bool graphics = false) {
   ASSERT_EQ(replayed.status, 0) << "the replay matches its recording";

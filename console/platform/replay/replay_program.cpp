@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.hpp"
+#include "platform/replay/cast_platform.hpp"
+#include "platform/replay/gif_platform.hpp"
 #include "platform/replay/key_names.hpp"
 #include "platform/replay/live_playback.hpp"
 #include "platform/replay/recorded_answers.hpp"
@@ -48,11 +50,14 @@ struct Options {
   enum class Mode { play, record, replay } mode = Mode::play;
   const char* file = nullptr;
   bool screens = false;
+  const char* cast = nullptr;
+  const char* gif = nullptr;
 };
 
 int usage() {
   const std::string name = programName();
-  std::fprintf(stderr, "usage: %s [--record FILE | --replay FILE [--screens]]\n", name.c_str());
+  std::fprintf(stderr, "usage: %s [--record FILE | --replay FILE [--screens | --cast OUT | --gif OUT]]\n",
+               name.c_str());
   return usageStatus;
 }
 
@@ -69,11 +74,16 @@ std::optional<Options> parse(int argc, char** argv) {
       o.file = argv[++i];
     } else if (arg == "--screens" && !o.screens) {
       o.screens = true;
+    } else if (arg == "--cast" && hasValue && !o.cast) {
+      o.cast = argv[++i];
+    } else if (arg == "--gif" && hasValue && !o.gif) {
+      o.gif = argv[++i];
     } else {
       return std::nullopt;
     }
   }
-  if (o.screens && o.mode != Options::Mode::replay) return std::nullopt;
+  const int exports = (o.screens ? 1 : 0) + (o.cast ? 1 : 0) + (o.gif ? 1 : 0);
+  if (exports > 1 || (exports == 1 && o.mode != Options::Mode::replay)) return std::nullopt;
   return o;
 }
 
@@ -191,14 +201,17 @@ std::optional<int> runReplayed(Console& con, const std::function<void(Console&)>
   }
 }
 
-int screens(const Replay& replay, const std::function<void(Console&)>& program) {
+// Runs the replay on the virtual clock, shown on the given platform (a headless
+// one, or one that exports what it is shown); with printScreens, prints the
+// screen at each key and at the end.
+int atOnce(const Replay& replay, const std::function<void(Console&)>& program, std::unique_ptr<Platform> shownOn,
+           bool printScreens) {
   auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
   RecordedAnswers& answers = *owned;
-  auto layerOwned = std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(replay.header.start),
-                                                     std::move(owned), false, true);
+  auto layerOwned = std::make_unique<ReplayPlatform>(std::move(shownOn), std::move(owned), false, printScreens);
   ReplayPlatform& layer = *layerOwned;
   int keyNumber = 0;
-  answers.onKey = [&](const Key& key) {
+  if (printScreens) answers.onKey = [&](const Key& key) {
     const Micros at = layer.answered() - replay.header.start;
     std::printf("--- key %d at %lld.%03lld s: %s ---\n", ++keyNumber, static_cast<long long>(at / 1'000'000),
                 static_cast<long long>(at / 1000 % 1000), keyName(key).c_str());
@@ -212,7 +225,7 @@ int screens(const Replay& replay, const std::function<void(Console&)>& program) 
     status = runReplayed(con, program, replay, answers);
     check = layer.shownCheck();
     allAnswered = answers.allAnswered();
-    if (status) {
+    if (status && printScreens) {
       if (replay.end.endsHere) {
         std::printf("--- end: the recording ends here ---\n");
       } else {
@@ -277,6 +290,9 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
     case Options::Mode::replay: {
       Replay replay;
       if (!load(options->file, replay)) return refusedStatus;
+      // Named from here: the replay runs in a folder of its own.
+      const std::string cast = options->cast ? std::filesystem::absolute(options->cast).string() : "";
+      const std::string gifPath = options->gif ? std::filesystem::absolute(options->gif).string() : "";
       std::optional<ReplayFolder> folder;
       try {
         folder.emplace(replay.files);
@@ -284,7 +300,30 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
         std::fprintf(stderr, "%s: %s\n", programName().c_str(), e.what());
         return refusedStatus;
       }
-      return options->screens ? screens(replay, program) : playBack(replay, edition, program);
+      if (options->screens) {
+        return atOnce(replay, program, std::make_unique<HeadlessPlatform>(replay.header.start), true);
+      }
+      if (options->cast) {
+        std::FILE* out = std::fopen(cast.c_str(), "w");
+        if (out == nullptr) {
+          std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), options->cast, std::strerror(errno));
+          return usageStatus;
+        }
+        const int status = atOnce(
+            replay, program, std::make_unique<CastPlatform>(out, replay.header.start, programName() + " replay"), false);
+        return std::fclose(out) == 0 ? status : usageStatus;
+      }
+      if (options->gif) {
+        std::unique_ptr<GifPlatform> gif;
+        try {
+          gif = std::make_unique<GifPlatform>(gifPath, replay.header.start);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s: %s\n", programName().c_str(), e.what());
+          return usageStatus;
+        }
+        return atOnce(replay, program, std::move(gif), false);
+      }
+      return playBack(replay, edition, program);
     }
   }
   return usageStatus;

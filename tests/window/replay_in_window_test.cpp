@@ -80,16 +80,18 @@ TEST(ReplayInWindow, AHeadlessRecordingPlaysTheSameInTheWindow) {
   recordedAnswers.onKey = [&](const Key&) { screensAtKeys.push_back(played.shownRows()); };
   int status = -1;
   std::uint32_t check = 0;
+  bool allAnswered = false;
   std::vector<std::string> last;
   {
     console::Console con(std::move(layer));
     status = con.run(mazechase::runMazeGame);
     check = played.shownCheck();
     last = played.shownRows();
+    allAnswered = recordedAnswers.allAnswered();
     EXPECT_GT(inWindow.presents, 10);
   }
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(recordedAnswers.allAnswered());
+  EXPECT_TRUE(allAnswered);
   EXPECT_EQ(check, replay.end.check);
   EXPECT_EQ(screensAtKeys, recorded.screensAtKeys);
   EXPECT_EQ(last, recorded.lastScreen);

@@ -122,6 +122,33 @@ TEST(Replay, RecordingLeavesTheTonesWhereTheyWere) {
   }
 }
 
+// Background notes cut short by a tone of no length, then one more note: the
+// sound the backend makes stops with them.
+void silencedMusic(Console& c) {
+  c.playMusic("mbt120l8n30n32n34n36n38");
+  const float start = c.secondsSinceMidnight();
+  while (c.secondsSinceMidnight() - start < 0.3f) {}
+  c.soundTone(440, 0);
+  c.playMusic("n40");
+  while (c.secondsSinceMidnight() - start < 1.5f) {}
+}
+
+TEST(Replay, RecordingSilencesTheSoundWhenTheProgramDoes) {
+  const RecordedRun recorded =
+      recordHeadless(temporaryPath("silenced.rpl"), "probe", [](HeadlessPlatform&) {}, silencedMusic);
+  auto machine = std::make_unique<HeadlessPlatform>();
+  HeadlessPlatform& plain = *machine;
+  {
+    Console con(std::move(machine));
+    con.run(silencedMusic);
+  }
+  ASSERT_EQ(recorded.tones.size(), plain.tones().size());
+  for (std::size_t i = 0; i < recorded.tones.size(); ++i) {
+    EXPECT_EQ(recorded.tones[i].frequency, plain.tones()[i].frequency) << i;
+    EXPECT_NEAR(static_cast<double>(recorded.tones[i].at), static_cast<double>(plain.tones()[i].at), 2000.0) << i;
+  }
+}
+
 // --- Files that are not whole replays ---
 
 std::vector<std::uint8_t> aWholeReplay() {

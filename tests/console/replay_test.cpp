@@ -136,16 +136,18 @@ void silencedMusic(Console& c) {
 TEST(Replay, RecordingSilencesTheSoundWhenTheProgramDoes) {
   const RecordedRun recorded =
       recordHeadless(temporaryPath("silenced.rpl"), "probe", [](HeadlessPlatform&) {}, silencedMusic);
-  auto machine = std::make_unique<HeadlessPlatform>();
-  HeadlessPlatform& plain = *machine;
+  std::vector<HeadlessPlatform::Tone> plain;
   {
+    auto machine = std::make_unique<HeadlessPlatform>();
+    HeadlessPlatform& headless = *machine;
     Console con(std::move(machine));
     con.run(silencedMusic);
+    plain = headless.tones();
   }
-  ASSERT_EQ(recorded.tones.size(), plain.tones().size());
+  ASSERT_EQ(recorded.tones.size(), plain.size());
   for (std::size_t i = 0; i < recorded.tones.size(); ++i) {
-    EXPECT_EQ(recorded.tones[i].frequency, plain.tones()[i].frequency) << i;
-    EXPECT_NEAR(static_cast<double>(recorded.tones[i].at), static_cast<double>(plain.tones()[i].at), 2000.0) << i;
+    EXPECT_EQ(recorded.tones[i].frequency, plain[i].frequency) << i;
+    EXPECT_NEAR(static_cast<double>(recorded.tones[i].at), static_cast<double>(plain[i].at), 2000.0) << i;
   }
 }
 

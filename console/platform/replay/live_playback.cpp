@@ -14,26 +14,31 @@ constexpr Micros pausedWait = 500'000;
 LivePacer::LivePacer(Platform& machine, Micros recordedStart)
     : machine_(machine), recordedBase_(recordedStart), realBase_(machine.now()), reached_(recordedStart) {}
 
-void LivePacer::rebase() {
-  recordedBase_ = reached_;
-  realBase_ = machine_.now();
+// Where the playback stands on the recording's clock now, at most at the reading waited for.
+void LivePacer::rebase(Micros waitedFor) {
+  const Micros now = machine_.now();
+  if (!paused_) {
+    const Micros at = recordedBase_ + static_cast<Micros>(static_cast<double>(now - realBase_) * speed_);
+    recordedBase_ = std::max(reached_, std::min(at, waitedFor));
+  }
+  realBase_ = now;
 }
 
-void LivePacer::takeControlKeys() {
+void LivePacer::takeControlKeys(Micros waitedFor) {
   while (const std::optional<Key> key = machine_.takeKey()) {
     switch (key->character) {
       case ' ':
+        rebase(waitedFor);
         paused_ = !paused_;
-        rebase();
         break;
       case '+':
       case '=':
+        rebase(waitedFor);
         speed_ = std::min(fastest, speed_ * 2);
-        rebase();
         break;
       case '-':
+        rebase(waitedFor);
         speed_ = std::max(slowest, speed_ / 2);
-        rebase();
         break;
       case 27:
         throw PlaybackStopped{};
@@ -45,7 +50,7 @@ void LivePacer::takeControlKeys() {
 
 void LivePacer::waitFor(Micros reading) {
   for (;;) {
-    takeControlKeys();
+    takeControlKeys(reading);
     if (paused_) {
       machine_.waitForActivity(machine_.now() + pausedWait);
       continue;

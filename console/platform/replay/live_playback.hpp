@@ -17,10 +17,11 @@ class LivePacer : public Pacer {
   double speed() const { return speed_; }
 
  private:
-  void takeControlKeys();
-  void rebase();
+  void takeControlKeys(Micros waitedFor);
+  void rebase(Micros waitedFor);
 
   Platform& machine_;
+  // The moment on the recording's clock that realBase_ on the machine's stands for.
   Micros recordedBase_;
   Micros realBase_;
   Micros reached_;  // the last reading waited for

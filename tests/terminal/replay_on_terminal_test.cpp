@@ -3,6 +3,9 @@
 // terminal showed by then (in order), the end screen is the one the terminal
 // was left with, and the replay matches its recording.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -355,6 +358,64 @@ TEST(ReplayOnTerminal, MazechaseReplayKeepsToTheRecordedScoreTable) {
   expectReplayShowsWhatTheTerminalShowed(game, replayed, {"1", "Enter", "Esc"});
   EXPECT_EQ(testing_support::fileBytes(scoreFile), other) << "the real table is left alone";
   EXPECT_FALSE(std::filesystem::exists(elsewhere.path + "/hiscore.mc")) << "no table where it was replayed";
+}
+
+// The terminal closed under a recorded game (its window shut): the program
+// ends as a hang-up does, and the recording is still written to its end.
+TEST(ReplayOnTerminal, AClosedTerminalStillWritesTheRecordingToItsEnd) {
+  Folder folder;
+  const std::string file = folder.path + "/closed.rpl";
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const winsize size{25, 80, 0, 0};
+  ioctl(slave, TIOCSWINSZ, &size);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(master);
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
+    if (slave > 2) close(slave);
+    if (chdir(folder.path.c_str()) != 0) _exit(120);
+    setenv("TERM", "xterm-256color", 1);
+    // The game runs under a session leader, as under a shell: the terminal's
+    // going is seen by the game itself, not told by a signal to the leader.
+    const pid_t game = fork();
+    if (game == 0) {
+      const std::string program = std::string(GAMES_DIR) + "/mazechase";
+      execl(program.c_str(), "mazechase", "--record", file.c_str(), static_cast<char*>(nullptr));
+      _exit(121);
+    }
+    signal(SIGHUP, SIG_IGN);
+    int gameStatus = 0;
+    waitpid(game, &gameStatus, 0);
+    _exit(WIFSIGNALED(gameStatus) ? 128 + WTERMSIG(gameStatus) : 122);
+  }
+  close(slave);
+  std::string shown;
+  const auto readFor = [&](double seconds, const char* until) {
+    const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end && (until == nullptr || shown.find(until) == std::string::npos)) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
+  };
+  readFor(20, "GHOSTS");
+  ASSERT_NE(shown.find("GHOSTS"), std::string::npos);
+  ASSERT_EQ(write(master, "1\r", 2), 2);
+  readFor(0.6, nullptr);
+  close(master);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP) << "ended by a hang-up: " << status;
+  const Replayed replayed = replayScreens("mazechase", file);
+  EXPECT_EQ(replayed.status, 0);
+  ASSERT_FALSE(replayed.blocks.empty());
+  EXPECT_EQ(replayed.blocks.back().heading, "--- end: exit status 129 ---");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/replay/live_playback.hpp"
 #include "platform/replay/recorded_answers.hpp"
 #include "platform/replay/recorder.hpp"
+#include "platform/replay/replay_folder.hpp"
 #include "platform/replay/replay_platform.hpp"
 
 #ifndef GAMES_VERSION
@@ -147,42 +148,6 @@ bool load(const char* file, Replay& replay) {
   }
   return true;
 }
-
-// The kept files as the recording found them, in a temporary folder that is the
-// current directory while the replay runs.
-class ReplayFolder {
- public:
-  explicit ReplayFolder(const std::vector<KeptFile>& files) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "replay-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    path_ = pattern;
-    for (const KeptFile& file : files) {
-      const std::filesystem::path at = path_ / file.name;
-      if (file.kind == KeptFile::Kind::regular) {
-        std::ofstream out(at, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-      } else if (file.kind == KeptFile::Kind::other) {
-        std::filesystem::create_directory(at);  // there, but not a file to read
-      }
-    }
-    home_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (home_ < 0 || ::chdir(path_.c_str()) != 0) throw std::runtime_error("cannot enter a temporary folder");
-  }
-  ~ReplayFolder() {
-    if (home_ >= 0) {
-      (void)!::fchdir(home_);
-      ::close(home_);
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ReplayFolder(const ReplayFolder&) = delete;
-  ReplayFolder& operator=(const ReplayFolder&) = delete;
-
- private:
-  std::filesystem::path path_;
-  int home_ = -1;
-};
 
 void printScreen(const std::vector<std::string>& rows) {
   for (int i = 0; i < 25; ++i) std::printf("%s\n", i < static_cast<int>(rows.size()) ? rows[i].c_str() : "");

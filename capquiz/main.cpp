@@ -1,3 +1,3 @@
 #include "capquiz/capquiz.hpp"
 
-int main() { return console::runProgram(capquiz::runCapquiz); }
+int main(int argc, char** argv) { return console::runProgram(argc, argv, capquiz::runCapquiz); }

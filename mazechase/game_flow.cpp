@@ -5,6 +5,7 @@
 #include "mazechase/maze_play.hpp"
 #include "mazechase/maze_screen.hpp"
 #include "mazechase/score_file.hpp"
+#include "mazechase/top_ten_replays.hpp"
 #include "notice/closing_notice.hpp"
 
 namespace mazechase {
@@ -61,6 +62,7 @@ void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
     } else {
       enterScore(table, entry);
     }
+    if (problem.empty()) keepTopTenReplays(scoreDirectory, table, entry);
     con.clearScreen();
     showTopTen(con, table);
     showScoreFileProblem(con, problem);

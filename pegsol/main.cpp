@@ -1,4 +1,4 @@
 #include "console/console.hpp"
 #include "pegsol/pegsol.hpp"
 
-int main() { return console::runProgram(pegsol::runPegsol); }
+int main(int argc, char** argv) { return console::runProgram(argc, argv, pegsol::runPegsol); }

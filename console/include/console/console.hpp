@@ -238,5 +238,21 @@ class Console {
 std::unique_ptr<platform::Platform> makeDefaultPlatform();
 // Makes the default platform and a console on it, runs the program, returns its exit code.
 int runProgram(const std::function<void(Console&)>& program);
+// The same, as the command line asks: no arguments plays as usual, --record FILE
+// records the run, --replay FILE plays a recording back (--screens: checks it at once).
+// What replays need to know of a program.
+struct ProgramFacts {
+  // Files of the current directory it reads and writes: a recording holds them
+  // as they were, and a replay reads those copies and never the real files.
+  std::vector<std::string> keptFiles;
+  // Recorded even when not asked, so that it can keep replays of its own (keepReplay).
+  bool keepsReplays = false;
+};
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts = {});
+// While the program is recorded: writes the recording so far to path, a replay
+// that ends here. False when it is not recorded (a replay, a test) or the file
+// cannot be written.
+bool keepReplay(const std::string& path);
+bool isRecorded();
 
 }  // namespace console

@@ -248,7 +248,10 @@ void TerminalPlatform::holdWhileTooSmall() {
 }
 
 void TerminalPlatform::endAsHangUp() {
-  // The terminal has gone: nobody can play on, so end as a hang-up would.
+  // The terminal has gone: nobody can play on, so end as a hang-up would,
+  // through the handlers (a recording writes its end there); one the shell
+  // told us to ignore (nohup) still ends the program.
+  ::raise(SIGHUP);
   ::signal(SIGHUP, SIG_DFL);
   ::raise(SIGHUP);
   std::_Exit(129);

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "platform/platform.hpp"
+#include "replay/replay_program.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "platform/terminal/terminfo_entry.hpp"
 
@@ -39,6 +40,11 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform() {
 int runProgram(const std::function<void(Console&)>& program) {
   Console con(makeDefaultPlatform());
   return con.run(program);
+}
+
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
+  return platform::replay::runCommandLine(argc, argv, {"terminal", [] { return makeDefaultPlatform(); }}, program,
+                                          facts);
 }
 
 }  // namespace console

@@ -41,6 +41,14 @@ int runProgram(const std::function<void(Console&)>& program) {
   return exitCode;
 }
 
+// A page has no command line.
+int runProgram(int, char**, const std::function<void(Console&)>& program, const ProgramFacts&) {
+  return runProgram(program);
+}
+
+bool keepReplay(const std::string&) { return false; }
+bool isRecorded() { return false; }
+
 }  // namespace console
 
 extern "C" {

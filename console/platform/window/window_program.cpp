@@ -7,6 +7,7 @@
 
 #include "console/console.hpp"
 #include "platform/window/window_platform.hpp"
+#include "replay/replay_program.hpp"
 
 namespace console {
 
@@ -23,6 +24,11 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform() {
 int runProgram(const std::function<void(Console&)>& program) {
   Console con(makeDefaultPlatform());
   return con.run(program);
+}
+
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
+  return platform::replay::runCommandLine(argc, argv, {"window", [] { return makeDefaultPlatform(); }}, program,
+                                          facts);
 }
 
 }  // namespace console

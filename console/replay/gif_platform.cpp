@@ -1,0 +1,113 @@
+#include "replay/gif_platform.hpp"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+namespace console::platform::replay {
+
+namespace {
+
+constexpr Micros shortestFrame = 20'000;  // GIF delays are in hundredths; players show 2 at the least
+constexpr Micros lastFrameHeld = 2'000'000;
+
+int indexOf(std::uint32_t pixel) {
+  for (int c = 0; c < 16; ++c) {
+    if ((pcColour(c) & 0xffffff) == (pixel & 0xffffff)) return c;
+  }
+  return 0;
+}
+
+PictureRect joined(const PictureRect& a, const PictureRect& b) {
+  if (a.width == 0) return b;
+  const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+  return {x, y, right - x, bottom - y};
+}
+
+}  // namespace
+
+GifPlatform::GifPlatform(const std::string& path, Micros start) : HeadlessPlatform(start), last_(start) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+  int error = 0;
+  gif_ = EGifOpenFileHandle(fd, &error);  // closed with the file
+  if (gif_ == nullptr) {
+    ::close(fd);
+    throw std::runtime_error("cannot write " + path + ": " + GifErrorString(error));
+  }
+  EGifSetGifVersion(gif_, true);
+  GifColorType colours[16];
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = pcColour(c);
+    colours[c] = {static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8), static_cast<GifByteType>(rgb)};
+  }
+  ColorMapObject* map = GifMakeMapObject(16, colours);
+  EGifPutScreenDesc(gif_, pictureWidth, 2 * pictureHeight, 4, 0, map);
+  GifFreeMapObject(map);
+  // Played over and over.
+  const GifByteType loop[] = {1, 0, 0};
+  EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
+  EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0");
+  EGifPutExtensionBlock(gif_, 3, loop);
+  EGifPutExtensionTrailer(gif_);
+}
+
+GifPlatform::~GifPlatform() {
+  if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+}
+
+void GifPlatform::emit(Micros until) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  control.DelayTime = static_cast<int>(std::min<Micros>((until - pendingSince_ + 5'000) / 10'000, 65535));
+  GifByteType extension[4];
+  const std::size_t size = EGifGCBToExtension(&control, extension);
+  EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension);
+  const PictureRect& r = pendingRect_;
+  EGifPutImageDesc(gif_, r.x, 2 * r.y, r.width, 2 * r.height, false, nullptr);
+  std::vector<GifPixelType> line(static_cast<std::size_t>(r.width));
+  const std::vector<std::uint32_t>& picture = held_;
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      line[static_cast<std::size_t>(x)] =
+          static_cast<GifPixelType>(indexOf(picture[static_cast<std::size_t>(y * pictureWidth + r.x + x)]));
+    }
+    EGifPutLine(gif_, line.data(), r.width);
+    EGifPutLine(gif_, line.data(), r.width);
+  }
+  pending_ = false;
+  ++frames_;
+}
+
+void GifPlatform::present(const DisplayFrame& frame) {
+  HeadlessPlatform::present(frame);
+  const Micros now = std::max(frame.now, last_);
+  last_ = now;
+  const std::vector<PictureRect>& changed = painter_.paint(frame, blinkPhaseOn(frame.now));
+  if (changed.empty()) return;
+  // The frame before holds until this change, unless it is too short to show.
+  if (pending_ && now - pendingSince_ >= shortestFrame) emit(now);
+  if (!pending_) {
+    pending_ = true;
+    pendingSince_ = now;
+    pendingRect_ = {};
+  }
+  for (const PictureRect& r : changed) pendingRect_ = joined(pendingRect_, r);
+  held_ = painter_.picture();
+}
+
+void GifPlatform::finish(int exitCode) {
+  HeadlessPlatform::finish(exitCode);
+  if (pending_) emit(std::max(last_, pendingSince_ + lastFrameHeld));
+}
+
+}  // namespace console::platform::replay

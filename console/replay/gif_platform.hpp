@@ -1,0 +1,43 @@
+// The PC picture of a replay as an animated GIF: the window's 640 x 200
+// picture (each row shown twice, for the screen's proportions), a frame for
+// each change of the picture, held until the next change, as the recording
+// timed it; changes closer than the 1/50 s a GIF can show are one frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.hpp"
+#include "platform/picture_painter.hpp"
+
+struct GifFileType;
+
+namespace console::platform::replay {
+
+class GifPlatform : public HeadlessPlatform {
+ public:
+  // Throws std::runtime_error when the file cannot be written.
+  GifPlatform(const std::string& path, Micros start);
+  ~GifPlatform() override;
+  GifPlatform(const GifPlatform&) = delete;
+  GifPlatform& operator=(const GifPlatform&) = delete;
+
+  void present(const DisplayFrame& frame) override;
+  void finish(int exitCode) override;
+  int frames() const { return frames_; }
+
+ private:
+  void emit(Micros until);
+
+  GifFileType* gif_ = nullptr;
+  PicturePainter painter_;
+  std::vector<std::uint32_t> held_;  // the picture of the frame not written yet
+  bool pending_ = false;  // a change not written yet
+  Micros pendingSince_ = 0;
+  PictureRect pendingRect_;
+  Micros last_ = 0;
+  int frames_ = 0;
+};
+
+}  // namespace console::platform::replay

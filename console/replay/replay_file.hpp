@@ -1,0 +1,83 @@
+// The replay file: "PCREPLAY", a format version byte, then chunks, each a tag
+// byte, a 32-bit little-endian payload length, the payload and a CRC-32 of
+// tag, length and payload:
+//   'H' once, first: program name, program version, edition (each a length
+//       byte and the text), the first clock answer (64-bit microseconds);
+//   'F' any number, before the first 'D': a file of the current directory that
+//       the program keeps (mazechase's hiscore.mc) as it was at the start: its
+//       name (a length byte and the text), its kind (0 missing, 1 a regular
+//       file, 2 something else), and its bytes;
+//   'D' any number: three 32-bit lengths, then that many bytes of the clock,
+//       key and pen streams (answer_streams.hpp), to be appended to each;
+//   'E' once, last: the exit status (32-bit), the check value of the last
+//       screen shown (32-bit), flags (bit 0: ended by a signal; bit 1: kept
+//       while the program went on, a replay that ends where it was kept).
+// Nothing may follow 'E'. A recording flushes a 'D' chunk every second.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "replay/answer_streams.hpp"
+
+namespace console::platform::replay {
+
+inline constexpr char magic[8] = {'P', 'C', 'R', 'E', 'P', 'L', 'A', 'Y'};
+inline constexpr std::uint8_t formatVersion = 1;
+
+struct ReplayHeader {
+  std::string program;
+  std::string version;
+  std::string edition;
+  Micros start = 0;
+};
+
+struct ReplayEnd {
+  std::int32_t exitStatus = 0;
+  std::uint32_t check = 0;
+  bool bySignal = false;
+  bool endsHere = false;
+};
+
+// Kept files are plain names in the current directory, at most this long.
+inline constexpr std::size_t largestKeptFile = 1 << 20;
+
+struct KeptFile {
+  enum class Kind : std::uint8_t { missing, regular, other };
+  std::string name;
+  Kind kind = Kind::missing;
+  Bytes bytes;
+};
+
+struct Replay {
+  ReplayHeader header;
+  std::vector<KeptFile> files;
+  ReplayEnd end;
+  std::vector<ClockRun> clock;
+  std::vector<KeyItem> keys;
+  std::vector<PenItem> pen;
+};
+
+// Reads a whole replay file's bytes; returns why it is not a readable replay, or nothing.
+std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Replay& out);
+
+// The file's first bytes: the magic, the version and the 'H' chunk.
+Bytes headerBytes(const ReplayHeader& header);
+Bytes endChunk(const ReplayEnd& end);
+Bytes fileChunk(const KeptFile& file);
+// Whether a kept file's name names a file in the current directory and nothing else.
+bool isPlainName(const std::string& name);
+
+// Writes one chunk of the given tag made of the pieces, in order, to a file
+// descriptor. Allocates nothing and uses only write(), so a signal handler can.
+struct Piece {
+  const std::uint8_t* data;
+  std::size_t size;
+};
+bool writeChunk(int fd, char tag, std::span<const Piece> pieces);
+bool writeBytes(int fd, const Bytes& bytes);
+
+}  // namespace console::platform::replay

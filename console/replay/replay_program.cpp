@@ -1,0 +1,307 @@
+#include "replay/replay_program.hpp"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/headless_platform.hpp"
+#include "replay/cast_platform.hpp"
+#include "replay/gif_platform.hpp"
+#include "replay/key_names.hpp"
+#include "replay/live_playback.hpp"
+#include "replay/recorded_answers.hpp"
+#include "replay/recorder.hpp"
+#include "replay/replay_folder.hpp"
+#include "replay/replay_platform.hpp"
+
+#ifndef GAMES_VERSION
+#define GAMES_VERSION "0"
+#endif
+
+namespace console::platform::replay {
+
+namespace {
+
+constexpr int usageStatus = 2;
+constexpr int refusedStatus = 3;
+constexpr int differsStatus = 1;
+// No game's recording comes near this; a larger file is not one.
+constexpr std::streamoff largestReplay = 64 << 20;
+
+// The game's own name, the same in every edition.
+std::string programName() {
+  std::string name = program_invocation_short_name;
+  constexpr std::string_view window = "-window";
+  if (name.size() > window.size() && name.ends_with(window)) name.resize(name.size() - window.size());
+  return name;
+}
+
+struct Options {
+  enum class Mode { play, record, replay } mode = Mode::play;
+  const char* file = nullptr;
+  bool screens = false;
+  const char* cast = nullptr;
+  const char* gif = nullptr;
+};
+
+int usage() {
+  const std::string name = programName();
+  std::fprintf(stderr, "usage: %s [--record FILE | --replay FILE [--screens | --cast OUT | --gif OUT]]\n",
+               name.c_str());
+  return usageStatus;
+}
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--record" && hasValue && o.mode == Options::Mode::play) {
+      o.mode = Options::Mode::record;
+      o.file = argv[++i];
+    } else if (arg == "--replay" && hasValue && o.mode == Options::Mode::play) {
+      o.mode = Options::Mode::replay;
+      o.file = argv[++i];
+    } else if (arg == "--screens" && !o.screens) {
+      o.screens = true;
+    } else if (arg == "--cast" && hasValue && !o.cast) {
+      o.cast = argv[++i];
+    } else if (arg == "--gif" && hasValue && !o.gif) {
+      o.gif = argv[++i];
+    } else {
+      return std::nullopt;
+    }
+  }
+  const int exports = (o.screens ? 1 : 0) + (o.cast ? 1 : 0) + (o.gif ? 1 : 0);
+  if (exports > 1 || (exports == 1 && o.mode != Options::Mode::replay)) return std::nullopt;
+  return o;
+}
+
+int play(const Edition& edition, const std::function<void(Console&)>& program) {
+  std::unique_ptr<Platform> machine = edition.makePlatform();
+  if (!machine) return usageStatus;
+  Console con(std::move(machine));
+  return con.run(program);
+}
+
+// The recording a program keeps its replays from, while it runs.
+Recorder* keeping = nullptr;
+
+// Records into the file asked for, or, for a program that keeps replays of its
+// own, into memory.
+int record(const Options& o, const Edition& edition, const std::function<void(Console&)>& program,
+           const ProgramFacts& facts) {
+  const int fd = o.file ? ::open(o.file, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : memfd_create("replay", MFD_CLOEXEC);
+  if (fd < 0 && !o.file) return play(edition, program);
+  if (fd < 0) {
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), o.file, std::strerror(errno));
+    return usageStatus;
+  }
+  std::unique_ptr<Platform> machine = edition.makePlatform();
+  if (!machine) {
+    ::close(fd);
+    if (o.file) ::unlink(o.file);
+    return usageStatus;
+  }
+  auto recorder = std::make_unique<Recorder>(*machine, fd, ReplayHeader{programName(), GAMES_VERSION, edition.name},
+                                             facts.keptFiles);
+  if (o.file) recorder->armSignals();
+  keeping = recorder.get();
+  Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(recorder), true, false));
+  struct StopKeeping {
+    ~StopKeeping() { keeping = nullptr; }
+  } stop;
+  return con.run(program);
+}
+
+// Reads and checks a replay for this program; says why not in one line.
+bool load(const char* file, Replay& replay) {
+  const std::string name = programName();
+  const auto refuse = [&](const std::string& why) {
+    std::fprintf(stderr, "%s: %s is refused: %s\n", name.c_str(), file, why.c_str());
+    return false;
+  };
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return refuse(std::strerror(errno));
+  std::vector<std::uint8_t> bytes;
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+    if (static_cast<std::streamoff>(bytes.size()) > largestReplay) return refuse("it is too large to be a replay");
+  }
+  if (in.bad()) return refuse("it cannot be read");
+  if (auto why = readReplay(bytes, replay)) return refuse(*why);
+  if (replay.header.program != name) return refuse("it is a replay of " + replay.header.program + ", not of " + name);
+  if (replay.header.version != GAMES_VERSION) {
+    return refuse("it was recorded by version " + replay.header.version + ", this is " + GAMES_VERSION);
+  }
+  return true;
+}
+
+void printScreen(const std::vector<std::string>& rows) {
+  for (int i = 0; i < 25; ++i) std::printf("%s\n", i < static_cast<int>(rows.size()) ? rows[i].c_str() : "");
+}
+
+// Runs the replayed program; returns its exit status, or none when it went past its recording.
+std::optional<int> runReplayed(Console& con, const std::function<void(Console&)>& program, const Replay& replay,
+                               RecordedAnswers& answers) {
+  try {
+    return con.run(program);
+  } catch (const RecordingOver&) {
+    // A recording that a signal ended stops where the signal came.
+    // So does one the program kept of itself while it went on.
+    if ((replay.end.bySignal || replay.end.endsHere) && answers.allAnswered()) return replay.end.exitStatus;
+    return std::nullopt;
+  }
+}
+
+// Runs the replay on the virtual clock, shown on the given platform (a headless
+// one, or one that exports what it is shown); with printScreens, prints the
+// screen at each key and at the end.
+int atOnce(const Replay& replay, const std::function<void(Console&)>& program, std::unique_ptr<Platform> shownOn,
+           bool printScreens) {
+  auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
+  RecordedAnswers& answers = *owned;
+  auto layerOwned = std::make_unique<ReplayPlatform>(std::move(shownOn), std::move(owned), false, printScreens);
+  ReplayPlatform& layer = *layerOwned;
+  int keyNumber = 0;
+  if (printScreens) answers.onKey = [&](const Key& key) {
+    const Micros at = layer.answered() - replay.header.start;
+    std::printf("--- key %d at %lld.%03lld s: %s ---\n", ++keyNumber, static_cast<long long>(at / 1'000'000),
+                static_cast<long long>(at / 1000 % 1000), keyName(key).c_str());
+    printScreen(layer.shownRows());
+  };
+  std::optional<int> status;
+  std::uint32_t check = 0;
+  bool allAnswered = false;
+  {
+    Console con(std::move(layerOwned));
+    status = runReplayed(con, program, replay, answers);
+    check = layer.shownCheck();
+    allAnswered = answers.allAnswered();
+    if (status && printScreens) {
+      if (replay.end.endsHere) {
+        std::printf("--- end: the recording ends here ---\n");
+      } else {
+        std::printf("--- end: exit status %d ---\n", *status);
+      }
+      printScreen(layer.shownRows());
+    }
+  }
+  std::fflush(stdout);
+  const std::string name = programName();
+  if (!status) {
+    std::fprintf(stderr, "%s: the replay does not fit this program: it went past its recording\n", name.c_str());
+    return differsStatus;
+  }
+  if (*status != replay.end.exitStatus || check != replay.end.check || !allAnswered) {
+    std::fprintf(stderr, "%s: the replay does not fit this program: it ended otherwise than recorded\n",
+                 name.c_str());
+    return differsStatus;
+  }
+  return 0;
+}
+
+int playBack(const Replay& replay, const Edition& edition, const std::function<void(Console&)>& program) {
+  std::unique_ptr<Platform> machine = edition.makePlatform();
+  if (!machine) return usageStatus;
+  auto pacer = std::make_unique<LivePacer>(*machine, replay.header.start);
+  auto owned = std::make_unique<RecordedAnswers>(replay, pacer.get());
+  RecordedAnswers& answers = *owned;
+  std::optional<int> status;
+  bool fits = false;
+  {
+    auto layer = std::make_unique<ReplayPlatform>(std::move(machine), std::move(owned), true, false);
+    ReplayPlatform& shown = *layer;
+    Console con(std::move(layer));
+    try {
+      status = runReplayed(con, program, replay, answers);
+    } catch (const PlaybackStopped&) {
+      return 0;
+    }
+    fits = status && *status == replay.end.exitStatus && shown.shownCheck() == replay.end.check &&
+           answers.allAnswered();
+  }
+  if (!fits) {
+    std::fprintf(stderr, "%s: the replay does not fit this program: it ended otherwise than recorded\n",
+                 programName().c_str());
+    return differsStatus;
+  }
+  return *status;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program,
+                   const ProgramFacts& facts) {
+  const std::optional<Options> options = parse(argc, argv);
+  if (!options) return usage();
+  switch (options->mode) {
+    case Options::Mode::play:
+      return facts.keepsReplays ? record(*options, edition, program, facts) : play(edition, program);
+    case Options::Mode::record:
+      return record(*options, edition, program, facts);
+    case Options::Mode::replay: {
+      Replay replay;
+      if (!load(options->file, replay)) return refusedStatus;
+      // Named from here: the replay runs in a folder of its own.
+      const std::string cast = options->cast ? std::filesystem::absolute(options->cast).string() : "";
+      const std::string gifPath = options->gif ? std::filesystem::absolute(options->gif).string() : "";
+      std::optional<ReplayFolder> folder;
+      try {
+        folder.emplace(replay.files);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", programName().c_str(), e.what());
+        return refusedStatus;
+      }
+      if (options->screens) {
+        return atOnce(replay, program, std::make_unique<HeadlessPlatform>(replay.header.start), true);
+      }
+      if (options->cast) {
+        std::FILE* out = std::fopen(cast.c_str(), "w");
+        if (out == nullptr) {
+          std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), options->cast, std::strerror(errno));
+          return usageStatus;
+        }
+        const int status = atOnce(
+            replay, program, std::make_unique<CastPlatform>(out, replay.header.start, programName() + " replay"), false);
+        return std::fclose(out) == 0 ? status : usageStatus;
+      }
+      if (options->gif) {
+        std::unique_ptr<GifPlatform> gif;
+        try {
+          gif = std::make_unique<GifPlatform>(gifPath, replay.header.start);
+        } catch (const std::exception& e) {
+          std::fprintf(stderr, "%s: %s\n", programName().c_str(), e.what());
+          return usageStatus;
+        }
+        return atOnce(replay, program, std::move(gif), false);
+      }
+      return playBack(replay, edition, program);
+    }
+  }
+  return usageStatus;
+}
+
+}  // namespace console::platform::replay
+
+namespace console {
+
+bool isRecorded() { return platform::replay::keeping != nullptr; }
+
+bool keepReplay(const std::string& path) {
+  return platform::replay::keeping != nullptr && platform::replay::keeping->keepAs(path);
+}
+
+}  // namespace console

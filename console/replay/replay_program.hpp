@@ -1,0 +1,27 @@
+// A program started from the shell, as its command line asks: played as usual
+// (no arguments), recorded (--record FILE), or replayed (--replay FILE, checked
+// at once with --screens).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "platform/platform.hpp"
+
+namespace console::platform::replay {
+
+struct Edition {
+  const char* name;  // "terminal", "window"
+  // The backend; none when it cannot open (it has said why on stderr).
+  std::function<std::unique_ptr<Platform>()> makePlatform;
+};
+
+// A replay runs in a temporary folder holding the program's kept files as the
+// recording found them, and never touches the real ones.
+int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program,
+                   const ProgramFacts& facts = {});
+
+}  // namespace console::platform::replay

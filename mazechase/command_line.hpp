@@ -1,0 +1,24 @@
+// mazechase's own option: --replay-top N plays the replay kept for the Nth
+// entry of the table; everything else is the console's (--record, --replay).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mazechase {
+
+class CommandLine {
+ public:
+  CommandLine(int argc, char** argv);
+  // Set when the program is to end at once with this status (said on stderr).
+  std::optional<int> status;
+  int argc() const { return static_cast<int>(pointers_.size()) - 1; }
+  char** argv() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> arguments_;
+  std::vector<char*> pointers_;
+};
+
+}  // namespace mazechase

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/terminal/local_clock.hpp"
 
@@ -19,6 +20,11 @@ constexpr std::string_view mouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr std::string_view keypadApplication = "\x1b=";
 constexpr std::string_view keypadNumeric = "\x1b>";
+// Pasted text comes between markers, so that it is told from keys.
+constexpr std::string_view bracketedPasteOn = "\x1b[?2004h";
+constexpr std::string_view bracketedPasteOff = "\x1b[?2004l";
+// Ctrl-Z, which in a terminal is job control: no game needs code 26 there.
+constexpr Key suspendKey{26, 0};
 // The cursor in the PC's light grey: some terminals draw it in the foreground
 // colour of the cell under it, black on the games' black cells.
 constexpr std::string_view cursorColour = "\x1b]12;rgb:aa/aa/aa\x1b\\";
@@ -38,6 +44,8 @@ TerminalOptions TerminalOptions::fromEnvironment() {
   options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
   options.alacritty = startsWith(std::getenv("TERM"), "alacritty") || std::getenv("ALACRITTY_WINDOW_ID") != nullptr ||
                       std::getenv("ALACRITTY_SOCKET") != nullptr;
+  options.multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
+                        startsWith(std::getenv("TERM"), "screen") || startsWith(std::getenv("TERM"), "tmux");
   return options;
 }
 
@@ -46,18 +54,33 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
       tty_(inputFd, outputFd),
       renderer_(RenderStyle{options.colours, options.linuxConsole}),
       locks_(inputFd) {
-  // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
-  // typing digits again, synchronized output ended, autowrap on again, the
-  // cursor's own shape and colour back and the cursor shown. The Linux console
-  // has no cursor colour to set.
-  restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(keypadNumeric) +
-                 "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
+  // Handing back: colours reset, mouse reports, Alt-as-Esc and bracketed paste
+  // off, the keypad typing digits again, synchronized output ended, autowrap on
+  // again, the cursor's own shape and colour back and the cursor shown. The
+  // Linux console has no cursor colour to set.
+  restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(bracketedPasteOff) +
+                 std::string(keypadNumeric) + "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
                  std::string(options.linuxConsole ? "" : cursorColourReset) + "\x1b[?25h";
   tty_.setRestoreText(restoreText_);
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
-  // Alt sends Esc before the key; the cursor is hidden while the program runs.
-  std::string start = "\x1b[?1036h\x1b[?25l" + std::string(options.linuxConsole ? "" : cursorColour);
+  decoder_.setEscapeBeforeSequenceIsAlt(!options.multiplexer);
+  // Alt sends Esc before the key, pastes come bracketed; the cursor is hidden
+  // while the program runs.
+  std::string start = "\x1b[?1036h" + std::string(bracketedPasteOn) + "\x1b[?25l" +
+                      std::string(options.linuxConsole ? "" : cursorColour);
+  // The keypad in application mode from the start, where its keys come apart
+  // from the digits and the cursor block, so that keypad Enter is Enter in
+  // every terminal and multiplexer (some send it as a line feed otherwise) and
+  // the console's Num Lock decides what the others type. On a virtual console
+  // the kernel holds Num Lock and applies it, and the Linux console's own
+  // application keypad sends - * / as the forms of F2 to F4, so the keypad is
+  // left as it is there.
+  if (!locks_.onVirtualConsole() && !options.linuxConsole) {
+    keypadOwn_ = true;
+    decoder_.setLineFeedIsKeypadEnter(options.alacritty);
+    start += keypadApplication;
+  }
   if (tooSmall()) {
     // Ask once for room for the whole screen; terminals that can will resize.
     start += "\x1b[8;" + std::to_string(std::max(size_.rows, pictureRows)) + ";" +
@@ -87,7 +110,8 @@ void TerminalPlatform::handleEvents() {
   if (!events.resized && !events.resumed) return;
   if (events.resumed) {
     // Back from a stop: the terminal may show anything now.
-    std::string again = "\x1b[?1036h" + std::string(options_.linuxConsole ? "" : cursorColour);
+    std::string again =
+        "\x1b[?1036h" + std::string(bracketedPasteOn) + std::string(options_.linuxConsole ? "" : cursorColour);
     if (mouseTracked_) again += mouseOn;
     if (keypadOwn_) again += keypadApplication;
     write(again);
@@ -161,8 +185,41 @@ void TerminalPlatform::readInput() {
     decoder_.feed(stale, steadyMicros());
   }
   decoder_.expire(steadyMicros());
-  while (const auto key = decoder_.takeKey()) keys_.push(*key);
+  // The keys of one read came together: when they are more than the buffer
+  // has room for, or pasted, they are text, typed in full.
+  std::vector<Key> arrived;
+  bool pasted = false;
+  const auto typeArrived = [&] {
+    if (pasted) {
+      keys_.pushText(arrived);
+    } else {
+      keys_.arrive(arrived);
+    }
+    arrived.clear();
+    pasted = false;
+  };
+  while (const auto decoded = decoder_.takeDecoded()) {
+    if (decoded->key == suspendKey && !decoded->pasted && jobControl()) {
+      typeArrived();
+      suspend();
+      continue;
+    }
+    pasted = pasted || decoded->pasted;
+    arrived.push_back(decoded->key);
+  }
+  typeArrived();
   notePen();
+}
+
+bool TerminalPlatform::jobControl() const {
+  const pid_t foreground = ::tcgetpgrp(tty_.inputFd());
+  return foreground > 0 && foreground == ::getpgrp();
+}
+
+void TerminalPlatform::suspend() {
+  // The whole job stops, as when the terminal sends the signal; the handler
+  // hands the terminal back first and takes it back on the way on.
+  ::kill(0, SIGTSTP);
 }
 
 std::optional<Key> TerminalPlatform::takeKey() {
@@ -178,18 +235,8 @@ std::optional<Key> TerminalPlatform::takeKey() {
 
 void TerminalPlatform::setLockKeys(std::uint8_t shiftState) {
   locks_.set(shiftState);
-  // On a virtual console the kernel holds Num Lock and applies it. The Linux
-  // console's own application keypad sends - * / as the forms of F2 to F4, so
-  // it is left as it is there too.
-  if (locks_.onVirtualConsole() || options_.linuxConsole) return;
-  // Elsewhere the keypad is put in application mode, where its keys come apart
-  // from the digits and the cursor block, and the console's Num Lock decides.
-  decoder_.setKeypadNumLock((shiftState & numLockBit) != 0);
-  if (!keypadOwn_ && !finished_) {
-    keypadOwn_ = true;
-    decoder_.setLineFeedIsKeypadEnter(options_.alacritty);
-    write(keypadApplication);
-  }
+  // The keypad in application mode follows the console's Num Lock.
+  if (keypadOwn_) decoder_.setKeypadNumLock((shiftState & numLockBit) != 0);
 }
 
 Micros TerminalPlatform::now() { return localMicros(); }

@@ -24,6 +24,7 @@ struct TerminalOptions {
   ColourMode colours = ColourMode::ansi16;  // from COLORTERM and TERM
   bool linuxConsole = false;  // TERM=linux
   bool alacritty = false;     // keypad Enter comes as a line feed in application keypad mode
+  bool multiplexer = false;   // tmux or GNU screen: Esc before a sequence is no Alt
   static TerminalOptions fromEnvironment();
 };
 
@@ -71,6 +72,12 @@ class TerminalPlatform : public Platform {
   bool tooSmall() const { return size_.columns < pictureMaxColumns || size_.rows < pictureRows; }
   // Reads what the terminal has sent; the keys in it go into the key buffer.
   void readInput();
+  // Ctrl-Z typed: the program stops and its shell takes over, as with the
+  // terminal's own suspend key (the stop handler hands the terminal back).
+  // Only where there are jobs to stop: on the program's controlling terminal,
+  // its group in the foreground; elsewhere Ctrl-Z stays the PC's key 26.
+  bool jobControl() const;
+  void suspend();
   [[noreturn]] void endAsHangUp();
   void handleEvents();
   void show(Micros now);

@@ -308,12 +308,13 @@ void KeyDecoder::feed(std::string_view bytes, Micros now) {
   if (!pending_.empty()) pendingSince_ = now;
 }
 
+// A paste waits for its end marker, however its pieces come.
 void KeyDecoder::expire(Micros now) {
-  if (!pending_.empty() && now - pendingSince_ >= escapeWait) decode(true);
+  if (!pending_.empty() && !inPaste_ && now - pendingSince_ >= escapeWait) decode(true);
 }
 
 std::optional<Micros> KeyDecoder::pendingDeadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() || inPaste_) return std::nullopt;
   return pendingSince_ + escapeWait;
 }
 

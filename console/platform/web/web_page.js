@@ -149,12 +149,32 @@ var consolePage = (function () {
     }
   }
 
+  // Text that came at once (a word from the on-screen keyboard, a paste) is
+  // typed in full, in pieces that fit the program's input buffer.
+  function typeText(text) {
+    var characters = Array.from(text);
+    var together = characters.length > 1 ? 1 : 0;
+    for (var i = 0; i < characters.length; i += 29) {
+      writeInput([characters.slice(i, i + 29).join('')]);
+      Module._webTextTyped(together);
+    }
+    if (sleeping && sleeping.wakeOnKey) wake();
+  }
+
   function onTyped() {
     if (!ready() || ended || typing.value === '') return;
-    writeInput([typing.value]);
+    var text = typing.value;
     typing.value = '';
-    Module._webTextTyped();
-    if (sleeping && sleeping.wakeOnKey) wake();
+    typeText(text);
+  }
+
+  // A paste on the page itself (the field has its own, through onTyped).
+  function onPaste(e) {
+    if (!ready() || ended || e.target === typing || !e.clipboardData) return;
+    var text = e.clipboardData.getData('text/plain');
+    if (text === '') return;
+    e.preventDefault();
+    typeText(text.replace(/\r\n?/g, '\n'));
   }
 
   function onBeforeInput(e) {
@@ -189,6 +209,7 @@ var consolePage = (function () {
   }
 
   document.addEventListener('keydown', onKey);
+  document.addEventListener('paste', onPaste);
   canvas.addEventListener('pointerdown', onPointer(0));
   canvas.addEventListener('pointermove', onPointer(1));
   canvas.addEventListener('pointerup', onPointer(2));

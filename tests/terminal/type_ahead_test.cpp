@@ -114,6 +114,10 @@ TEST(TerminalTypeAhead, ABracketedPasteIsTypedInFullWithItsLineBreaksAsEnter) {
   typeAndWait(pty, "1~\x1b[D");
   platform.waitForActivity(platform.now());
   EXPECT_EQ(takeAll(platform), "xyzline one\rline\ttwo\r[Aend\r^75") << "after the paste, keys again";
+  // A short paste is text too, though it would fit: its line break is Enter, not Ctrl-J.
+  typeAndWait(pty, "\x1b[200~ok\n\x1b[201~\n");
+  platform.waitForActivity(platform.now());
+  EXPECT_EQ(takeAll(platform), "ok\r\n");
   pty.output();
 }
 

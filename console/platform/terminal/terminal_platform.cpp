@@ -185,8 +185,8 @@ void TerminalPlatform::readInput() {
     decoder_.feed(stale, steadyMicros());
   }
   decoder_.expire(steadyMicros());
-  // The keys of one read came together: when they are more than the buffer
-  // has room for, or pasted, they are text, typed in full.
+  // The keys of one read came together: pasted ones are text, typed in full,
+  // and so are the others when they are more than the buffer has room for.
   std::vector<Key> arrived;
   bool pasted = false;
   const auto typeArrived = [&] {
@@ -196,7 +196,6 @@ void TerminalPlatform::readInput() {
       keys_.arrive(arrived);
     }
     arrived.clear();
-    pasted = false;
   };
   while (const auto decoded = decoder_.takeDecoded()) {
     if (decoded->key == suspendKey && !decoded->pasted && jobControl()) {
@@ -204,7 +203,10 @@ void TerminalPlatform::readInput() {
       suspend();
       continue;
     }
-    pasted = pasted || decoded->pasted;
+    if (decoded->pasted != pasted) {
+      typeArrived();
+      pasted = decoded->pasted;
+    }
     arrived.push_back(decoded->key);
   }
   typeArrived();

@@ -332,6 +332,7 @@ TEST(KeyDecoder, ABracketedPasteIsTextMarkedAsPastedWhereverItsMarkersAreSplit) 
       {"a character split", {"\x1b[200~\xc3", "\xa9\x1b[201~"}, {chr(130)}, {true}},
       {"sequences and control keys dropped", {"\x1b[200~\x1b[A\x03\x1a\x7f" "e\x1b[201~"},
        {chr('['), chr('A'), chr('e')}, {true, true, true}},
+      {"no paste without its exact marker", {"\x1b[200.~a\x1b[A"}, {chr('a'), ext(72)}, {false, false}},
       {"an Esc before the end marker", {"\x1b[200~f\x1b", "\x1b[201~g"}, {chr('f'), chr('g')}, {true, false}},
       {"the end marker's rest long after", {"\x1b[200~h\x1b[2", "01~i"}, {chr('h'), chr('i')}, {true, false},
        10 * KeyDecoder::escapeWait},

@@ -11,7 +11,7 @@ namespace {
 constexpr char esc = '\x1b';
 constexpr std::size_t longestSequence = 64;  // anything longer is noise, dropped
 // Bracketed paste: CSI 200 ~ before the pasted text, CSI 201 ~ after it.
-constexpr int pasteStart = 200;
+constexpr std::string_view pasteStart = "200";
 constexpr std::string_view pasteEnd = "\x1b[201~";
 
 Key extended(std::uint8_t scan) { return Key{0, scan}; }
@@ -523,7 +523,7 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
   const auto params = parameters(body);
   switch (final) {
     case '~': case '^': case '$': case '@': {
-      if (final == '~' && params.size() == 1 && params[0] == pasteStart) {
+      if (final == '~' && body == pasteStart) {
         inPaste_ = true;
         return used;
       }

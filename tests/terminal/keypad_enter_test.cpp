@@ -68,7 +68,7 @@ TEST_P(KeypadEnter, AcceptsTheFirstEntry) {
 }
 
 const Game roulette{"roulette", "NUMBER OF PLAYERS (max. 4)?", "1", "HOW MANY CHIPS"};
-const Game mazechase{"mazechase", "How many GHOSTS (1 to 4)?", "2", "Score"};
+const Game mazechase{"mazechase", "How many GHOSTS (1 to 4)?", "2", "Press ESCape"};
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeypadEnter,
                          testing::Values(Case{"tmux-256color", roulette}, Case{"tmux-256color", mazechase},

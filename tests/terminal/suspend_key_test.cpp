@@ -92,12 +92,12 @@ TEST(SuspendKey, CtrlZInPlayStopsTheMazeAndFgLetsItGoOn) {
   shell.send("cd " + scores.string() + " && " + MAZECHASE_PROGRAM + "\r");
   ASSERT_TRUE(shell.waitFor("How many GHOSTS (1 to 4)?"));
   shell.send("2\r");
-  ASSERT_TRUE(shell.waitFor("Score"));
+  ASSERT_TRUE(shell.waitFor("Press ESCape"));
   const std::size_t playing = shell.output().size();
   ASSERT_TRUE(shell.waitForOutput([playing](const std::string& out) { return out.size() > playing + 500; }))
       << "the ghosts move";
   stopAndGoOn(shell, before);
-  EXPECT_TRUE(shell.screenContains("Score"));
+  EXPECT_TRUE(shell.screenContains("Press ESCape"));
   const std::size_t resumed = shell.output().size();
   EXPECT_TRUE(shell.waitForOutput([resumed](const std::string& out) { return out.size() > resumed + 500; }))
       << "the ghosts move on";

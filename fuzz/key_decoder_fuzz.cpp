@@ -82,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
+  // Terminals send no mouse report inside a bracketed paste, whose bytes are
+  // all text: the fuzzed bytes start none.
+  for (std::string& segment : segments) {
+    for (std::size_t at; (at = segment.find("\x1b[200~")) != std::string::npos;) segment.erase(at, 6);
+  }
+
   // Each segment is read whole and settled: nothing is left unfinished
   // between a segment and the report after it.
   Micros now = 1'000'000;

@@ -288,3 +288,70 @@ TEST(KeyDecoder, MalformedMouseReportsAreRefusedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+struct DecodedKeys {
+  std::vector<Key> keys;
+  std::vector<bool> pasted;
+};
+
+// Decodes bytes fed in the pieces given, each the gap after the one before.
+DecodedKeys decodePieces(const std::vector<std::string>& pieces, bool escapeBeforeSequenceIsAlt = true,
+                         Micros gap = 1000) {
+  KeyDecoder decoder;
+  decoder.setEscapeBeforeSequenceIsAlt(escapeBeforeSequenceIsAlt);
+  Micros now = 0;
+  for (const std::string& piece : pieces) {
+    decoder.feed(piece, now);
+    now += gap;
+    decoder.expire(now);
+  }
+  decoder.expire(now + KeyDecoder::escapeWait);
+  DecodedKeys out;
+  while (auto decoded = decoder.takeDecoded()) {
+    out.keys.push_back(decoded->key);
+    out.pasted.push_back(decoded->pasted);
+  }
+  return out;
+}
+
+TEST(KeyDecoder, ABracketedPasteIsTextMarkedAsPastedWhereverItsMarkersAreSplit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::vector<Key> keys;
+    std::vector<bool> pasted;
+    Micros gap = 1000;
+  };
+  const std::vector<Case> cases = {
+      {"whole", {"a\x1b[200~b\r\n\tc\x1b[201~d"}, {chr('a'), chr('b'), chr(13), chr(10), chr(9), chr('c'), chr('d')},
+       {false, true, true, true, true, true, false}},
+      {"markers split", {"\x1b[20", "0~x", "y\x1b[2", "01~", "\x1b[A"}, {chr('x'), chr('y'), ext(72)},
+       {true, true, false}},
+      {"a character split", {"\x1b[200~\xc3", "\xa9\x1b[201~"}, {chr(130)}, {true}},
+      {"sequences and control keys dropped", {"\x1b[200~\x1b[A\x03\x1a\x7f" "e\x1b[201~"},
+       {chr('['), chr('A'), chr('e')}, {true, true, true}},
+      {"no paste without its exact marker", {"\x1b[200.~a\x1b[A"}, {chr('a'), ext(72)}, {false, false}},
+      {"an Esc before the end marker", {"\x1b[200~f\x1b", "\x1b[201~g"}, {chr('f'), chr('g')}, {true, false}},
+      {"the end marker's rest long after", {"\x1b[200~h\x1b[2", "01~i"}, {chr('h'), chr('i')}, {true, false},
+       10 * KeyDecoder::escapeWait},
+  };
+  for (const Case& c : cases) {
+    const DecodedKeys got = decodePieces(c.pieces, true, c.gap);
+    EXPECT_EQ(describe(got.keys), describe(c.keys)) << c.name;
+    EXPECT_EQ(got.pasted, c.pasted) << c.name;
+  }
+}
+
+TEST(KeyDecoder, UnderAMultiplexerEscBeforeASequenceIsEscThenTheKey) {
+  // rxvt's Alt with a cursor key has no PC code and is dropped; under tmux or
+  // screen the same bytes are Esc pressed, then the arrow.
+  EXPECT_EQ(describe(decodePieces({"\x1b\x1b[A"}).keys), describe(std::vector<Key>{}));
+  EXPECT_EQ(describe(decodePieces({"\x1b\x1b[A"}, false).keys), describe({chr(27), ext(72)}));
+  EXPECT_EQ(describe(decodePieces({"\x1b", "\x1bOB"}, false).keys), describe({chr(27), ext(80)}));
+  EXPECT_EQ(describe(decodePieces({"\x1b\x1b[11~"}).keys), describe({ext(104)})) << "rxvt's Alt-F1 stays";
+  EXPECT_EQ(describe(decodePieces({"\x1bx"}, false).keys), describe({ext(45)})) << "Alt with a letter stays";
+}
+
+}  // namespace

@@ -90,11 +90,10 @@ TEST(TerminalKeys, KeypadKeysReachPollKeyAsTheConsolesNumLockHasThem) {
       EXPECT_EQ(describe(typeAndPoll(pty, con, bytes, written)), describe(expected)) << sent.name << " " << state;
     }
   };
-  typeAll([](const auto& sent) { return sent.unset; }, "before Num Lock is set");
-  EXPECT_EQ(written.find("\x1b="), std::string::npos) << "the keypad left as the terminal has it";
-  con.setLockKeys(0x20);
   written += pty.output();
-  EXPECT_NE(written.find("\x1b="), std::string::npos) << "application keypad asked for";
+  EXPECT_NE(written.find("\x1b="), std::string::npos) << "application keypad asked for from the start";
+  typeAll([](const auto& sent) { return sent.unset; }, "before Num Lock is set");
+  con.setLockKeys(0x20);
   typeAll([](const auto& sent) { return std::optional(sent.on); }, "with Num Lock on");
   con.setLockKeys(0x40);  // Caps Lock alone
   typeAll([](const auto& sent) { return std::optional(sent.off); }, "with Num Lock off");

@@ -80,6 +80,10 @@ void expectHandedBack(PtyChild& child, std::string_view lastScreen = "READY") {
   const std::string& out = child.output();
   EXPECT_NE(out.find("\x1b[0 q"), std::string::npos);
   EXPECT_NE(out.find("\x1b[?1002l"), std::string::npos);
+  const std::size_t pasteOff = out.rfind("\x1b[?2004l");
+  ASSERT_NE(pasteOff, std::string::npos) << "pastes no longer bracketed";
+  const std::size_t pasteOn = out.rfind("\x1b[?2004h");
+  EXPECT_TRUE(pasteOn == std::string::npos || pasteOn < pasteOff);
   const std::size_t numericKeypad = out.rfind("\x1b>");
   ASSERT_NE(numericKeypad, std::string::npos) << "the keypad types digits again";
   const std::size_t applicationKeypad = out.rfind("\x1b=");
@@ -109,7 +113,9 @@ TEST(TerminalSession, ANormalEndLeavesTheScreenAndTheCursorWhereTheConsoleHadIt)
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   expectHandedBack(child);
-  EXPECT_EQ(child.output().find("\x1b="), std::string::npos) << "the keypad left alone without a Num Lock set";
+  EXPECT_NE(child.output().find("\x1b="), std::string::npos)
+      << "the keypad in application mode without a Num Lock set, so that keypad Enter is Enter";
+  EXPECT_NE(child.output().find("\x1b[?2004h"), std::string::npos) << "pastes bracketed while the program runs";
   EXPECT_EQ(child.screen().rowText(24), "The end");
   EXPECT_EQ(child.screen().cursorRow(), 24);
   EXPECT_EQ(child.screen().cursorColumn(), 8);
@@ -384,7 +390,7 @@ TEST(TerminalSession, StsAndRxvtsOwnKeysEditAnEntryAsThePcKeysDo) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(TerminalSession, InAlacrittyTheKeypadEnterAcceptsAnEntryOnceTheKeypadIsTheConsoles) {
+TEST(TerminalSession, InAlacrittyTheKeypadEnterAcceptsAnEntryWhateverTheGameDoesWithNumLock) {
   PtyChild child([] {
     TerminalOptions alacritty;
     alacritty.alacritty = true;
@@ -394,15 +400,17 @@ TEST(TerminalSession, InAlacrittyTheKeypadEnterAcceptsAnEntryOnceTheKeypadIsTheC
       c.printString("FIRST");
       const std::string first = c.inputLine("");
       c.printString("GOT[" + first + "]");
-      c.setLockKeys(96);  // as the peg puzzle does: the keypad in application mode
+      c.setLockKeys(96);  // Caps Lock and Num Lock, as the peg puzzle sets them
       const std::string second = c.inputLine("");
       c.printString("AND[" + second + "]");
     });
   });
   ASSERT_TRUE(child.waitFor("FIRST"));
-  child.send("a\nb\r");  // a line feed is Ctrl-J, which does nothing in an entry
-  ASSERT_TRUE(child.waitFor("GOT[ab]"));
-  child.send("c\n");  // alacritty's keypad Enter in application mode
+  // Alacritty's keypad Enter, a line feed in the application mode the keypad
+  // is in from the start; Ctrl-J, the same line feed, is Enter here too.
+  child.send("a\n");
+  ASSERT_TRUE(child.waitFor("GOT[a]"));
+  child.send("c\n");
   ASSERT_TRUE(child.waitFor("AND[C]"));
   const int status = child.waitForEnd();
   ASSERT_TRUE(WIFEXITED(status));

@@ -240,6 +240,27 @@ TEST_F(WindowTest, FifteenKeysTypedAheadAreKeptAndTheRestLost) {
   EXPECT_EQ(got, "abcdefghijklmno");
 }
 
+// An input method's word, or text pasted through it, comes as one text event
+// of several characters: it is typed in full, however many the buffer holds.
+TEST_F(WindowTest, TextOfSeveralCharactersAtOnceIsKeptWholeAndKeysPressedMeanwhileComeAfterIt) {
+  send(textInput("0123456789abcdefghijklmnopqrst"));
+  for (const char* single : {"u", "v"}) send(textInput(single));
+  std::string got;
+  while (const auto key = window->takeKey()) got += static_cast<char>(key->character);
+  EXPECT_EQ(got, "0123456789abcdefghijklmnopqrstuv");
+}
+
+TEST_F(WindowTest, TextOfSeveralCharactersAtOnceReachesAnEntryWhole) {
+  const std::string word = "Twenty-one characters";  // 21
+  SDL_Event text = textInput(word.c_str());
+  SDL_PushEvent(&text);
+  SDL_Event enter = keyDown(SDLK_RETURN, 0);
+  SDL_PushEvent(&enter);
+  // The entry on the window, without the program's end (which leaves the window standing).
+  Console con(std::move(window));
+  EXPECT_EQ(con.inputLine("", true), word);
+}
+
 TEST_F(WindowTest, AltEnterSwitchesToTheFullScreenAndBackWithoutAKey) {
   SDL_Window* shown = SDL_GetWindowFromID(1);
   ASSERT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);

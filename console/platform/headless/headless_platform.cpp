@@ -10,13 +10,18 @@ namespace console::platform {
 
 HeadlessPlatform::HeadlessPlatform(Micros start) : now_(start), scriptTime_(start), idleSince_(start) {}
 
-void HeadlessPlatform::addKey(Key key) {
-  keys_.push_back({scriptTime_, key, lastKeyAt_ == scriptTime_});
+void HeadlessPlatform::addKey(Key key, bool text) {
+  keys_.push_back({scriptTime_, key, lastKeyAt_ == scriptTime_, text});
   lastKeyAt_ = scriptTime_;
 }
 
 HeadlessPlatform& HeadlessPlatform::type(std::string_view text) {
   for (char c : text) addKey(Key{static_cast<std::uint8_t>(c), 0});
+  return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::paste(std::string_view text) {
+  for (char c : text) addKey(Key{static_cast<std::uint8_t>(c), 0}, true);
   return *this;
 }
 
@@ -108,8 +113,13 @@ void HeadlessPlatform::bell() { bells_.push_back({now_}); }
 
 void HeadlessPlatform::keysArrive() {
   while (!keys_.empty() && keys_.front().at <= now_) {
-    if (keys_.front().sameMomentAsBefore && buffer_.size() == KeyBuffer::capacity) return;
-    buffer_.push(keys_.front().key);
+    const TimedKey& next = keys_.front();
+    if (next.text) {
+      buffer_.pushText(std::span(&next.key, 1));
+    } else {
+      if (next.sameMomentAsBefore && buffer_.room() == 0) return;
+      buffer_.push(next.key);
+    }
     keys_.pop_front();
   }
 }

@@ -37,6 +37,9 @@ class HeadlessPlatform : public Platform {
   // moment are typed one after another as the buffer has room, as by a quick
   // typist, so that a script can type a whole entry at once.
   HeadlessPlatform& type(std::string_view text);   // ordinary keys, one per byte
+  // Text that arrives at once (a paste, an input method's word), one key per
+  // byte: typed in full as the buffer has room, line breaks as Enter.
+  HeadlessPlatform& paste(std::string_view text);
   HeadlessPlatform& press(Key key);
   HeadlessPlatform& extended(std::uint8_t scan) { return press(Key{0, scan}); }
   HeadlessPlatform& after(Micros delay);
@@ -52,7 +55,7 @@ class HeadlessPlatform : public Platform {
   // How long the program may wait with nothing left in the script before the run is stopped.
   void setIdleLimit(Micros limit) { idleLimit_ = limit; }
   // Keys not taken yet: in the keyboard's buffer or still to come.
-  std::size_t keysLeft() const { return keys_.size() + buffer_.size(); }
+  std::size_t keysLeft() const { return keys_.size() + buffer_.waiting(); }
   // Pen events (down, moved, up) still to come on the virtual clock.
   std::size_t touchesLeft() const;
   // Called when the program waits and no scripted key or touch is left, so that
@@ -113,8 +116,9 @@ class HeadlessPlatform : public Platform {
     Micros at;
     Key key;
     bool sameMomentAsBefore;  // waits for room rather than being lost
+    bool text = false;        // pasted
   };
-  void addKey(Key key);
+  void addKey(Key key, bool text = false);
   struct TimedPen {
     Micros at;
     PenReading reading;

@@ -11,6 +11,9 @@ namespace {
 
 constexpr char esc = '\x1b';
 constexpr std::size_t longestSequence = 64;  // anything longer is noise, dropped
+// Bracketed paste: CSI 200 ~ before the pasted text, CSI 201 ~ after it.
+constexpr std::string_view pasteStart = "200";
+constexpr std::string_view pasteEnd = "\x1b[201~";
 
 Key extended(std::uint8_t scan) { return Key{0, scan}; }
 
@@ -135,6 +138,23 @@ std::size_t utf8SequenceLength(unsigned char b) {
   return 0;
 }
 
+// One character from the front of s: the bytes it takes (0 while it is
+// unfinished), and the character, or nothing for bytes dropped as no UTF-8
+// (a broken sequence is dropped up to the stray byte).
+std::pair<std::size_t, std::optional<char32_t>> utf8Character(std::string_view s, bool settle) {
+  const auto first = static_cast<unsigned char>(s[0]);
+  const std::size_t length = utf8SequenceLength(first);
+  if (length == 0) return {1, std::nullopt};
+  if (s.size() < length) return {settle ? s.size() : 0, std::nullopt};
+  char32_t c = length == 1 ? first : first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return {i, std::nullopt};
+    c = (c << 6) | (b & 0x3F);
+  }
+  return {length, c};
+}
+
 }  // namespace
 
 std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers) {
@@ -182,8 +202,8 @@ std::optional<Key> altForm(Key key) {
   return std::nullopt;  // Alt with a cursor key has no code
 }
 
-void KeyDecoder::push(std::optional<Key> key) {
-  if (key) keys_.push_back(*key);
+void KeyDecoder::push(std::optional<Key> key, bool pasted) {
+  if (key) keys_.push_back(Decoded{*key, pasted});
 }
 
 void KeyDecoder::pushKeypad(char key, int modifiers) {
@@ -216,20 +236,27 @@ void KeyDecoder::feed(std::string_view bytes, Micros now) {
   if (!pending_.empty()) pendingSince_ = now;
 }
 
+// A paste waits for its end marker, however its pieces come.
 void KeyDecoder::expire(Micros now) {
-  if (!pending_.empty() && now - pendingSince_ >= escapeWait) decode(true);
+  if (!pending_.empty() && !inPaste_ && now - pendingSince_ >= escapeWait) decode(true);
 }
 
 std::optional<Micros> KeyDecoder::pendingDeadline() const {
-  if (pending_.empty()) return std::nullopt;
+  if (pending_.empty() || inPaste_) return std::nullopt;
   return pendingSince_ + escapeWait;
 }
 
 std::optional<Key> KeyDecoder::takeKey() {
+  const auto decoded = takeDecoded();
+  if (!decoded) return std::nullopt;
+  return decoded->key;
+}
+
+std::optional<KeyDecoder::Decoded> KeyDecoder::takeDecoded() {
   if (keys_.empty()) return std::nullopt;
-  const Key key = keys_.front();
+  const Decoded decoded = keys_.front();
   keys_.pop_front();
-  return key;
+  return decoded;
 }
 
 void KeyDecoder::decode(bool settle) {
@@ -243,21 +270,15 @@ void KeyDecoder::decode(bool settle) {
 }
 
 std::size_t KeyDecoder::decodeOne(std::string_view s, bool settle) {
+  if (inPaste_) return decodePasted(s, settle);
   if (s[0] == esc) return decodeEscape(s, settle);
   return decodeText(s, settle, false);
 }
 
 std::size_t KeyDecoder::decodeText(std::string_view s, bool settle, bool alt) {
-  const auto first = static_cast<unsigned char>(s[0]);
-  const std::size_t length = utf8SequenceLength(first);
-  if (length == 0) return 1;  // not UTF-8: dropped
-  if (s.size() < length) return settle ? s.size() : 0;
-  char32_t c = length == 1 ? first : first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return i;  // broken sequence: dropped up to the stray byte
-    c = (c << 6) | (b & 0x3F);
-  }
+  const auto [length, character] = utf8Character(s, settle);
+  if (!character) return length;
+  const char32_t c = *character;
   if (alt) {
     push(pcKeyForCharacter(c, modAlt));
   } else if (c == '\n' && lineFeedIsKeypadEnter_) {
@@ -266,6 +287,27 @@ std::size_t KeyDecoder::decodeText(std::string_view s, bool settle, bool alt) {
     push(Key{static_cast<std::uint8_t>(c), 0});  // Ctrl-letters and the other control keys
   } else {
     push(pcKeyForCharacter(c, 0));
+  }
+  return length;
+}
+
+std::size_t KeyDecoder::decodePasted(std::string_view s, bool settle) {
+  if (s.substr(0, pasteEnd.size()) == pasteEnd) {
+    inPaste_ = false;
+    return pasteEnd.size();
+  }
+  if (s[0] == esc) {
+    // The end marker, unfinished, waits for the rest; Esc in the text is dropped.
+    if (!settle && s.size() < pasteEnd.size() && pasteEnd.substr(0, s.size()) == s) return 0;
+    return 1;
+  }
+  const auto [length, character] = utf8Character(s, settle);
+  if (!character) return length;
+  const char32_t c = *character;
+  if (c == '\r' || c == '\n' || c == '\t') {
+    push(Key{static_cast<std::uint8_t>(c), 0}, true);
+  } else if (c >= 0x20 && c != 0x7F) {
+    push(pcKeyForCharacter(c, 0), true);
   }
   return length;
 }
@@ -281,14 +323,14 @@ std::size_t KeyDecoder::decodeEscape(std::string_view s, bool settle) {
     case 'O': return decodeSs3(s, settle);
     case esc: {
       if (s.size() == 2 && !settle) return 0;
-      if (s.size() > 2 && (s[2] == '[' || s[2] == 'O')) {
+      if (s.size() > 2 && (s[2] == '[' || s[2] == 'O') && escapeBeforeSequenceIsAlt_) {
         // rxvt sends Alt with a key as Esc before the key's own sequence.
         const std::size_t keysBefore = keys_.size();
         const std::size_t used = decodeEscape(s.substr(1), settle);
         if (used == 0) return 0;
         for (std::size_t i = keysBefore; i < keys_.size();) {
-          if (const auto alt = altForm(keys_[i])) {
-            keys_[i++] = *alt;
+          if (const auto alt = altForm(keys_[i].key)) {
+            keys_[i++].key = *alt;
           } else {
             keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
           }
@@ -409,6 +451,10 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
   const auto params = parameters(body);
   switch (final) {
     case '~': case '^': case '$': case '@': {
+      if (final == '~' && body == pasteStart) {
+        inPaste_ = true;
+        return used;
+      }
       const auto key = tildeKey(params[0]);
       if (!key) return used;
       int modifiers = modifiersFrom(params, 1) | key->second;

@@ -5,6 +5,9 @@
 // Keypad keys the terminal sends in their own (application) form follow the
 // console's Num Lock once the console has set it: digits and '.' with it on,
 // the cursor keys printed on them with it off.
+// Text pasted between the markers of bracketed paste is text, not keys: its
+// characters, tabs and line breaks are kept, marked as pasted, and the rest
+// (escape sequences, other control characters) is dropped.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +48,17 @@ class KeyDecoder {
   // Alacritty sends keypad Enter as a line feed while the keypad is in its own
   // (application) mode; Ctrl-J cannot be told from it then.
   void setLineFeedIsKeypadEnter(bool on) { lineFeedIsKeypadEnter_ = on; }
+  // rxvt sends Alt with a key as Esc before the key's sequence. Under tmux and
+  // GNU screen, which send Alt their own way, Esc before a sequence is Esc
+  // pressed and then the key.
+  void setEscapeBeforeSequenceIsAlt(bool on) { escapeBeforeSequenceIsAlt_ = on; }
 
+  struct Decoded {
+    Key key;
+    bool pasted = false;  // part of a bracketed paste
+  };
   std::optional<Key> takeKey();
+  std::optional<Decoded> takeDecoded();
   bool hasKey() const { return !keys_.empty(); }
   const std::optional<MouseReport>& mouse() const { return mouse_; }
   // Presses (button down after up) counted so far, and where the latest was:
@@ -63,7 +75,9 @@ class KeyDecoder {
   std::size_t decodeCsi(std::string_view s, bool settle);
   std::size_t decodeSs3(std::string_view s, bool settle);
   std::size_t decodeText(std::string_view s, bool settle, bool alt);
-  void push(std::optional<Key> key);
+  // Inside a bracketed paste: text up to the end marker.
+  std::size_t decodePasted(std::string_view s, bool settle);
+  void push(std::optional<Key> key, bool pasted = false);
   void noteMouse(const MouseReport& report);
   // A keypad key by what it types with Num Lock on ('0'-'9', '.', '+', 13 ...).
   void pushKeypad(char key, int modifiers);
@@ -72,12 +86,14 @@ class KeyDecoder {
 
   std::string pending_;
   Micros pendingSince_ = 0;
-  std::deque<Key> keys_;
+  std::deque<Decoded> keys_;
   std::optional<MouseReport> mouse_;
   std::uint64_t mousePresses_ = 0;
   MouseReport lastPress_;
   std::optional<bool> keypadNumLock_;
   bool lineFeedIsKeypadEnter_ = false;
+  bool escapeBeforeSequenceIsAlt_ = true;
+  bool inPaste_ = false;
 };
 
 // --- The key tables, shared with the tests (the named keys: platform/pc_keys.hpp) ---

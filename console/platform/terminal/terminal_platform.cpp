@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/local_clock.hpp"
 #include "platform/pen_reading.hpp"
@@ -20,6 +21,11 @@ constexpr std::string_view mouseOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view mouseOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr std::string_view keypadApplication = "\x1b=";
 constexpr std::string_view keypadNumeric = "\x1b>";
+// Pasted text comes between markers, so that it is told from keys.
+constexpr std::string_view bracketedPasteOn = "\x1b[?2004h";
+constexpr std::string_view bracketedPasteOff = "\x1b[?2004l";
+// Ctrl-Z, which in a terminal is job control: no game needs code 26 there.
+constexpr Key suspendKey{26, 0};
 // The cursor in the PC's light grey: some terminals draw it in the foreground
 // colour of the cell under it, black on the games' black cells. Ended by BEL,
 // which every terminal reads: rxvt-unicode takes ESC \ after a number alone as
@@ -49,6 +55,8 @@ TerminalOptions TerminalOptions::fromEnvironment() {
   // which also names itself so, erases in colour).
   options.eraseInColour = std::getenv("STY") == nullptr &&
                           !(startsWith(std::getenv("TERM"), "screen") && std::getenv("TMUX") == nullptr);
+  options.multiplexer = std::getenv("TMUX") != nullptr || std::getenv("STY") != nullptr ||
+                        startsWith(std::getenv("TERM"), "screen") || startsWith(std::getenv("TERM"), "tmux");
   return options;
 }
 
@@ -58,11 +66,11 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
       renderer_(RenderStyle{options.colours, options.linuxConsole, options.eraseInColour, options.charset}),
       locks_(inputFd) {
   options_.cursorColour = options.cursorColour && !options.linuxConsole;
-  // Handing back: colours reset, mouse reports and Alt-as-Esc off, the keypad
-  // typing digits again, synchronized output ended, autowrap on again, the
-  // cursor's own shape and colour back and the cursor shown.
-  restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(keypadNumeric) +
-                 "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
+  // Handing back: colours reset, mouse reports, Alt-as-Esc and bracketed paste
+  // off, the keypad typing digits again, synchronized output ended, autowrap on
+  // again, the cursor's own shape and colour back and the cursor shown.
+  restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(bracketedPasteOff) +
+                 std::string(keypadNumeric) + "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
                  std::string(options_.cursorColour ? cursorColourReset : "") + "\x1b[?25h";
   // G0 back to ASCII, where the line-drawing set was in use.
   if (options.charset) {
@@ -72,8 +80,23 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
   tty_.setRestoreText(restoreText_);
   tty_.setCursorText("\x1b[0m\r\n");
   size_ = querySize();
-  // Alt sends Esc before the key; the cursor is hidden while the program runs.
-  std::string start = "\x1b[?1036h\x1b[?25l" + std::string(options_.cursorColour ? greyCursor : "");
+  decoder_.setEscapeBeforeSequenceIsAlt(!options.multiplexer);
+  // Alt sends Esc before the key, pastes come bracketed; the cursor is hidden
+  // while the program runs.
+  std::string start = "\x1b[?1036h" + std::string(bracketedPasteOn) + "\x1b[?25l" +
+                      std::string(options_.cursorColour ? greyCursor : "");
+  // The keypad in application mode from the start, where its keys come apart
+  // from the digits and the cursor block, so that keypad Enter is Enter in
+  // every terminal and multiplexer (some send it as a line feed otherwise) and
+  // the console's Num Lock decides what the others type. On a virtual console
+  // the kernel holds Num Lock and applies it, and the Linux console's own
+  // application keypad sends - * / as the forms of F2 to F4, so the keypad is
+  // left as it is there.
+  if (!locks_.onVirtualConsole() && !options.linuxConsole) {
+    keypadOwn_ = true;
+    decoder_.setLineFeedIsKeypadEnter(options.alacritty);
+    start += keypadApplication;
+  }
   if (tooSmall()) {
     // Ask once for room for the whole screen; terminals that can will resize.
     start += "\x1b[8;" + std::to_string(std::max(size_.rows, pictureRows)) + ";" +
@@ -103,7 +126,8 @@ void TerminalPlatform::handleEvents() {
   if (!events.resized && !events.resumed) return;
   if (events.resumed) {
     // Back from a stop: the terminal may show anything now.
-    std::string again = "\x1b[?1036h" + std::string(options_.cursorColour ? greyCursor : "");
+    std::string again =
+        "\x1b[?1036h" + std::string(bracketedPasteOn) + std::string(options_.cursorColour ? greyCursor : "");
     if (mouseTracked_) again += mouseOn;
     if (keypadOwn_) again += keypadApplication;
     write(again);
@@ -181,12 +205,47 @@ void TerminalPlatform::readInput() {
     decoder_.feed(typedText(stale), steadyMicros());
   }
   decoder_.expire(steadyMicros());
-  while (const auto key = decoder_.takeKey()) keys_.push(*key);
+  // The keys of one read came together: pasted ones are text, typed in full,
+  // and so are the others when they are more than the buffer has room for.
+  std::vector<Key> arrived;
+  bool pasted = false;
+  const auto typeArrived = [&] {
+    if (pasted) {
+      keys_.pushText(arrived);
+    } else {
+      keys_.arrive(arrived);
+    }
+    arrived.clear();
+  };
+  while (const auto decoded = decoder_.takeDecoded()) {
+    if (decoded->key == suspendKey && !decoded->pasted && jobControl()) {
+      typeArrived();
+      suspend();
+      continue;
+    }
+    if (decoded->pasted != pasted) {
+      typeArrived();
+      pasted = decoded->pasted;
+    }
+    arrived.push_back(decoded->key);
+  }
+  typeArrived();
   notePen();
 }
 
 std::string TerminalPlatform::typedText(std::string_view bytes) {
   return typed_ ? typed_->toUtf8(bytes) : std::string(bytes);
+}
+
+bool TerminalPlatform::jobControl() const {
+  const pid_t foreground = ::tcgetpgrp(tty_.inputFd());
+  return foreground > 0 && foreground == ::getpgrp();
+}
+
+void TerminalPlatform::suspend() {
+  // The whole job stops, as when the terminal sends the signal; the handler
+  // hands the terminal back first and takes it back on the way on.
+  ::kill(0, SIGTSTP);
 }
 
 std::optional<Key> TerminalPlatform::takeKey() {
@@ -202,18 +261,8 @@ std::optional<Key> TerminalPlatform::takeKey() {
 
 void TerminalPlatform::setLockKeys(std::uint8_t shiftState) {
   locks_.set(shiftState);
-  // On a virtual console the kernel holds Num Lock and applies it. The Linux
-  // console's own application keypad sends - * / as the forms of F2 to F4, so
-  // it is left as it is there too.
-  if (locks_.onVirtualConsole() || options_.linuxConsole) return;
-  // Elsewhere the keypad is put in application mode, where its keys come apart
-  // from the digits and the cursor block, and the console's Num Lock decides.
-  decoder_.setKeypadNumLock((shiftState & numLockBit) != 0);
-  if (!keypadOwn_ && !finished_) {
-    keypadOwn_ = true;
-    decoder_.setLineFeedIsKeypadEnter(options_.alacritty);
-    write(keypadApplication);
-  }
+  // The keypad in application mode follows the console's Num Lock.
+  if (keypadOwn_) decoder_.setKeypadNumLock((shiftState & numLockBit) != 0);
 }
 
 Micros TerminalPlatform::now() { return localMicros(); }

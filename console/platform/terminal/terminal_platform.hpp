@@ -29,6 +29,7 @@ struct TerminalOptions {
   bool eraseInColour = true;  // false under GNU screen, which erases in the default colours
   bool cursorColour = true;   // the cursor shown in the PC's grey
   std::shared_ptr<const LocaleCharset> charset = nullptr;  // the locale's, where it is not UTF-8
+  bool multiplexer = false;   // tmux or GNU screen: Esc before a sequence is no Alt
   static TerminalOptions fromEnvironment();
 };
 
@@ -76,6 +77,12 @@ class TerminalPlatform : public Platform {
   void readInput();
   // What the terminal typed, as UTF-8 for the decoder.
   std::string typedText(std::string_view bytes);
+  // Ctrl-Z typed: the program stops and its shell takes over, as with the
+  // terminal's own suspend key (the stop handler hands the terminal back).
+  // Only where there are jobs to stop: on the program's controlling terminal,
+  // its group in the foreground; elsewhere Ctrl-Z stays the PC's key 26.
+  bool jobControl() const;
+  void suspend();
   [[noreturn]] void endAsHangUp();
   void handleEvents();
   void show(Micros now);

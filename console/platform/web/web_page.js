@@ -215,13 +215,33 @@ var consolePage = (function () {
     delete heldAtEnd[e.code];
   }
 
-  function onTyped() {
-    if (!ready() || ended || typing.value === '') return;
-    writeInput([typing.value]);
-    typing.value = '';
-    Module._webTextTyped();
+  // Text that came at once (a word from the on-screen keyboard, a paste) is
+  // typed in full, in pieces that fit the program's input buffer.
+  function typeText(text) {
+    var characters = Array.from(text);
+    var together = characters.length > 1 ? 1 : 0;
+    for (var i = 0; i < characters.length; i += 29) {
+      writeInput([characters.slice(i, i + 29).join('')]);
+      Module._webTextTyped(together);
+    }
     page.keys += 1;
     if (sleeping && sleeping.wakeOnKey) wake();
+  }
+
+  function onTyped() {
+    if (!ready() || ended || typing.value === '') return;
+    var text = typing.value;
+    typing.value = '';
+    typeText(text);
+  }
+
+  // A paste on the page itself (the field has its own, through onTyped).
+  function onPaste(e) {
+    if (!ready() || ended || e.target === typing || !e.clipboardData) return;
+    var text = e.clipboardData.getData('text/plain');
+    if (text === '') return;
+    e.preventDefault();
+    typeText(text.replace(/\r\n?/g, '\n'));
   }
 
   function onBeforeInput(e) {
@@ -281,6 +301,7 @@ var consolePage = (function () {
       if (ready()) Module._webCanvasResized();
     }).observe(canvas);
   }
+  document.addEventListener('paste', onPaste);
   canvas.addEventListener('pointerdown', onPointer(0));
   canvas.addEventListener('pointermove', onPointer(1));
   canvas.addEventListener('pointerup', onPointer(2));

@@ -128,8 +128,13 @@ bool WebPlatform::keyDown(std::string_view code, std::string_view key, int modif
   return pc.has_value();
 }
 
-void WebPlatform::textTyped(std::string_view utf8) {
-  for (const Key& key : pcKeysForTypedText(utf8)) push(key);
+void WebPlatform::textTyped(std::string_view utf8, bool together) {
+  const std::vector<Key> keys = pcKeysForTypedText(utf8);
+  if (!together) {
+    for (const Key& key : keys) push(key);
+  } else if (!finished_) {
+    keys_.pushText(keys);
+  }
 }
 
 void WebPlatform::pointer(int kind, double x, double y, double w, double h) {

@@ -41,7 +41,9 @@ class WebPlatform : public Platform {
   // --- From the page's event handlers (they run while the program waits) ---
   // Whether the press is a PC key (taken, or dropped by a full buffer).
   bool keyDown(std::string_view code, std::string_view key, int modifiers);
-  void textTyped(std::string_view utf8);
+  // Text typed where no key event says what it was; together: it came at once
+  // (an on-screen keyboard's word, a paste) and is typed in full as room frees.
+  void textTyped(std::string_view utf8, bool together);
   // A pointer went down (0), moved (1) or up (2) at (x, y) on a canvas shown w x h.
   void pointer(int kind, double x, double y, double w, double h);
   // The 25 rows of the screen as text, one line each.

@@ -66,10 +66,11 @@ EMSCRIPTEN_KEEPALIVE int webKeyDown(int modifiers) {
   return console::page->keyDown(code, key, modifiers) ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void webTextTyped() {
+// The buffer holds a piece of text ended by a NUL; together: part of text that came at once.
+EMSCRIPTEN_KEEPALIVE void webTextTyped(int together) {
   if (console::page == nullptr) return;
   console::inputBuffer[sizeof console::inputBuffer - 1] = '\0';
-  console::page->textTyped(console::inputBuffer);
+  console::page->textTyped(console::inputBuffer, together != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void webPointer(int kind, double x, double y, double w, double h) {

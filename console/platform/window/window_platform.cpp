@@ -343,8 +343,16 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
         dropText_ = false;
         break;
       }
-      for (const Key key : pcKeysForText(event.text.text, SDL_GetModState(), lockState_)) keys_.push(key);
+    {
+      // Several characters at once are an input method's word or a paste: typed in full.
+      const std::vector<Key> typed = pcKeysForText(event.text.text, SDL_GetModState(), lockState_);
+      if (typed.size() > 1) {
+        keys_.pushText(typed);
+      } else {
+        for (const Key key : typed) keys_.push(key);
+      }
       break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {

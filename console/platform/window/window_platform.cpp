@@ -10,6 +10,7 @@
 
 #include "platform/terminal/local_clock.hpp"
 #include "platform/window/key_mapping.hpp"
+#include "platform/window/video_start.hpp"
 #include "platform/window/window_picture.hpp"
 #include "platform/window/x11_desktop.hpp"
 
@@ -29,46 +30,6 @@ bool isFullScreenKey(const SDL_KeyboardEvent& key) {
          (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_MODE)) == 0;
 }
 
-// With nothing else of SDL in use, SDL lets go of what it holds besides (its session-bus link).
-void releaseVideo() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_WasInit(0) == 0) SDL_Quit();
-}
-
-// A window needs a display: X11's or Wayland's, or whatever video driver the
-// player names for SDL. Left to itself SDL would fall back to drawing nowhere.
-void startVideo() {
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (chosen != nullptr && *chosen != '\0') {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
-    const std::string error = SDL_GetError();
-    releaseVideo();
-    throw WindowError("cannot open a window: " + error);
-  }
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool haveX11 = x11 != nullptr && *x11 != '\0';
-  const bool haveWayland = wayland != nullptr && *wayland != '\0';
-  if (!haveX11 && !haveWayland) {
-    throw WindowError("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-  }
-  std::string failed;
-  for (const auto& [driver, name] : {std::pair{"x11", x11}, std::pair{"wayland", wayland}}) {
-    if (name == nullptr || *name == '\0') continue;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (std::string_view(driver) == "wayland" && *name != '/' && (runtime == nullptr || *runtime == '\0')) {
-      // Wayland finds its socket there, and would complain on stderr of its own.
-      failed += std::string(failed.empty() ? "" : "; ") + "display " + name + ": XDG_RUNTIME_DIR is not set";
-      continue;
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
-    failed += std::string(failed.empty() ? "" : "; ") + "display " + name + ": " + SDL_GetError();
-  }
-  releaseVideo();
-  throw WindowError("cannot open a window (" + failed + ")");
-}
-
 bool directFormat(const SDL_Surface* surface) {
   return surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
 }
@@ -80,28 +41,35 @@ SDL_Rect sdlRect(const WindowRect& r) { return SDL_Rect{r.x, r.y, r.width, r.hei
 WindowPlatform::WindowPlatform(const std::string& title) {
   // SDL would otherwise take over SIGINT and SIGTERM.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The window's own pixels, sent as shared-memory images on X11, rather than
-  // a GL texture redrawn whole for every change.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_LogSetOutputFunction(quietLog, nullptr);
   startVideo();
+  // On X11 the window's own pixels go as shared-memory images, rather than a
+  // GL texture redrawn whole for every change. Wayland has no such pixels of
+  // SDL's own: there the window's surface is SDL's texture.
+  const bool wayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wayland ? "1" : "0");
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   usable_ = WindowRect{usable.x, usable.y, usable.w, usable.h};
   firstSize_ = firstWindow(usable_);
-  window_ = SDL_CreateWindow(title.c_str(), firstSize_.x, firstSize_.y, firstSize_.width, firstSize_.height,
-                             SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) {
-    // The window manager's answer to the window being shown tells its frame.
-    SDL_PumpEvents();
-    fitToFrame();
-    surfaceChanged();
+  {
+    const QuietStderr quiet;
+    window_ = SDL_CreateWindow(title.c_str(), firstSize_.x, firstSize_.y, firstSize_.width, firstSize_.height,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_ != nullptr) {
+      // The window manager's answer to the window being shown tells its frame.
+      SDL_PumpEvents();
+      fitToFrame();
+      surfaceChanged();
+    }
   }
   if (surface_ == nullptr) {
     const std::string error = SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     releaseVideo();
-    throw WindowError("cannot open a window: " + error);
+    throw WindowError("cannot open a window: the " + driver + " display gave it nothing to draw on (SDL: " + error +
+                      ")");
   }
   SDL_SetWindowMinimumSize(window_, pictureWidth / 2, pictureWidth * 3 / 8);
   SDL_StartTextInput();

@@ -73,6 +73,7 @@ WindowPlatform::WindowPlatform(const std::string& title) {
   }
   SDL_SetWindowMinimumSize(window_, pictureWidth / 2, pictureWidth * 3 / 8);
   SDL_StartTextInput();
+  pads_.start();
   showWhole();
 }
 
@@ -238,6 +239,8 @@ Micros WindowPlatform::nextChangeAfter(Micros now) const {
   Micros next = now + microsPerDay;
   if (painter_.blinks()) next = std::min(next, now + blinkHalfPeriod - now % blinkHalfPeriod);
   if (bellUntil_ != 0) next = std::min(next, bellUntil_);
+  const auto repeat = pads_.nextRepeat();
+  if (repeat && !finished_) next = std::min(next, std::max(now, *repeat));
   return next;
 }
 
@@ -254,8 +257,10 @@ void WindowPlatform::redrawIfDue(Micros now) {
 
 void WindowPlatform::wait(Micros deadline, bool untilKey) {
   pumpEvents();
-  while (!(untilKey && !keys_.empty())) {
+  for (;;) {
     const Micros now = this->now();
+    pads_.repeat(now, keys_);
+    if (untilKey && !keys_.empty()) return;
     redrawIfDue(now);
     if (now >= deadline) return;
     const Micros until = std::min(deadline, nextChangeAfter(now));
@@ -273,9 +278,11 @@ void WindowPlatform::pumpEvents() {
   lastPump_ = terminal::steadyMicros();
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handleEvent(event);
+  if (!finished_) pads_.repeat(now(), keys_);
 }
 
 void WindowPlatform::handleEvent(const SDL_Event& event) {
+  if (pads_.handle(event, now(), keys_)) return;
   switch (event.type) {
     case SDL_QUIT:
       endAsTerminated();
@@ -399,6 +406,9 @@ void WindowPlatform::finish(int) {
       return;
     }
     if (event.type == SDL_TEXTINPUT) return;
+    // A pad's key closes it too; a pad plugged in or out is noted.
+    KeyBuffer padKeys;
+    if (pads_.handle(event, now, padKeys) && !padKeys.empty()) return;
     if (event.type == SDL_WINDOWEVENT) handleEvent(event);
   }
 }

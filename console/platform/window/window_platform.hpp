@@ -17,6 +17,7 @@
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 #include "platform/window/picture_scaler.hpp"
+#include "platform/window/window_gamepads.hpp"
 #include "platform/window/window_layout.hpp"
 #include "platform/window/window_picture.hpp"
 
@@ -56,6 +57,8 @@ class WindowPlatform : public Platform {
   long long pixelsSent() const { return pixelsSent_; }
   // Hands one SDL event to the backend, as the event loop would.
   void handleEvent(const SDL_Event& event);
+  // The gamepads open now.
+  std::size_t gamepads() const { return pads_.count(); }
 
  private:
   void wait(Micros deadline, bool untilKey);
@@ -91,6 +94,7 @@ class WindowPlatform : public Platform {
   Micros bellUntil_ = 0;
   long long pixelsSent_ = 0;
   KeyBuffer keys_;
+  WindowGamepads pads_;
   Micros lastPump_ = -emptyReadInterval;  // on the steady clock
   bool dropText_ = false;  // the text of a key press that was already taken as a key
   std::uint8_t lockState_ = 0;

@@ -116,7 +116,10 @@ void WebPlatform::bell() {
   if (!finished_) web_bell();
 }
 
-std::optional<Key> WebPlatform::takeKey() { return keys_.take(); }
+std::optional<Key> WebPlatform::takeKey() {
+  if (!finished_) pads_.poll(now(), keys_);
+  return keys_.take();
+}
 
 void WebPlatform::push(const Key& key) {
   if (!finished_) keys_.push(key);  // lost when the buffer is full
@@ -129,8 +132,11 @@ void WebPlatform::wait(Micros deadline, bool untilKey) {
     const Micros now = this->now();
     const Micros work = runTimedWork(now);
     redrawIfDue(now);
+    if (!finished_) pads_.poll(now, keys_);
     if ((untilKey && !keys_.empty()) || now >= deadline) return;
     Micros until = std::min(deadline, work);
+    const auto pads = pads_.nextPoll();
+    if (pads && !finished_) until = std::min(until, std::max(*pads, now));
     if (blinks_) until = std::min(until, now + window::blinkHalfPeriod - now % window::blinkHalfPeriod);
     // Whole milliseconds, rounded up, so that a wait never ends early and spins.
     web_wait(static_cast<double>(std::max<Micros>((until - now + 999) / 1000, 1)), untilKey ? 1 : 0);

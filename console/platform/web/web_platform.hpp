@@ -11,6 +11,7 @@
 
 #include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
+#include "platform/web/web_gamepads.hpp"
 #include "platform/platform.hpp"
 
 namespace console::platform::web {
@@ -43,6 +44,8 @@ class WebPlatform : public Platform {
   void pointer(int kind, double x, double y, double w, double h);
   // The 25 rows of the screen as text, one line each.
   std::string screenText() const;
+  // Whether any gamepad is connected: its buttons are read at the ticks while one is.
+  void gamepadsConnected(bool connected) { pads_.setConnected(connected); }
 
  private:
   void wait(Micros deadline, bool untilKey);
@@ -61,6 +64,7 @@ class WebPlatform : public Platform {
   std::vector<std::uint32_t> shown_;  // the picture on the canvas
   std::vector<std::uint8_t> rgba_;
   KeyBuffer keys_;
+  WebGamepads pads_;
   std::uint8_t lockState_ = 0;
   bool finished_ = false;
   bool penTracked_ = false;

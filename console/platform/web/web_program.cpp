@@ -66,6 +66,10 @@ EMSCRIPTEN_KEEPALIVE void webPointer(int kind, double x, double y, double w, dou
   if (console::page != nullptr) console::page->pointer(kind, x, y, w, h);
 }
 
+EMSCRIPTEN_KEEPALIVE void webGamepadsConnected(int connected) {
+  if (console::page != nullptr) console::page->gamepadsConnected(connected != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* webScreenText() {
   console::screenTextBuffer = console::page != nullptr ? console::page->screenText() : console::endedScreenText;
   return console::screenTextBuffer.c_str();

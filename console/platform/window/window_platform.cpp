@@ -278,7 +278,14 @@ void WindowPlatform::pumpEvents() {
   lastPump_ = terminal::steadyMicros();
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handleEvent(event);
+  // The text of a key press comes with it: none came, so it was Alt with the key.
+  takeAltKey();
   if (!finished_) pads_.repeat(now(), keys_);
+}
+
+void WindowPlatform::takeAltKey() {
+  if (altOrAltGr_ && altOrAltGr_->key) keys_.push(*altOrAltGr_->key);
+  altOrAltGr_.reset();
 }
 
 void WindowPlatform::handleEvent(const SDL_Event& event) {
@@ -308,13 +315,26 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       if (scancode >= SDL_SCANCODE_KP_DIVIDE && scancode <= SDL_SCANCODE_KP_PERIOD) {
         sym = SDL_SCANCODE_TO_KEYCODE(scancode);
       }
-      const KeyPress press = pcKeyForPress(sym, event.key.keysym.mod, lockState_);
+      takeAltKey();
+      const KeyPress press = pcKeyForPress(sym, scancode, event.key.keysym.mod, lockState_);
+      if (mayBeAltGr(event.key.keysym.sym, event.key.keysym.mod)) {
+        altOrAltGr_ = AltOrAltGr{press.key, event.key.keysym.sym};
+        dropText_ = false;
+        break;
+      }
       dropText_ = !press.typesText;
       if (press.key) keys_.push(*press.key);
       break;
     }
     case SDL_TEXTINPUT:
-      if (dropText_) {
+      if (altOrAltGr_) {
+        const AltOrAltGr pressed = *std::exchange(altOrAltGr_, std::nullopt);
+        if (typesItsOwnCharacter(event.text.text, pressed.sym)) {
+          if (pressed.key) keys_.push(*pressed.key);
+          break;
+        }
+        // AltGr typed a character of the layout: that is the key.
+      } else if (dropText_) {
         dropText_ = false;
         break;
       }

@@ -97,6 +97,13 @@ class WindowPlatform : public Platform {
   WindowGamepads pads_;
   Micros lastPump_ = -emptyReadInterval;  // on the steady clock
   bool dropText_ = false;  // the text of a key press that was already taken as a key
+  // A key pressed with the right Alt alone, until its text tells Alt from AltGr.
+  struct AltOrAltGr {
+    std::optional<Key> key;  // what it is with Alt
+    SDL_Keycode sym = SDLK_UNKNOWN;
+  };
+  std::optional<AltOrAltGr> altOrAltGr_;
+  void takeAltKey();
   std::uint8_t lockState_ = 0;
   bool finished_ = false;
   // The pen as the sampler's thread reads it.

@@ -1,113 +1,39 @@
-// Keyboard layouts in the window: the German and the French keymaps of the
-// system's keyboard data (xkb-data, compiled by libxkbcommon as an X server or
-// a Wayland compositor compiles them) turned into the key events and text
-// SDL hands over, and what the game gets from them: the characters a layout
-// types as code page 437 characters (none where it has no such character),
-// AltGr's too; the scan codes of Ctrl and Alt combinations by where the key
-// stands, whatever the layout.
+// Keyboard layouts in the window, on an X server (Xvfb) with the German, the
+// French or the US keymap of the system's keyboard data loaded, keys pressed
+// where they stand (xdotool, by key code): the characters a layout types
+// reach the game as code page 437 characters (none where it has no such
+// character), AltGr's too; Ctrl and Alt combinations have the scan code of
+// the key's place, whatever the layout.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <xkbcommon/xkbcommon.h>
 
-#include <memory>
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/window/window_platform.hpp"
+#include "xvfb_server.hpp"
 
 namespace console::platform::window {
 namespace {
 
-// The keys' places as Linux numbers them (evdev) and SDL names them.
-struct Place {
-  int evdev;
-  SDL_Scancode scancode;
-};
-
-std::vector<Place> places() {
-  std::vector<Place> out;
-  const SDL_Scancode digits[] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4, SDL_SCANCODE_5,
-                                 SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8, SDL_SCANCODE_9, SDL_SCANCODE_0};
-  for (int i = 0; i < 10; ++i) out.push_back({2 + i, digits[i]});
-  out.push_back({12, SDL_SCANCODE_MINUS});
-  out.push_back({26, SDL_SCANCODE_LEFTBRACKET});
-  out.push_back({39, SDL_SCANCODE_SEMICOLON});
-  out.push_back({40, SDL_SCANCODE_APOSTROPHE});
-  const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  const int first[] = {16, 30, 44};
-  for (int r = 0; r < 3; ++r) {
-    for (int i = 0; rows[r][i] != '\0'; ++i) {
-      out.push_back({first[r] + i, static_cast<SDL_Scancode>(SDL_SCANCODE_A + (rows[r][i] - 'a'))});
-    }
-  }
-  return out;
-}
-
-SDL_Scancode scancodeOf(int evdev) {
-  for (const Place& p : places()) {
-    if (p.evdev == evdev) return p.scancode;
-  }
-  return SDL_SCANCODE_UNKNOWN;
-}
+using xvfb_server::OnDisplay;
+using xvfb_server::Xvfb;
 
 enum Held { plain = 0, shift = 1, altGr = 2, ctrl = 4, leftAlt = 8, rightAlt = 16 };
 
-constexpr int xkbOffset = 8;  // X and xkbcommon key codes are evdev's plus 8
-
-// A real layout, as the desktop's keyboard has it loaded.
-class Layout {
- public:
-  explicit Layout(const char* name) {
-    context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    xkb_rule_names names{"evdev", "pc105", name, "", ""};
-    if (context_ != nullptr) keymap_ = xkb_keymap_new_from_names(context_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
-  }
-  ~Layout() {
-    xkb_keymap_unref(keymap_);
-    xkb_context_unref(context_);
-  }
-  Layout(const Layout&) = delete;
-  Layout& operator=(const Layout&) = delete;
-  bool ready() const { return keymap_ != nullptr; }
-
-  // The key press and the text SDL reports for the key at that place with those keys held.
-  std::vector<SDL_Event> press(int evdev, int held) const {
-    xkb_state* state = xkb_state_new(keymap_);
-    const SDL_Keycode sym = static_cast<SDL_Keycode>(xkb_state_key_get_utf32(state, evdev + xkbOffset));
-    Uint16 mod = KMOD_NONE;
-    const auto hold = [&](int key) { xkb_state_update_key(state, key + xkbOffset, XKB_KEY_DOWN); };
-    if (held & shift) hold(42), mod |= KMOD_LSHIFT;
-    if (held & ctrl) hold(29), mod |= KMOD_LCTRL;
-    if (held & leftAlt) hold(56), mod |= KMOD_LALT;
-    // AltGr is the right Alt key, and SDL calls it that.
-    if (held & (altGr | rightAlt)) hold(100), mod |= KMOD_RALT;
-    char text[16] = {};
-    xkb_state_key_get_utf8(state, evdev + xkbOffset, text, sizeof text);
-    xkb_state_unref(state);
-
-    std::vector<SDL_Event> events;
-    SDL_Event down{};
-    down.type = SDL_KEYDOWN;
-    down.key.state = SDL_PRESSED;
-    down.key.keysym.scancode = scancodeOf(evdev);
-    down.key.keysym.sym = sym;
-    down.key.keysym.mod = mod;
-    events.push_back(down);
-    // SDL sends no text for control characters.
-    const auto first = static_cast<unsigned char>(text[0]);
-    if (first >= ' ' && first != 127) {
-      SDL_Event typed{};
-      typed.type = SDL_TEXTINPUT;
-      std::snprintf(typed.text.text, sizeof typed.text.text, "%s", text);
-      events.push_back(typed);
-    }
-    return events;
-  }
-
- private:
-  xkb_context* context_ = nullptr;
-  xkb_keymap* keymap_ = nullptr;
-};
+// The key at that place (Linux's number for it, evdev, which the X server's
+// key codes are 8 above), pressed with those keys held, as xdotool names it.
+std::string pressed(int evdev, int held) {
+  std::string combo;
+  if (held & shift) combo += "shift+";
+  if (held & ctrl) combo += "ctrl+";
+  if (held & leftAlt) combo += "Alt_L+";
+  if (held & rightAlt) combo += "Alt_R+";
+  if (held & altGr) combo += "ISO_Level3_Shift+";
+  return combo + std::to_string(evdev + 8);
+}
 
 Key chr(int c) { return Key{static_cast<std::uint8_t>(c), 0}; }
 Key chrScan(int c, int scan) { return Key{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(scan)}; }
@@ -120,33 +46,41 @@ struct Case {
   std::vector<Key> keys;
 };
 
+// Each layout on an X server of its own with its keymap loaded, the window
+// open on it with the keyboard's focus.
 class LayoutTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    try {
-      window = std::make_unique<WindowPlatform>("layout test");
-    } catch (const WindowError& e) {
-      GTEST_SKIP() << e.what();
-    }
-  }
-  void check(const char* layoutName, const std::vector<Case>& cases) {
-    Layout layout(layoutName);
-    ASSERT_TRUE(layout.ready()) << "no keymap for " << layoutName << " (xkb-data)";
+  void check(const char* layout, const std::vector<Case>& cases) {
+    Xvfb server(800, 600);
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (scripts/install-deps test installs it)";
+    const std::string& d = server.display();
+    ASSERT_EQ(std::system(("setxkbmap -display " + d + " -layout " + layout + " -print | xkbcomp -w 0 - " + d).c_str()), 0)
+        << "no keymap for " << layout << " (xkb-data, x11-xkb-utils)";
+    OnDisplay on(d);
+    WindowPlatform window("layout test");
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    window.sleepUntil(window.now() + 50'000);
+    ASSERT_EQ(std::system("xdotool search --name '^layout test$' windowfocus"), 0);
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(layoutName) + ": " + c.what);
-      for (const SDL_Event& e : layout.press(c.evdev, c.held)) window->handleEvent(e);
-      window->sleepUntil(window->now());  // the window takes in what SDL has
+      SCOPED_TRACE(std::string(layout) + ": " + c.what);
+      // Then a space, after which nothing more of the case can come.
+      ASSERT_EQ(std::system(("xdotool key " + pressed(c.evdev, c.held) + " 65").c_str()), 0);
       std::vector<Key> got;
-      while (auto key = window->takeKey()) got.push_back(*key);
-      ASSERT_EQ(got.size(), c.keys.size());
-      for (std::size_t i = 0; i < got.size(); ++i) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < deadline && (got.empty() || got.back() != Key{' ', 0})) {
+        window.sleepUntil(window.now() + 5'000);
+        while (auto key = window.takeKey()) got.push_back(*key);
+      }
+      ASSERT_FALSE(got.empty());
+      ASSERT_EQ(got.back(), (Key{' ', 0})) << "the space never came";
+      got.pop_back();
+      EXPECT_EQ(got.size(), c.keys.size());
+      for (std::size_t i = 0; i < std::min(got.size(), c.keys.size()); ++i) {
         EXPECT_EQ(got[i].character, c.keys[i].character) << "key " << i;
         EXPECT_EQ(got[i].scan, c.keys[i].scan) << "key " << i;
       }
     }
   }
-  std::unique_ptr<WindowPlatform> window;
 };
 
 TEST_F(LayoutTest, GermanLayoutTypesItsCharactersAndAltGrs) {

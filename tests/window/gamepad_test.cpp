@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "console/console.hpp"
@@ -44,6 +45,11 @@ class VirtualPad {
     desc.naxes = SDL_CONTROLLER_AXIS_MAX;
     desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
     desc.name = "test pad";
+    desc.userdata = this;
+    desc.Update = [](void* self) {
+      auto& pad = *static_cast<VirtualPad*>(self);
+      if (pad.onUpdate) pad.onUpdate();
+    };
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     if (index >= 0) joystick_ = SDL_JoystickOpen(index);
   }
@@ -52,6 +58,8 @@ class VirtualPad {
   VirtualPad& operator=(const VirtualPad&) = delete;
 
   bool ready() const { return joystick_ != nullptr; }
+  // Called each time SDL reads the pad (while it takes events in).
+  std::function<void()> onUpdate;
   void press(SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
   }
@@ -197,6 +205,31 @@ TEST_F(GamepadTest, MazechaseTakesTheGhostCountWithAAndTheFaceGoesWhereTheDPadPo
     EXPECT_EQ(face.position, turned + c.step);
     EXPECT_EQ(con.readScreenByte(face.position), face.glyph) << "the face is in the new cell";
   }
+}
+
+TEST_F(GamepadTest, APadsButtonPressedAfterTheEndClosesTheEndedWindowOneBeforeDoesNot) {
+  VirtualPad pad;
+  ASSERT_TRUE(pad.ready()) << SDL_GetError();
+  keysAfter(1000);
+  ASSERT_EQ(window->gamepads(), 1u);
+  // SDL reads the pad once as the window ends (what was pressed before is
+  // thrown away with the keys typed before), then again as it waits: A
+  // pressed then closes it. Pressed at the first reading, it would wait on.
+  int readings = 0;
+  bool pressedBeforeTheWait = false;
+  pad.onUpdate = [&] {
+    ++readings;
+    if (readings == 1) {
+      pad.press(SDL_CONTROLLER_BUTTON_B, true);
+      pressedBeforeTheWait = true;
+    }
+    if (readings == 2) pad.press(SDL_CONTROLLER_BUTTON_B, false);
+    if (readings == 3) pad.press(SDL_CONTROLLER_BUTTON_A, true);
+  };
+  window->finish(0);
+  pad.onUpdate = nullptr;
+  EXPECT_TRUE(pressedBeforeTheWait);
+  EXPECT_GE(readings, 3) << "the window closed on the button pressed before its end";
 }
 
 }  // namespace

@@ -403,9 +403,10 @@ void WindowPlatform::finish(int) {
   bellUntil_ = 0;
   const std::string title = std::string(SDL_GetWindowTitle(window_)) + " (ended: press a key to close)";
   SDL_SetWindowTitle(window_, title.c_str());
-  // Keys typed before the end are not the one that closes the window.
+  // Keys typed and pad buttons pressed before the end are not the one that closes the window.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
   keys_.clear();
   show({});
   while (true) {

@@ -87,17 +87,20 @@ TEST(PadKeys, TheStickIsAnArrowPastHalfWayUntilItFallsUnderAQuarter) {
   struct Step {
     double x, y;
     std::vector<Key> keys;
+    bool held;  // an arrow held (and so repeating) after the step
   };
   // Right past half way; still held at 0.3; let go under 0.25; the axis furthest out decides.
-  const Step steps[] = {{0.4, 0, {}},       {0.6, 0, {right}}, {0.3, 0.1, {}},   {0.2, 0, {}},
-                        {0.55, 0, {right}}, {0, 0, {}},        {-0.7, 0.6, {left}}, {-0.5, -0.9, {up}},
-                        {0, 1, {down}},     {0, 0, {}}};
+  const Step steps[] = {{0.4, 0, {}, false},       {0.6, 0, {right}, true},     {0.3, 0.1, {}, true},
+                        {0.2, 0, {}, false},       {0.55, 0, {right}, true},    {0, 0, {}, false},
+                        {-0.7, 0.6, {left}, true}, {-0.5, -0.9, {up}, true},    {0, 1, {down}, true},
+                        {0, 0, {}, false}};
   PadKeys pad;
   KeyBuffer keys;
   Micros now = 0;
   for (const Step& s : steps) {
     pad.stick(s.x, s.y, now += 1000, keys);
     EXPECT_EQ(taken(keys), s.keys) << s.x << ", " << s.y;
+    EXPECT_EQ(pad.nextRepeat().has_value(), s.held) << s.x << ", " << s.y;
   }
   EXPECT_EQ(pad.nextRepeat(), std::nullopt);
 }

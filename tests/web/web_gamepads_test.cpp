@@ -58,7 +58,12 @@ TEST(WebGamepads, EachReadingsChangesAreKeysPadByPad) {
   r[2] = {};
   pads.take(r, 600'000, keys);
   EXPECT_EQ(taken(keys), std::vector<Key>{extendedKey(80)});
+  // Back again with its left arrow down: a new press.
+  r[2] = {bit(PadButton::left), 0, 0};
+  pads.take(r, 700'000, keys);
+  EXPECT_EQ(taken(keys), std::vector<Key>{extendedKey(75)});
   r[0] = {bit(PadButton::back) | bit(PadButton::start), 0, 0};
+  r[2] = {0, 0, 0};
   pads.take(r, 10'000'000, keys);
   EXPECT_EQ(taken(keys), (std::vector<Key>{Key{13, 28}, Key{27, 1}}));
 }

@@ -27,11 +27,11 @@ enum Held { plain = 0, shift = 1, altGr = 2, ctrl = 4, leftAlt = 8, rightAlt = 1
 // key codes are 8 above), pressed with those keys held, as xdotool names it.
 std::string pressed(int evdev, int held) {
   std::string combo;
-  if (held & shift) combo += "shift+";
-  if (held & ctrl) combo += "ctrl+";
-  if (held & leftAlt) combo += "Alt_L+";
-  if (held & rightAlt) combo += "Alt_R+";
-  if (held & altGr) combo += "ISO_Level3_Shift+";
+  if (held & shift) combo += "50+";
+  if (held & ctrl) combo += "37+";
+  if (held & leftAlt) combo += "64+";
+  // AltGr is the right Alt key's place (evdev 100) on a German or French keyboard.
+  if (held & (altGr | rightAlt)) combo += "108+";
   return combo + std::to_string(evdev + 8);
 }
 

@@ -63,6 +63,8 @@ class WindowPlatform : public Platform {
  private:
   void wait(Micros deadline, bool untilKey);
   void pumpEvents();
+  // A key pressed with the right Alt alone whose text did not come: Alt with that key.
+  void takeAltKey();
   // Draws and sends the changed parts of the picture, and the border when its
   // colour changed; everything when the window's drawing area is new.
   void show(const std::vector<PictureRect>& changed);
@@ -103,7 +105,6 @@ class WindowPlatform : public Platform {
     SDL_Keycode sym = SDLK_UNKNOWN;
   };
   std::optional<AltOrAltGr> altOrAltGr_;
-  void takeAltKey();
   std::uint8_t lockState_ = 0;
   bool finished_ = false;
   // The pen as the sampler's thread reads it.

@@ -76,9 +76,9 @@ class Program {
     }
     for (const std::string& s : sway.clientSettings()) env.push_back(s);
     // Under the leak checker: SDL 2.26's Wayland keyboard keeps an xkbcommon
-    // state for every keymap the compositor sends, and Mesa's software GL,
-    // unloaded at the end, leaves what it allocated. Neither is the program's;
-    // its own code is checked for leaks on X11.
+    // state for every keymap the compositor sends, and the libraries it loads
+    // and unloads at the end (libdecor) leave what they allocated. None of it
+    // is the program's; the rest of its code is checked for leaks on X11.
     env.push_back("LSAN_OPTIONS=detect_leaks=0");
     std::vector<char*> envp;
     for (auto& entry : env) envp.push_back(entry.data());

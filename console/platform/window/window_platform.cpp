@@ -44,8 +44,9 @@ WindowPlatform::WindowPlatform(const std::string& title) {
   SDL_LogSetOutputFunction(quietLog, nullptr);
   startVideo();
   // On X11 the window's own pixels go as shared-memory images, rather than a
-  // GL texture redrawn whole for every change. Wayland has no such pixels of
-  // SDL's own: there the window's surface is SDL's texture.
+  // GL texture redrawn whole for every change. On Wayland SDL has no such
+  // pixels: the window sends its own buffers (wayland_buffers), with SDL's
+  // texture only where the compositor would not take them.
   const bool wayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wayland ? "1" : "0");
   SDL_Rect usable{0, 0, 640, 480};
@@ -57,6 +58,7 @@ WindowPlatform::WindowPlatform(const std::string& title) {
     window_ = SDL_CreateWindow(title.c_str(), firstSize_.x, firstSize_.y, firstSize_.width, firstSize_.height,
                                SDL_WINDOW_RESIZABLE);
     if (window_ != nullptr) {
+      if (wayland) wayland_ = WaylandBuffers::forWindow(window_);
       // The window manager's answer to the window being shown tells its frame.
       SDL_PumpEvents();
       fitToFrame();
@@ -66,6 +68,7 @@ WindowPlatform::WindowPlatform(const std::string& title) {
   if (surface_ == nullptr) {
     const std::string error = SDL_GetError();
     const std::string driver = SDL_GetCurrentVideoDriver();
+    wayland_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     releaseVideo();
     throw WindowError("cannot open a window: the " + driver + " display gave it nothing to draw on (SDL: " + error +
@@ -79,6 +82,8 @@ WindowPlatform::WindowPlatform(const std::string& title) {
 
 WindowPlatform::~WindowPlatform() {
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  wayland_.reset();
+  if (ownPixels_ != nullptr) SDL_FreeSurface(ownPixels_);
   SDL_DestroyWindow(window_);
   // The console's sound has gone before its platform.
   releaseVideo();
@@ -91,6 +96,20 @@ void WindowPlatform::present(const DisplayFrame& frame) {
 }
 
 bool WindowPlatform::surfaceChanged() {
+  if (wayland_) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (ownPixels_ != nullptr && width == surfaceWidth_ && height == surfaceHeight_) return false;
+    if (ownPixels_ != nullptr) SDL_FreeSurface(ownPixels_);
+    ownPixels_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = ownPixels_;
+    if (surface_ == nullptr) return false;
+    surfaceWidth_ = surface_->w;
+    surfaceHeight_ = surface_->h;
+    scaler_.setArea(window::pictureArea(surfaceWidth_, surfaceHeight_));
+    return true;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) {
     surface_ = nullptr;
@@ -148,7 +167,16 @@ void WindowPlatform::show(const std::vector<PictureRect>& changed) {
     }
     pixelsSent_ += static_cast<long long>(r.w) * r.h;
   }
-  SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+  send(sent);
+}
+
+void WindowPlatform::send(const std::vector<SDL_Rect>& rects) {
+  if (wayland_) {
+    wayland_->send(static_cast<const std::uint32_t*>(surface_->pixels), surface_->pitch / 4, surfaceWidth_,
+                   surfaceHeight_, rects);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
 }
 
 void WindowPlatform::showWhole() {
@@ -161,7 +189,7 @@ void WindowPlatform::showWhole() {
                static_cast<std::uint32_t*>(target->pixels), target->pitch / 4);
   if (shadow_ != nullptr) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
   pixelsSent_ += static_cast<long long>(surfaceWidth_) * surfaceHeight_;
-  SDL_UpdateWindowSurface(window_);
+  send({SDL_Rect{0, 0, surfaceWidth_, surfaceHeight_}});
 }
 
 std::vector<std::uint32_t> WindowPlatform::readWindow(int& width, int& height) {
@@ -298,7 +326,8 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       fitToFrame();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) showWhole();
       // The display lost what it showed; the window's pixels still hold it.
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED && (surface_ == nullptr || SDL_UpdateWindowSurface(window_) != 0)) {
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED &&
+          (surface_ == nullptr || wayland_ != nullptr || SDL_UpdateWindowSurface(window_) != 0)) {
         showWhole();
       }
       break;

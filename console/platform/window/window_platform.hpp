@@ -17,6 +17,7 @@
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
 #include "platform/window/picture_scaler.hpp"
+#include "platform/window/wayland_buffers.hpp"
 #include "platform/window/window_gamepads.hpp"
 #include "platform/window/window_layout.hpp"
 #include "platform/window/window_picture.hpp"
@@ -70,6 +71,8 @@ class WindowPlatform : public Platform {
   void show(const std::vector<PictureRect>& changed);
   void showWhole();
   bool surfaceChanged();
+  // Sends those rectangles of the window's pixels to the display.
+  void send(const std::vector<SDL_Rect>& rects);
   std::uint32_t borderColour() const;
   // Makes the first window smaller, once its frame is known, for the frame to fit the display.
   void fitToFrame();
@@ -87,6 +90,9 @@ class WindowPlatform : public Platform {
   WindowRect windowed_;         // where it stood before that
   SDL_Surface* surface_ = nullptr;  // the window's own pixels, as SDL last handed them out
   SDL_Surface* shadow_ = nullptr;   // 0xAARRGGBB pixels, where the window's are in another format
+  // On Wayland: the window's pixels of its own (surface_), and the buffers that take them to the compositor.
+  std::unique_ptr<WaylandBuffers> wayland_;
+  SDL_Surface* ownPixels_ = nullptr;
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   PicturePainter painter_;

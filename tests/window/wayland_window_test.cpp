@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,29 +35,35 @@ using wayland_test::SwayCompositor;
 
 struct StopAtFirstWait : RunStopped {};
 
-// pegsol's title screen as the console hands it to a backend, made into the picture.
-std::vector<std::uint32_t> titlePicture() {
+// pegsol's screen as the console hands it to a backend, made into the
+// picture: after the keys, once it has waited a while for more, or at its end.
+std::vector<std::uint32_t> pegsolPicture(std::string_view keys) {
   auto owned = std::make_unique<HeadlessPlatform>();
   HeadlessPlatform& platform = *owned;
+  platform.type(keys);
   Console con(std::move(owned));
-  std::vector<std::uint32_t> picture;
-  const Micros start = platform.now();
-  platform.whenOutOfKeys([&] {
-    // Once the title has stood a while, all of it is drawn.
-    if (platform.now() - start < seconds(10)) return;
+  const auto picture = [&] {
     const ConsoleState& state = con.state();
     DisplayFrame frame = platform.lastFrame();
     frame.cells = state.screen.cells.data();
     frame.pixels = state.graphics.pixels.data();
     frame.cellText = state.graphics.cellText.data();
-    picture = composePicture(frame, true);
+    return composePicture(frame, true);
+  };
+  std::vector<std::uint32_t> shown;
+  const Micros start = platform.now();
+  platform.whenOutOfKeys([&] {
+    // Once the screen has stood a while, all of it is drawn.
+    if (platform.now() - start < seconds(10)) return;
+    shown = picture();
     throw StopAtFirstWait{};
   });
   try {
     con.run(pegsol::runPegsol);
+    shown = picture();
   } catch (const StopAtFirstWait&) {
   }
-  return picture;
+  return shown;
 }
 
 // The window program with the compositor's settings and no X display; its
@@ -152,16 +159,14 @@ TEST(WaylandWindow, PegsolShowsItsTitleTakesAKeyAndEndsCleanly) {
   ASSERT_TRUE(within(std::chrono::seconds(30), [&] { return findWindow(sway, "pegsol-window", placed); }))
       << "no window came up: " << program.errors();
 
-  // The title screen, scaled into the window as the compositor shows it (the
+  // The screen, scaled into the window as the compositor shows it (the
   // compositor may size the window again after it first shows).
-  const std::vector<std::uint32_t> picture = titlePicture();
-  ASSERT_EQ(picture.size(), 640u * 200u);
   std::size_t differing = 0;
-  const bool shown = within(std::chrono::seconds(20), [&] {
+  const auto shows = [&](const std::vector<std::uint32_t>& picture, const std::string& title) {
     int width = 0;
     int height = 0;
     const auto screen = sway.screenshot(width, height);
-    if (screen.empty() || !findWindow(sway, "pegsol-window", placed)) return false;
+    if (screen.empty() || !findWindow(sway, title, placed)) return false;
     PictureScaler scaler;
     scaler.setArea(pictureArea(placed.width, placed.height));
     std::vector<std::uint32_t> expected(static_cast<std::size_t>(placed.width) * placed.height, 0);
@@ -176,13 +181,22 @@ TEST(WaylandWindow, PegsolShowsItsTitleTakesAKeyAndEndsCleanly) {
       }
     }
     return differing == 0;
-  });
-  EXPECT_TRUE(shown) << differing << " of the picture's window pixels differ from the title screen";
+  };
+  const std::vector<std::uint32_t> title = pegsolPicture("");
+  ASSERT_EQ(title.size(), 640u * 200u);
+  EXPECT_TRUE(within(std::chrono::seconds(20), [&] { return shows(title, "pegsol-window"); }))
+      << differing << " of the picture's window pixels differ from the title screen";
 
   // Esc leaves the title for the closing notice; the window then waits for a key.
   sway.run("wtype -k Escape");
-  EXPECT_TRUE(within(std::chrono::seconds(20),
-                     [&] { return findWindow(sway, "pegsol-window (ended: press a key to close)", placed); }));
+  const std::string ended = "pegsol-window (ended: press a key to close)";
+  EXPECT_TRUE(within(std::chrono::seconds(20), [&] { return findWindow(sway, ended, placed); }));
+  // The notice, drawn over the title by the changed cells alone.
+  const std::vector<std::uint32_t> notice = pegsolPicture("\x1b");
+  ASSERT_EQ(notice.size(), 640u * 200u);
+  ASSERT_NE(notice, title);
+  EXPECT_TRUE(within(std::chrono::seconds(20), [&] { return shows(notice, ended); }))
+      << differing << " of the picture's window pixels differ from the closing notice";
   sway.run("wtype -k Return");
   const int status = program.endedWithin(std::chrono::seconds(20));
   ASSERT_NE(status, -1) << "the program did not end";

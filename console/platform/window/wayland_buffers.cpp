@@ -83,58 +83,56 @@ bool WaylandBuffers::make(Buffer& b, int width, int height) {
   b.pixels = static_cast<std::uint32_t*>(memory);
   b.width = width;
   b.height = height;
-  b.whole = true;
-  b.stale.clear();
   static const wl_buffer_listener listener = {released};
   wl_buffer_add_listener(b.buffer, &listener, &b);
   return true;
 }
 
 WaylandBuffers::Buffer* WaylandBuffers::freeBuffer() {
+  const auto find = [&]() -> Buffer* {
+    for (int i = 0; i < made_; ++i) {
+      if (!buffers_[i].busy) return &buffers_[i];
+    }
+    return nullptr;
+  };
   wl_display_dispatch_queue_pending(display_, queue_);
-  for (Buffer& b : buffers_) {
-    if (!b.busy) return &b;
-  }
-  // Both still shown: wait for the compositor to let one go.
-  while (buffers_[0].busy && buffers_[1].busy) {
-    if (wl_display_roundtrip_queue(display_, queue_) < 0) return nullptr;
-  }
-  return buffers_[0].busy ? &buffers_[1] : &buffers_[0];
+  if (Buffer* b = find()) return b;
+  // All still read: the compositor's answer to what we sent may free one.
+  if (wl_display_roundtrip_queue(display_, queue_) < 0) return nullptr;
+  if (Buffer* b = find()) return b;
+  if (made_ < most) return &buffers_[made_++];
+  return nullptr;  // the picture goes with the next showing
 }
 
 void WaylandBuffers::send(const std::uint32_t* picture, int pitch, int width, int height,
                           const std::vector<SDL_Rect>& changed) {
-  for (Buffer& b : buffers_) b.stale.insert(b.stale.end(), changed.begin(), changed.end());
+  std::vector<WindowRect> rects;
+  for (const SDL_Rect& r : changed) rects.push_back(WindowRect{r.x, r.y, r.w, r.h});
+  damage_.changed(rects);
   Buffer* b = freeBuffer();
-  if (b == nullptr) return;
+  if (b == nullptr) return;  // the picture goes with the next showing
+  const int index = static_cast<int>(b - buffers_);
   if (b->width != width || b->height != height || b->buffer == nullptr) {
     if (!make(*b, width, height)) return;
+    damage_.renew(index);
   }
-  const auto copy = [&](const SDL_Rect& r) {
+  const auto copy = [&](const WindowRect& r) {
     const int x0 = std::max(0, r.x);
     const int y0 = std::max(0, r.y);
-    const int x1 = std::min(width, r.x + r.w);
-    const int y1 = std::min(height, r.y + r.h);
+    const int x1 = std::min(width, r.x + r.width);
+    const int y1 = std::min(height, r.y + r.height);
     for (int y = y0; y < y1; ++y) {
       std::memcpy(b->pixels + static_cast<std::size_t>(y) * width + x0, picture + static_cast<std::size_t>(y) * pitch + x0,
                   static_cast<std::size_t>(x1 - x0) * 4);
     }
   };
-  const bool whole = b->whole;
-  if (whole) {
-    copy(SDL_Rect{0, 0, width, height});
-  } else {
-    for (const SDL_Rect& r : b->stale) copy(r);
-  }
-  b->whole = false;
-  b->stale.clear();
+  const BufferDamage::Showing showing = damage_.show(index);
+  if (showing.copyWhole) copy(WindowRect{0, 0, width, height});
+  for (const WindowRect& r : showing.copy) copy(r);
   b->busy = true;
   wl_surface_attach(surface_, b->buffer, 0, 0);
-  if (whole) {
-    wl_surface_damage_buffer(surface_, 0, 0, width, height);
-  } else {
-    for (const SDL_Rect& r : changed) wl_surface_damage_buffer(surface_, r.x, r.y, r.w, r.h);
-  }
+  if (showing.damageWhole) wl_surface_damage_buffer(surface_, 0, 0, width, height);
+  for (const WindowRect& r : showing.damage) wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
   wl_surface_commit(surface_);
   wl_display_flush(display_);
 }

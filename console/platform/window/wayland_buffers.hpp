@@ -2,7 +2,8 @@
 // window pixels of its own there (its surface would be a GL texture drawn
 // whole for every change), so the window keeps its picture in shared-memory
 // buffers of its own, attached to SDL's surface, and tells the compositor
-// only the rectangles that changed.
+// only the rectangles that changed. A buffer the compositor still reads is
+// not written; each buffer catches up on what changed since it was last shown.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/window/buffer_damage.hpp"
 
 struct wl_buffer;
 struct wl_display;
@@ -40,13 +43,12 @@ class WaylandBuffers {
     std::size_t bytes = 0;
     int width = 0;
     int height = 0;
-    bool busy = false;                // the compositor still reads it
-    std::vector<SDL_Rect> stale;      // what changed since it was last filled
-    bool whole = true;                // nothing of it is the picture yet
+    bool busy = false;  // the compositor still reads it
   };
   WaylandBuffers() = default;
   bool make(Buffer& b, int width, int height);
   static void drop(Buffer& b);
+  // One the compositor has let go of; more are made while it holds them all.
   Buffer* freeBuffer();
   static void released(void* data, wl_buffer* buffer);
 
@@ -54,7 +56,10 @@ class WaylandBuffers {
   wl_surface* surface_ = nullptr;
   wl_event_queue* queue_ = nullptr;
   wl_shm* shm_ = nullptr;
-  Buffer buffers_[2];
+  static constexpr int most = 4;
+  Buffer buffers_[most];
+  int made_ = 2;  // buffers in use
+  BufferDamage damage_{most};
 };
 
 }  // namespace console::platform::window

@@ -43,7 +43,6 @@ std::unique_ptr<WaylandBuffers> WaylandBuffers::forWindow(SDL_Window* window) {
   wl_display_roundtrip_queue(out->display_, out->queue_);
   wl_registry_destroy(registry);
   if (out->shm_ == nullptr) return nullptr;
-  for (Buffer& b : out->buffers_) b.owner = out.get();
   return out;
 }
 

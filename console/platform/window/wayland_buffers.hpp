@@ -37,7 +37,6 @@ class WaylandBuffers {
 
  private:
   struct Buffer {
-    WaylandBuffers* owner = nullptr;
     wl_buffer* buffer = nullptr;
     std::uint32_t* pixels = nullptr;
     std::size_t bytes = 0;

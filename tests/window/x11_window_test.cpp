@@ -1,11 +1,6 @@
 // The window on a real X server (Xvfb, drawn in software): the first window's
 // size on displays of three sizes, and what reaches the server's screen.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>

@@ -172,6 +172,7 @@ for g in $games; do
   done
   grep -q "$g-window" <<<"$text" || fail "$g.6 does not mention $g-window"
   sed -n '/^EXIT STATUS/,/^SEE ALSO/p' <<<"$text" | grep -q '^ *143' || fail "$g.6 does not say how a closed window ends"
+  sed -n '/^THE WINDOW/,/^ENVIRONMENT/p' <<<"$text" | grep -q 'gamepad' || fail "$g.6 does not say how a gamepad plays"
   while IFS= read -r line; do
     [ ${#line} -le 80 ] || fail "$g.6 is wider than 80 columns: $line"
   done <<<"$text"

@@ -113,6 +113,7 @@ TEST(NoDisplay, OneLineAndExitCodeTwo) {
     const char* what;
     std::vector<std::string> settings;
     const char* says;
+    const char* advice = "start it on the desktop";  // what to do, as the message says it
   };
   const Case cases[] = {
       {"neither display named", {}, "no display"},
@@ -120,6 +121,7 @@ TEST(NoDisplay, OneLineAndExitCodeTwo) {
       {"a Wayland display nobody serves", {"WAYLAND_DISPLAY=wayland-none", std::string("XDG_RUNTIME_DIR=") + runtime},
        "cannot open a window"},
       {"a Wayland display and nowhere to look for it", {"WAYLAND_DISPLAY=wayland-none"}, "XDG_RUNTIME_DIR"},
+      {"a video driver SDL has not", {"SDL_VIDEODRIVER=nothing"}, "SDL_VIDEODRIVER=nothing", "unset it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,6 +134,9 @@ TEST(NoDisplay, OneLineAndExitCodeTwo) {
     EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;  // one line
     EXPECT_NE(ended.err.find(c.says), std::string::npos) << ended.err;
     EXPECT_EQ(ended.err.rfind("pegsol-window: ", 0), 0u) << ended.err;
+    // In the game's words, with what to do, not SDL's ("x11 not available").
+    EXPECT_EQ(ended.err.find("not available"), std::string::npos) << ended.err;
+    EXPECT_NE(ended.err.find(c.advice), std::string::npos) << ended.err;
   }
   std::remove(suppressions.c_str());
   rmdir(runtime);

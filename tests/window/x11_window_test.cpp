@@ -1,11 +1,6 @@
 // The window on a real X server (Xvfb, drawn in software): the first window's
 // size on displays of three sizes, and what reaches the server's screen.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -15,8 +10,7 @@
 #include "platform/window/window_layout.hpp"
 #include "platform/window/window_platform.hpp"
 #include "x11_screen.hpp"
-
-extern char** environ;
+#include "xvfb_server.hpp"
 
 // Under the leak checker: libdbus keeps a buffer of the session-bus link that
 // SDL's input methods open on X11 and close again.
@@ -25,90 +19,9 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 namespace console::platform::window {
 namespace {
 
-// Starts a program with its output on /dev/null and closeFd closed in it; -1 when it cannot start.
-pid_t spawnQuietly(const char* const argv[], int closeFd = -1) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", 1 /* O_WRONLY */, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", 1 /* O_WRONLY */, 0);
-  if (closeFd >= 0) posix_spawn_file_actions_addclose(&actions, closeFd);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
-}
-
-void stop(pid_t pid) {
-  if (pid > 0) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-}
-
-// An Xvfb server of a given screen size on a display number it picks itself.
-class Xvfb {
- public:
-  Xvfb(int width, int height) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const std::string fd = std::to_string(fds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-    pid_ = spawnQuietly(argv, fds[0]);
-    close(fds[1]);
-    // The server writes its display number once it accepts clients (or nothing, if it fails).
-    std::string number;
-    char c;
-    while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~Xvfb() { stop(pid_); }
-  Xvfb(const Xvfb&) = delete;
-  Xvfb& operator=(const Xvfb&) = delete;
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-// Openbox, a small window manager that frames each window with a title bar,
-// on a display whose environment is already set.
-class Openbox {
- public:
-  explicit Openbox(const std::string& display) {
-    const char* argv[] = {"openbox", "--sm-disable", nullptr};
-    pid_ = spawnQuietly(argv);
-    ready_ = pid_ > 0 && x11_screen::managerAnswers(display);
-  }
-  ~Openbox() { stop(pid_); }
-  Openbox(const Openbox&) = delete;
-  Openbox& operator=(const Openbox&) = delete;
-  bool ready() const { return ready_; }
-
- private:
-  pid_t pid_ = -1;
-  bool ready_ = false;
-};
-
-// The environment a window program meets on that display, for as long as this lives.
-struct OnDisplay {
-  explicit OnDisplay(const std::string& display) {
-    if (const char* d = getenv("DISPLAY")) saved = d;
-    setenv("DISPLAY", display.c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("WAYLAND_DISPLAY");
-  }
-  ~OnDisplay() {
-    if (saved.empty()) {
-      unsetenv("DISPLAY");
-    } else {
-      setenv("DISPLAY", saved.c_str(), 1);
-    }
-  }
-  std::string saved;
-};
+using xvfb_server::OnDisplay;
+using xvfb_server::Openbox;
+using xvfb_server::Xvfb;
 
 TEST(X11Window, FirstWindowIsTheLargestFourThirdsOnEachDisplay) {
   struct Case {

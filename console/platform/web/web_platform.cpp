@@ -97,6 +97,7 @@ void WebPlatform::bell() {
 }
 
 std::optional<Key> WebPlatform::takeKey() {
+  if (!finished_) pads_.poll(now(), keys_);
   const std::optional<Key> key = keys_.take();
   if (key) web_key_taken();
   return key;
@@ -113,8 +114,11 @@ void WebPlatform::wait(Micros deadline, bool untilKey) {
     const Micros now = this->now();
     const Micros work = runTimedWork(now);
     redrawIfDue(now);
+    if (!finished_) pads_.poll(now, keys_);
     if ((untilKey && !keys_.empty()) || now >= deadline) return;
     Micros until = std::min(deadline, work);
+    const auto pads = pads_.nextPoll();
+    if (pads && !finished_) until = std::min(until, std::max(*pads, now));
     if (blinks_) until = std::min(until, now + blinkHalfPeriod - now % blinkHalfPeriod);
     // Whole milliseconds, rounded up, so that a wait never ends early and spins;
     // at most an hour, since the browser's timers fire at once past 2^31 ms.

@@ -11,6 +11,7 @@
 
 #include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
+#include "platform/web/web_gamepads.hpp"
 #include "platform/platform.hpp"
 #include "platform/web/canvas_painter.hpp"
 
@@ -52,6 +53,8 @@ class WebPlatform : public Platform {
   void canvasResized();
   // The canvas's painter, which the page keeps once the program has ended.
   CanvasPainter takePainter() { return std::move(painter_); }
+  // Whether any gamepad is connected: its buttons are read at the ticks while one is.
+  void gamepadsConnected(bool connected) { pads_.setConnected(connected); }
 
  private:
   void wait(Micros deadline, bool untilKey);
@@ -69,6 +72,7 @@ class WebPlatform : public Platform {
   bool shownBlinkOn_ = true;
   CanvasPainter painter_;
   KeyBuffer keys_;
+  WebGamepads pads_;
   std::uint8_t lockState_ = 0;
   bool finished_ = false;
   bool penTracked_ = false;

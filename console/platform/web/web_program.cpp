@@ -85,6 +85,10 @@ EMSCRIPTEN_KEEPALIVE void webCanvasResized() {
   }
 }
 
+EMSCRIPTEN_KEEPALIVE void webGamepadsConnected(int connected) {
+  if (console::page != nullptr) console::page->gamepadsConnected(connected != 0);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* webScreenText() {
   console::screenTextBuffer = console::page != nullptr ? console::page->screenText() : console::endedScreenText;
   return console::screenTextBuffer.c_str();

@@ -58,10 +58,33 @@ int functionKeyNumber(SDL_Keycode sym) {
   return 0;
 }
 
+// SDL's scancodes name where a key stands by the US layout's key there.
+char letterAt(SDL_Scancode scancode) {
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+  return 0;
+}
+
+// The key of the US layout standing where a key of the main block stands.
+SDL_Keycode usKeyAt(SDL_Scancode scancode) {
+  if (const char letter = letterAt(scancode)) return letter;
+  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return SDLK_1 + (scancode - SDL_SCANCODE_1);
+  switch (scancode) {
+    case SDL_SCANCODE_0: return SDLK_0;
+    case SDL_SCANCODE_MINUS: return SDLK_MINUS;
+    case SDL_SCANCODE_EQUALS: return SDLK_EQUALS;
+    case SDL_SCANCODE_LEFTBRACKET: return SDLK_LEFTBRACKET;
+    case SDL_SCANCODE_RIGHTBRACKET: return SDLK_RIGHTBRACKET;
+    case SDL_SCANCODE_BACKSLASH: return SDLK_BACKSLASH;
+    default: return SDLK_UNKNOWN;
+  }
+}
+
+char asciiLetter(SDL_Keycode sym) { return sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0; }
+
 
 }  // namespace
 
-KeyPress pcKeyForPress(SDL_Keycode sym, Uint16 modifiers, std::uint8_t lockState) {
+KeyPress pcKeyForPress(SDL_Keycode sym, SDL_Scancode scancode, Uint16 modifiers, std::uint8_t lockState) {
   const bool shift = (modifiers & KMOD_SHIFT) != 0;
   const bool ctrl = (modifiers & KMOD_CTRL) != 0;
   // AltGr (reported with the mode key) types characters; it is not Alt.
@@ -98,13 +121,16 @@ KeyPress pcKeyForPress(SDL_Keycode sym, Uint16 modifiers, std::uint8_t lockState
       return nothing();
     default: break;
   }
-  if (sym >= SDLK_a && sym <= SDLK_z) {
-    const char letter = static_cast<char>(sym);
-    const auto scan = static_cast<std::uint8_t>(letterScan(letter));
+  // Where the key stands decides the scan code; the layout's letter, Ctrl's character.
+  const SDL_Keycode placed = usKeyAt(scancode) != SDLK_UNKNOWN ? usKeyAt(scancode) : sym;
+  const char layoutLetter = asciiLetter(sym) != 0 ? asciiLetter(sym) : asciiLetter(placed);
+  if (layoutLetter != 0 && (alt || ctrl)) {
+    const auto scan = static_cast<std::uint8_t>(letterScan(asciiLetter(placed) != 0 ? asciiLetter(placed) : layoutLetter));
     if (alt) return pressOf(extended(scan));
-    if (ctrl) return pressOf(Key{static_cast<std::uint8_t>(letter - 'a' + 1), scan});
-    return KeyPress{};
+    return pressOf(Key{static_cast<std::uint8_t>(layoutLetter - 'a' + 1), scan});
   }
+  if (layoutLetter != 0) return KeyPress{};
+  sym = placed;
   if (alt) {
     if (sym >= SDLK_1 && sym <= SDLK_9) return pressOf(extended(120 + static_cast<int>(sym - SDLK_1)));
     if (sym == SDLK_0) return pressOf(extended(129));
@@ -124,12 +150,42 @@ KeyPress pcKeyForPress(SDL_Keycode sym, Uint16 modifiers, std::uint8_t lockState
   return KeyPress{};
 }
 
+bool mayBeAltGr(SDL_Keycode sym, Uint16 modifiers) {
+  return (modifiers & KMOD_RALT) != 0 && (modifiers & (KMOD_LALT | KMOD_CTRL | KMOD_MODE)) == 0 && sym >= SDLK_SPACE &&
+         (sym & SDLK_SCANCODE_MASK) == 0 && sym != SDLK_DELETE;
+}
+
+bool typesItsOwnCharacter(std::string_view utf8, SDL_Keycode sym) {
+  if (utf8.size() != 1) return false;
+  const auto c = static_cast<unsigned char>(utf8[0]);
+  return static_cast<SDL_Keycode>(c) == sym || (c >= 'A' && c <= 'Z' && static_cast<SDL_Keycode>(c - 'A' + 'a') == sym);
+}
+
+namespace {
+
+// Each character of the text with its UTF-8 bytes.
+std::vector<std::string_view> characters(std::string_view utf8) {
+  std::vector<std::string_view> out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t n = 1;
+    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
+    out.push_back(utf8.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<Key> pcKeysForText(std::string_view utf8, Uint16 modifiers, std::uint8_t lockState) {
   std::vector<Key> keys;
   // The system's Caps Lock has already changed the letters; the console's one decides.
   const bool flip = ((modifiers & KMOD_CAPS) != 0) != ((lockState & capsLockBit) != 0);
-  for (const char byte : cp437FromUtf8(utf8)) {
-    auto c = static_cast<std::uint8_t>(byte);
+  for (const std::string_view character : characters(utf8)) {
+    const std::string code = cp437FromUtf8(character);
+    // A character that code page 437 has not is no key (it would come as "?").
+    if (code.size() != 1 || (code == "?" && character != "?")) continue;
+    auto c = static_cast<std::uint8_t>(code[0]);
     if (c == 0) continue;
     if (flip && c >= 'a' && c <= 'z') {
       c = static_cast<std::uint8_t>(c - 'a' + 'A');

@@ -12,6 +12,7 @@
 #include "platform/pen_reading.hpp"
 #include "platform/picture_painter.hpp"
 #include "platform/window/key_mapping.hpp"
+#include "platform/window/video_start.hpp"
 #include "platform/window/x11_desktop.hpp"
 
 namespace console::platform::window {
@@ -29,46 +30,6 @@ bool isFullScreenKey(const SDL_KeyboardEvent& key) {
          (modifiers & (KMOD_CTRL | KMOD_SHIFT | KMOD_MODE)) == 0;
 }
 
-// With nothing else of SDL in use, SDL lets go of what it holds besides (its session-bus link).
-void releaseVideo() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_WasInit(0) == 0) SDL_Quit();
-}
-
-// A window needs a display: X11's or Wayland's, or whatever video driver the
-// player names for SDL. Left to itself SDL would fall back to drawing nowhere.
-void startVideo() {
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  if (chosen != nullptr && *chosen != '\0') {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
-    const std::string error = SDL_GetError();
-    releaseVideo();
-    throw WindowError("cannot open a window: " + error);
-  }
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const bool haveX11 = x11 != nullptr && *x11 != '\0';
-  const bool haveWayland = wayland != nullptr && *wayland != '\0';
-  if (!haveX11 && !haveWayland) {
-    throw WindowError("no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-  }
-  std::string failed;
-  for (const auto& [driver, name] : {std::pair{"x11", x11}, std::pair{"wayland", wayland}}) {
-    if (name == nullptr || *name == '\0') continue;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (std::string_view(driver) == "wayland" && *name != '/' && (runtime == nullptr || *runtime == '\0')) {
-      // Wayland finds its socket there, and would complain on stderr of its own.
-      failed += std::string(failed.empty() ? "" : "; ") + "display " + name + ": XDG_RUNTIME_DIR is not set";
-      continue;
-    }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
-    failed += std::string(failed.empty() ? "" : "; ") + "display " + name + ": " + SDL_GetError();
-  }
-  releaseVideo();
-  throw WindowError("cannot open a window (" + failed + ")");
-}
-
 bool directFormat(const SDL_Surface* surface) {
   return surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
 }
@@ -80,36 +41,49 @@ SDL_Rect sdlRect(const WindowRect& r) { return SDL_Rect{r.x, r.y, r.width, r.hei
 WindowPlatform::WindowPlatform(const std::string& title) {
   // SDL would otherwise take over SIGINT and SIGTERM.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The window's own pixels, sent as shared-memory images on X11, rather than
-  // a GL texture redrawn whole for every change.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_LogSetOutputFunction(quietLog, nullptr);
   startVideo();
+  // On X11 the window's own pixels go as shared-memory images, rather than a
+  // GL texture redrawn whole for every change. On Wayland SDL has no such
+  // pixels: the window sends its own buffers (wayland_buffers), with SDL's
+  // texture only where the compositor would not take them.
+  const bool wayland = std::string_view(SDL_GetCurrentVideoDriver()) == "wayland";
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wayland ? "1" : "0");
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
   usable_ = WindowRect{usable.x, usable.y, usable.w, usable.h};
   firstSize_ = firstWindow(usable_);
-  window_ = SDL_CreateWindow(title.c_str(), firstSize_.x, firstSize_.y, firstSize_.width, firstSize_.height,
-                             SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) {
-    // The window manager's answer to the window being shown tells its frame.
-    SDL_PumpEvents();
-    fitToFrame();
-    surfaceChanged();
+  {
+    const QuietStderr quiet;
+    window_ = SDL_CreateWindow(title.c_str(), firstSize_.x, firstSize_.y, firstSize_.width, firstSize_.height,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_ != nullptr) {
+      if (wayland) wayland_ = WaylandBuffers::forWindow(window_);
+      // The window manager's answer to the window being shown tells its frame.
+      SDL_PumpEvents();
+      fitToFrame();
+      surfaceChanged();
+    }
   }
   if (surface_ == nullptr) {
     const std::string error = SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    wayland_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     releaseVideo();
-    throw WindowError("cannot open a window: " + error);
+    throw WindowError("cannot open a window: the " + driver + " display gave it nothing to draw on (SDL: " + error +
+                      ")");
   }
   SDL_SetWindowMinimumSize(window_, pictureWidth / 2, pictureWidth * 3 / 8);
   SDL_StartTextInput();
+  pads_.start();
   showWhole();
 }
 
 WindowPlatform::~WindowPlatform() {
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  wayland_.reset();
+  if (ownPixels_ != nullptr) SDL_FreeSurface(ownPixels_);
   SDL_DestroyWindow(window_);
   // The console's sound has gone before its platform.
   releaseVideo();
@@ -122,6 +96,20 @@ void WindowPlatform::present(const DisplayFrame& frame) {
 }
 
 bool WindowPlatform::surfaceChanged() {
+  if (wayland_) {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (ownPixels_ != nullptr && width == surfaceWidth_ && height == surfaceHeight_) return false;
+    if (ownPixels_ != nullptr) SDL_FreeSurface(ownPixels_);
+    ownPixels_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = ownPixels_;
+    if (surface_ == nullptr) return false;
+    surfaceWidth_ = surface_->w;
+    surfaceHeight_ = surface_->h;
+    scaler_.setArea(window::pictureArea(surfaceWidth_, surfaceHeight_));
+    return true;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) {
     surface_ = nullptr;
@@ -179,7 +167,16 @@ void WindowPlatform::show(const std::vector<PictureRect>& changed) {
     }
     pixelsSent_ += static_cast<long long>(r.w) * r.h;
   }
-  SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+  send(sent);
+}
+
+void WindowPlatform::send(const std::vector<SDL_Rect>& rects) {
+  if (wayland_) {
+    wayland_->send(static_cast<const std::uint32_t*>(surface_->pixels), surface_->pitch / 4, surfaceWidth_,
+                   surfaceHeight_, rects);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  }
 }
 
 void WindowPlatform::showWhole() {
@@ -192,7 +189,7 @@ void WindowPlatform::showWhole() {
                static_cast<std::uint32_t*>(target->pixels), target->pitch / 4);
   if (shadow_ != nullptr) SDL_BlitSurface(shadow_, nullptr, surface_, nullptr);
   pixelsSent_ += static_cast<long long>(surfaceWidth_) * surfaceHeight_;
-  SDL_UpdateWindowSurface(window_);
+  send({SDL_Rect{0, 0, surfaceWidth_, surfaceHeight_}});
 }
 
 std::vector<std::uint32_t> WindowPlatform::readWindow(int& width, int& height) {
@@ -270,6 +267,8 @@ Micros WindowPlatform::nextChangeAfter(Micros now) const {
   Micros next = now + microsPerDay;
   if (painter_.blinks()) next = std::min(next, now + blinkHalfPeriod - now % blinkHalfPeriod);
   if (bellUntil_ != 0) next = std::min(next, bellUntil_);
+  const auto repeat = pads_.nextRepeat();
+  if (repeat && !finished_) next = std::min(next, std::max(now, *repeat));
   return next;
 }
 
@@ -286,8 +285,10 @@ void WindowPlatform::redrawIfDue(Micros now) {
 
 void WindowPlatform::wait(Micros deadline, bool untilKey) {
   pumpEvents();
-  while (!(untilKey && !keys_.empty())) {
+  for (;;) {
     const Micros now = this->now();
+    pads_.repeat(now, keys_);
+    if (untilKey && !keys_.empty()) return;
     redrawIfDue(now);
     if (now >= deadline) return;
     const Micros until = std::min(deadline, nextChangeAfter(now));
@@ -305,9 +306,18 @@ void WindowPlatform::pumpEvents() {
   lastPump_ = steadyMicros();
   SDL_Event event;
   while (SDL_PollEvent(&event) == 1) handleEvent(event);
+  // The text of a key press comes with it: none came, so it was Alt with the key.
+  takeAltKey();
+  if (!finished_) pads_.repeat(now(), keys_);
+}
+
+void WindowPlatform::takeAltKey() {
+  if (altOrAltGr_ && altOrAltGr_->key) keys_.push(*altOrAltGr_->key);
+  altOrAltGr_.reset();
 }
 
 void WindowPlatform::handleEvent(const SDL_Event& event) {
+  if (pads_.handle(event, now(), keys_)) return;
   switch (event.type) {
     case SDL_QUIT:
       endAsTerminated();
@@ -316,7 +326,8 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       fitToFrame();
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) showWhole();
       // The display lost what it showed; the window's pixels still hold it.
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED && (surface_ == nullptr || SDL_UpdateWindowSurface(window_) != 0)) {
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED &&
+          (surface_ == nullptr || wayland_ != nullptr || SDL_UpdateWindowSurface(window_) != 0)) {
         showWhole();
       }
       break;
@@ -333,13 +344,26 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       if (scancode >= SDL_SCANCODE_KP_DIVIDE && scancode <= SDL_SCANCODE_KP_PERIOD) {
         sym = SDL_SCANCODE_TO_KEYCODE(scancode);
       }
-      const KeyPress press = pcKeyForPress(sym, event.key.keysym.mod, lockState_);
+      takeAltKey();
+      const KeyPress press = pcKeyForPress(sym, scancode, event.key.keysym.mod, lockState_);
+      if (mayBeAltGr(event.key.keysym.sym, event.key.keysym.mod)) {
+        altOrAltGr_ = AltOrAltGr{press.key, event.key.keysym.sym};
+        dropText_ = false;
+        break;
+      }
       dropText_ = !press.typesText;
       if (press.key) keys_.push(*press.key);
       break;
     }
     case SDL_TEXTINPUT:
-      if (dropText_) {
+      if (altOrAltGr_) {
+        const AltOrAltGr pressed = *std::exchange(altOrAltGr_, std::nullopt);
+        if (typesItsOwnCharacter(event.text.text, pressed.sym)) {
+          if (pressed.key) keys_.push(*pressed.key);
+          break;
+        }
+        // AltGr typed a character of the layout: that is the key.
+      } else if (dropText_) {
         dropText_ = false;
         break;
       }
@@ -413,9 +437,10 @@ void WindowPlatform::finish(int) {
   bellUntil_ = 0;
   const std::string title = std::string(SDL_GetWindowTitle(window_)) + " (ended: press a key to close)";
   SDL_SetWindowTitle(window_, title.c_str());
-  // Keys typed before the end are not the one that closes the window.
+  // Keys typed and pad buttons pressed before the end are not the one that closes the window.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
   keys_.clear();
   show({});
   while (true) {
@@ -436,6 +461,9 @@ void WindowPlatform::finish(int) {
       return;
     }
     if (event.type == SDL_TEXTINPUT) return;
+    // A pad's key closes it too; a pad plugged in or out is noted.
+    KeyBuffer padKeys;
+    if (pads_.handle(event, now, padKeys) && !padKeys.empty()) return;
     if (event.type == SDL_WINDOWEVENT) handleEvent(event);
   }
 }

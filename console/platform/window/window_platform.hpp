@@ -18,6 +18,8 @@
 #include "platform/picture_painter.hpp"
 #include "platform/platform.hpp"
 #include "platform/picture_scaler.hpp"
+#include "platform/window/wayland_buffers.hpp"
+#include "platform/window/window_gamepads.hpp"
 #include "platform/window/window_layout.hpp"
 
 namespace console::platform::window {
@@ -58,15 +60,21 @@ class WindowPlatform : public Platform {
   long long pixelsSent() const { return pixelsSent_; }
   // Hands one SDL event to the backend, as the event loop would.
   void handleEvent(const SDL_Event& event);
+  // The gamepads open now.
+  std::size_t gamepads() const { return pads_.count(); }
 
  private:
   void wait(Micros deadline, bool untilKey);
   void pumpEvents();
+  // A key pressed with the right Alt alone whose text did not come: Alt with that key.
+  void takeAltKey();
   // Draws and sends the changed parts of the picture, and the border when its
   // colour changed; everything when the window's drawing area is new.
   void show(const std::vector<PictureRect>& changed);
   void showWhole();
   bool surfaceChanged();
+  // Sends those rectangles of the window's pixels to the display.
+  void send(const std::vector<SDL_Rect>& rects);
   std::uint32_t borderColour() const;
   // Makes the first window smaller, once its frame is known, for the frame to fit the display.
   void fitToFrame();
@@ -84,6 +92,9 @@ class WindowPlatform : public Platform {
   WindowRect windowed_;         // where it stood before that
   SDL_Surface* surface_ = nullptr;  // the window's own pixels, as SDL last handed them out
   SDL_Surface* shadow_ = nullptr;   // 0xAARRGGBB pixels, where the window's are in another format
+  // On Wayland: the window's pixels of its own (surface_), and the buffers that take them to the compositor.
+  std::unique_ptr<WaylandBuffers> wayland_;
+  SDL_Surface* ownPixels_ = nullptr;
   int surfaceWidth_ = 0;
   int surfaceHeight_ = 0;
   PicturePainter painter_;
@@ -93,8 +104,15 @@ class WindowPlatform : public Platform {
   Micros bellUntil_ = 0;
   long long pixelsSent_ = 0;
   KeyBuffer keys_;
+  WindowGamepads pads_;
   Micros lastPump_ = -emptyReadInterval;  // on the steady clock
   bool dropText_ = false;  // the text of a key press that was already taken as a key
+  // A key pressed with the right Alt alone, until its text tells Alt from AltGr.
+  struct AltOrAltGr {
+    std::optional<Key> key;  // what it is with Alt
+    SDL_Keycode sym = SDLK_UNKNOWN;
+  };
+  std::optional<AltOrAltGr> altOrAltGr_;
   std::uint8_t lockState_ = 0;
   bool finished_ = false;
   // The pen as the sampler's thread reads it.

@@ -2,7 +2,7 @@
 // program first needs sound. A terminal program so starts without SDL and the
 // display libraries SDL is linked with, builds without SDL's development files,
 // and plays silently where SDL is not installed. SDL2 keeps these calls and the
-// audio spec's layout stable across its 2.x releases.
+// layout of SDL_AudioSpec stable across its 2.x releases.
 #pragma once
 
 #include <cstdint>

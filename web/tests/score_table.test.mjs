@@ -36,9 +36,10 @@ test('two tabs whose games end one after the other keep both scores, as a third 
   assert.deepEqual(tableNames(second.rows), [], 'both tabs start from the empty table');
 
   const firstTable = await playToTheTable(context, first.page, 'FIRST TAB');
-  assert.deepEqual(tableNames(firstTable), ['FIRST TAB']);
+  assert.deepEqual(tableNames(firstTable), ['FIRST TAB'], `the table stored by the first tab:\n${firstTable.join('\n')}`);
   const secondTable = await playToTheTable(context, second.page, 'SECOND TAB');
-  assert.deepEqual(tableNames(secondTable).sort(), ['FIRST TAB', 'SECOND TAB'], 'the table stored by the second tab');
+  assert.deepEqual(tableNames(secondTable).sort(), ['FIRST TAB', 'SECOND TAB'],
+    `the table stored by the second tab:\n${secondTable.join('\n')}`);
 
   const third = await openGame(context);
   assert.deepEqual(tableNames(third.rows).sort(), ['FIRST TAB', 'SECOND TAB']);

@@ -54,6 +54,23 @@ async function replayPage(game, replays) {
   return { context, page };
 }
 
+// The bytes behind the page's replay link.
+async function downloaded(page) {
+  const base64 = await page.evaluate(async () => {
+    const bytes = new Uint8Array(await (await fetch(document.getElementById('replay-download').href)).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 8192) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return btoa(binary);
+  });
+  return Buffer.from(base64, 'base64');
+}
+
+// Chromium's virtual time: the page's timers and clock run as fast as it can go.
+async function runFast(context, page) {
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance' });
+}
+
 async function finished(page) {
   await page.waitForFunction(() => document.title.endsWith('(ended)'), null, { timeout: 30000 });
 }
@@ -74,14 +91,8 @@ test('a game played in the page is offered as a replay that plays the same nativ
   const link = page.locator('#replay-download');
   await link.waitFor({ state: 'visible' });
   assert.equal(await link.getAttribute('download'), 'capquiz.rpl');
-  const base64 = await page.evaluate(async () => {
-    const bytes = new Uint8Array(await (await fetch(document.getElementById('replay-download').href)).arrayBuffer());
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += 8192) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    return btoa(binary);
-  });
   const file = path.join(session.folder, 'capquiz.rpl');
-  fs.writeFileSync(file, Buffer.from(base64, 'base64'));
+  fs.writeFileSync(file, await downloaded(page));
   const shown = trimmed(await screenText(page));
   const native = nativeScreens('capquiz', file);
   assert.equal(native.status, 0, native.stderr);
@@ -167,4 +178,44 @@ test('replays that do not fit are refused in one line on the page', async () => 
     assert.deepEqual(page.errors, []);
     await context.close();
   }
+});
+
+test('mazechase with ghosts recorded in the page to its table plays the same natively and in the page', async () => {
+  const context = await session.browser.newContext(noServiceWorker);
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.goto(session.server.url + 'mazechase.html');
+  await waitForScreen(page, showing('How many GHOSTS (1 to 4)? '), 'the number of ghosts asked');
+  await page.keyboard.press('3');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, (rows) => !showing('GHOSTS')(rows), 'the maze');
+  await page.keyboard.press('ArrowUp');
+  await runFast(context, page);
+  await waitForScreen(page, showing('Enter your name..'), 'the name asked after the last life', 120000);
+  for (const key of ['R', 'P', 'L', 'Enter']) await page.keyboard.press(key);
+  await waitForScreen(page, showing('Do you want another game ( Y or N )? '), 'the table and the question');
+  await page.keyboard.press('n');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, notice, 'the closing notice');
+  await page.locator('#replay-download').waitFor({ state: 'visible' });
+  const file = path.join(session.folder, 'mazechase.rpl');
+  fs.writeFileSync(file, await downloaded(page));
+  const shown = trimmed(await screenText(page));
+  const native = nativeScreens('mazechase', file);
+  assert.equal(native.status, 0, native.stderr);
+  assert.deepEqual(native.keys.slice(0, 3), ['3', 'Enter', 'Up']);
+  assert.deepEqual(trimmed(native.last), shown);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+
+  // Played back in a page, on the virtual time too.
+  const again = await replayPage('mazechase', { 'mazechase.rpl': fs.readFileSync(file) });
+  await again.page.goto(session.server.url + 'mazechase.html?replay=replays/mazechase.rpl');
+  await runFast(again.context, again.page);
+  await finished(again.page);
+  assert.deepEqual(trimmed(await screenText(again.page)), shown);
+  assert.equal(await again.page.locator('#message').isHidden(), true);
+  assert.deepEqual(again.page.errors, []);
+  await again.context.close();
 });

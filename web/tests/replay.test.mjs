@@ -124,6 +124,19 @@ test('a replay recorded natively plays in the page at its pace to the same last 
   await context.close();
 });
 
+test('Esc stops a playback in the page, which ends there', async () => {
+  const { context, page } = await replayPage('roulette', { 'native.rpl': fs.readFileSync(session.native) });
+  await page.goto(session.server.url + 'roulette.html?replay=replays/native.rpl');
+  await waitForScreen(page, showing('EUROPEAN ROULETTE'), 'the title');
+  await page.keyboard.press('Escape');
+  await finished(page);
+  const rows = await screenText(page);
+  assert.ok(showing('EUROPEAN ROULETTE')(rows) && !notice(rows), rows.join('\n'));
+  assert.equal(await page.locator('#message').isHidden(), true);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a replay dropped on the page plays there', async () => {
   const bytes = fs.readFileSync(session.native);
   const native = nativeScreens('roulette', session.native);

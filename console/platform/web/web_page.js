@@ -31,10 +31,11 @@ var consoleReplay = (function () {
   var droppedKey = 'consoleReplayDropped';
   var replay = {
     given: 0,  // 1: a replay is at /replay/given.rpl; 2: one was asked for but could not be had
-    refused: function (why) {
+    // One line on the page about the replay it was given.
+    say: function (line) {
       var message = document.getElementById('message');
       if (!message) return;
-      message.textContent = 'This replay cannot be played: ' + why + '.';
+      message.textContent = line;
       message.className = 'trouble';
       message.hidden = false;
     },
@@ -46,6 +47,7 @@ var consoleReplay = (function () {
       link.hidden = false;
     }
   };
+  replay.refused = function (why) { replay.say('This replay cannot be played: ' + why + '.'); };
   function refuse(why) {
     replay.given = 2;
     replay.refused(why);

@@ -38,7 +38,11 @@ constexpr const char* recordedReplay = "/replay/recorded.rpl";
 
 // Whether the page was given a replay to play: 0 no, 1 yes, 2 one it could not fetch.
 EM_JS(int, web_replay_given, (), { return consoleReplay.given; });
+EM_JS(void, web_replay_stopped, (), { consolePage.finished(); });
 EM_JS(void, web_replay_refused, (const char* why), { consoleReplay.refused(UTF8ToString(why)); });
+EM_JS(void, web_replay_differs, (), {
+  consoleReplay.say('This replay does not fit this game: it ended otherwise than recorded.');
+});
 EM_JS(void, web_replay_recorded, (const char* path, const char* program), {
   consoleReplay.recorded(UTF8ToString(path), UTF8ToString(program));
 });
@@ -77,9 +81,13 @@ int replay(const std::string& name, const std::function<void(Console&)>& program
     ReplayFolder folder(given.files);
     const PlayedBack played = playBack(given, makeDefaultPlatform(), program, keepEndedScreen);
     page = nullptr;
-    if (played.stopped) return 0;
+    if (played.stopped) {
+      // Stopped with Esc: the page ends there, as when a program ends.
+      web_replay_stopped();
+      return 0;
+    }
     if (!played.fits) {
-      web_replay_refused("it ended otherwise than recorded");
+      web_replay_differs();
       return 1;
     }
     return played.exitStatus;
@@ -144,6 +152,8 @@ int runProgram(int argc, char** argv, const std::function<void(Console&)>& progr
   }
 }
 
+// A page keeps no replays of its own beside the score table (it has no way to
+// ask for one by its entry); each game's replay is offered for download.
 bool keepReplay(const std::string&) { return false; }
 bool isRecorded() { return false; }
 

@@ -2,21 +2,12 @@
 // entry points the page's event handlers call while the program waits.
 #include <emscripten.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "console/console.hpp"
 #include "platform/web/web_platform.hpp"
-#include "replay/recorder.hpp"
-#include "replay/replay_folder.hpp"
-#include "replay/replay_runs.hpp"
+#include "platform/web/web_replays.hpp"
 
 namespace console {
 
@@ -31,22 +22,6 @@ std::string screenTextBuffer;
 std::string endedScreenText;
 platform::web::CanvasPainter endedPicture;
 
-// The replay the page was given (written there before the program starts), and
-// the one it records of every game, offered for download once the game is over.
-constexpr const char* givenReplay = "/replay/given.rpl";
-constexpr const char* recordedReplay = "/replay/recorded.rpl";
-
-// Whether the page was given a replay to play: 0 no, 1 yes, 2 one it could not fetch.
-EM_JS(int, web_replay_given, (), { return consoleReplay.given; });
-EM_JS(void, web_replay_stopped, (), { consolePage.finished(); });
-EM_JS(void, web_replay_refused, (const char* why), { consoleReplay.refused(UTF8ToString(why)); });
-EM_JS(void, web_replay_differs, (), {
-  consoleReplay.say('This replay does not fit this game: it ended otherwise than recorded.');
-});
-EM_JS(void, web_replay_recorded, (const char* path, const char* program), {
-  consoleReplay.recorded(UTF8ToString(path), UTF8ToString(program));
-});
-
 void keepEndedScreen() {
   endedScreenText = page->screenText();
   endedPicture = page->takePainter();
@@ -57,67 +32,6 @@ std::string programName(int argc, char** argv) {
   if (argc < 1 || argv[0] == nullptr) return "";
   const std::string path = argv[0];
   return path.substr(path.find_last_of('/') + 1);
-}
-
-std::optional<std::vector<std::uint8_t>> readWhole(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Plays the given replay at its pace; a replay that does not fit says so on the page.
-int replay(const std::string& name, const std::function<void(Console&)>& program) {
-  using namespace platform::replay;
-  const std::optional<std::vector<std::uint8_t>> bytes = readWhole(givenReplay);
-  Replay given;
-  const std::optional<std::string> why =
-      bytes ? whyRefused(*bytes, name, given) : std::optional<std::string>("it cannot be read");
-  if (why) {
-    web_replay_refused(why->c_str());
-    return 3;
-  }
-  try {
-    // The table the recording found, in a folder of its own: the stored one is left alone.
-    ReplayFolder folder(given.files);
-    const PlayedBack played = playBack(given, makeDefaultPlatform(), program, keepEndedScreen);
-    page = nullptr;
-    if (played.stopped) {
-      // Stopped with Esc: the page ends there, as when a program ends.
-      web_replay_stopped();
-      return 0;
-    }
-    if (!played.fits) {
-      web_replay_differs();
-      return 1;
-    }
-    return played.exitStatus;
-  } catch (const std::exception& e) {
-    page = nullptr;
-    web_replay_refused(e.what());
-    return 3;
-  }
-}
-
-// Plays the game as usual, recording it when the page can keep the recording.
-int playRecorded(const std::string& name, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
-  using namespace platform::replay;
-  std::unique_ptr<platform::Platform> machine = makeDefaultPlatform();
-  const int fd = ::open(recordedReplay, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  int exitCode = 0;
-  if (fd < 0) {
-    Console con(std::move(machine));
-    exitCode = con.run(program);
-    keepEndedScreen();
-  } else {
-    auto recorder =
-        std::make_unique<Recorder>(*machine, fd, ReplayHeader{name, programVersion(), "web"}, facts.keptFiles);
-    Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(recorder), true, false));
-    exitCode = con.run(program);
-    keepEndedScreen();
-  }
-  page = nullptr;
-  if (fd >= 0) web_replay_recorded(recordedReplay, name.c_str());
-  return exitCode;
 }
 
 }  // namespace
@@ -141,15 +55,10 @@ int runProgram(const std::function<void(Console&)>& program) {
 
 // A page has no command line: it records every game, or plays the replay it was given.
 int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
-  const std::string name = programName(argc, argv);
-  switch (web_replay_given()) {
-    case 0:
-      return playRecorded(name, program, facts);
-    case 1:
-      return replay(name, program);
-    default:
-      return 3;  // the page has said why
-  }
+  const int exitCode = platform::web::runOnPage(programName(argc, argv), program, facts,
+                                                {[] { return makeDefaultPlatform(); }, keepEndedScreen});
+  page = nullptr;
+  return exitCode;
 }
 
 // A page keeps no replays of its own beside the score table (it has no way to

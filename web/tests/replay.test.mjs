@@ -137,6 +137,32 @@ test('Esc stops a playback in the page, which ends there', async () => {
   await context.close();
 });
 
+test('Space pauses a playback in the page and goes on; + plays it faster', async () => {
+  const bytes = fs.readFileSync(session.native);
+  let { context, page } = await replayPage('roulette', { 'native.rpl': bytes });
+  await page.goto(session.server.url + 'roulette.html?replay=replays/native.rpl');
+  await waitForScreen(page, showing('EUROPEAN ROULETTE'), 'the title');
+  await page.keyboard.press('Space');
+  await page.waitForTimeout(5500);  // past the recording's end
+  assert.ok(!(await page.title()).endsWith('(ended)'), 'paused');
+  assert.ok(!notice(await screenText(page)));
+  await page.keyboard.press('Space');
+  await finished(page);
+  assert.ok(notice(await screenText(page)));
+  await context.close();
+
+  ({ context, page } = await replayPage('roulette', { 'native.rpl': bytes }));
+  await page.goto(session.server.url + 'roulette.html?replay=replays/native.rpl');
+  await waitForScreen(page, showing('EUROPEAN ROULETTE'), 'the title');
+  const started = Date.now();
+  for (let i = 0; i < 3; ++i) await page.keyboard.press('+');  // eight times the pace
+  await finished(page);
+  assert.ok(Date.now() - started < 2500, `played in ${Date.now() - started} ms`);
+  assert.ok(notice(await screenText(page)));
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
 test('a replay dropped on the page plays there', async () => {
   const bytes = fs.readFileSync(session.native);
   const native = nativeScreens('roulette', session.native);

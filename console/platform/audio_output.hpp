@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.hpp"
+#include "platform/tone_source.hpp"
 
 namespace console::platform {
 
@@ -26,6 +27,8 @@ class AudioOutput {
   virtual ~AudioOutput() = default;
   // The player was idle and has just been given a tone: its time starts now.
   virtual void started() = 0;
+  // The player, already sounding, was given this tone to play after those it holds.
+  virtual void queued(ToneEntry) {}
   // A caller is about to look at the player: one that keeps its own time
   // brings it up to this moment first.
   virtual void catchUp() {}

@@ -40,6 +40,8 @@ void ReplayAudio::started() {
   copy(player_.position().sounding);
 }
 
+void ReplayAudio::queued(ToneEntry entry) { copy(entry); }
+
 void ReplayAudio::catchUp() { advanceTo(layer_.answered()); }
 
 std::optional<Micros> ReplayAudio::toneEndsAt() const {
@@ -60,7 +62,7 @@ void ReplayAudio::advanceTo(Micros now) {
   if (!running_) return;
   const std::int64_t target = (now - origin_) * samplesPer125Micros / 125;
   if (target <= played_) return;
-  player_.advance(target - played_, [this](ToneEntry entry, std::int64_t) { copy(entry); });
+  player_.advance(target - played_);
   played_ = target;
   running_ = player_.position().running;
 }

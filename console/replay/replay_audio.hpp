@@ -1,6 +1,7 @@
 // The console's tone player kept to the answered clock, so that a wait for room
 // in the queue or for silence ends at the same answer on every run; the tones it
-// starts are copied to a second player that the backend's own output sounds.
+// is given are copied, as it is given them, to a second player that the
+// backend's own output sounds, which so keeps the sound's own timing.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ class ReplayAudio : public AudioOutput {
   ReplayAudio& operator=(const ReplayAudio&) = delete;
 
   void started() override;
+  void queued(ToneEntry entry) override;
   void catchUp() override;
   Micros nextChangeAt(Micros now, const PlayerPoint& at) override;
   // When the sounding tone ends, while the player runs (rounded up, so that the

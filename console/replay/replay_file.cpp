@@ -1,10 +1,11 @@
 #include "replay/replay_file.hpp"
 
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "replay/crc32.hpp"
 
 namespace console::platform::replay {
 
@@ -24,12 +25,6 @@ std::uint64_t getLe(const std::uint8_t* in, int size) {
   return v;
 }
 
-// zlib takes a null buffer as asking for the initial value: an empty piece changes nothing.
-std::uint32_t crcOf(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return crc;
-  return static_cast<std::uint32_t>(crc32(crc, data, static_cast<uInt>(size)));
-}
-
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -46,7 +41,7 @@ Bytes chunkBytes(char tag, const Bytes& payload) {
   out.push_back(static_cast<std::uint8_t>(tag));
   putLe(out, payload.size(), 4);
   out.insert(out.end(), payload.begin(), payload.end());
-  putLe(out, crcOf(0, out.data(), out.size()), 4);
+  putLe(out, crc32(0, out.data(), out.size()), 4);
   return out;
 }
 
@@ -87,8 +82,8 @@ bool writeChunk(int fd, char tag, std::span<const Piece> pieces) {
   std::uint8_t head[5];
   head[0] = static_cast<std::uint8_t>(tag);
   le32Into(head + 1, static_cast<std::uint32_t>(size));
-  std::uint32_t crc = crcOf(0, head, sizeof head);
-  for (const Piece& p : pieces) crc = crcOf(crc, p.data, p.size);
+  std::uint32_t crc = crc32(0, head, sizeof head);
+  for (const Piece& p : pieces) crc = crc32(crc, p.data, p.size);
   std::uint8_t tail[4];
   le32Into(tail, crc);
   if (!writeAll(fd, head, sizeof head)) return false;
@@ -149,7 +144,7 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
     if (in.size() < 9) return "it is cut short";
     const std::uint64_t size = getLe(in.data() + 1, 4);
     if (in.size() - 9 < size) return "it is cut short";
-    const std::uint32_t crc = crcOf(0, in.data(), static_cast<std::size_t>(5 + size));
+    const std::uint32_t crc = crc32(0, in.data(), static_cast<std::size_t>(5 + size));
     if (crc != getLe(in.data() + 5 + size, 4)) return "it is damaged (a chunk fails its check)";
     const Chunk chunk{static_cast<char>(in[0]), in.subspan(5, static_cast<std::size_t>(size))};
     in = in.subspan(static_cast<std::size_t>(9 + size));

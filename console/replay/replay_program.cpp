@@ -19,15 +19,11 @@
 #include "replay/cast_platform.hpp"
 #include "replay/gif_platform.hpp"
 #include "replay/key_names.hpp"
-#include "replay/live_playback.hpp"
 #include "replay/recorded_answers.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_folder.hpp"
 #include "replay/replay_platform.hpp"
-
-#ifndef GAMES_VERSION
-#define GAMES_VERSION "0"
-#endif
+#include "replay/replay_runs.hpp"
 
 namespace console::platform::replay {
 
@@ -36,8 +32,6 @@ namespace {
 constexpr int usageStatus = 2;
 constexpr int refusedStatus = 3;
 constexpr int differsStatus = 1;
-// No game's recording comes near this; a larger file is not one.
-constexpr std::streamoff largestReplay = 64 << 20;
 
 // The game's own name, the same in every edition.
 std::string programName() {
@@ -114,7 +108,7 @@ int record(const Options& o, const Edition& edition, const std::function<void(Co
     if (o.file) ::unlink(o.file);
     return usageStatus;
   }
-  auto recorder = std::make_unique<Recorder>(*machine, fd, ReplayHeader{programName(), GAMES_VERSION, edition.name},
+  auto recorder = std::make_unique<Recorder>(*machine, fd, ReplayHeader{programName(), programVersion(), edition.name},
                                              facts.keptFiles);
   if (o.file) recorder->armSignals();
   keeping = recorder.get();
@@ -138,32 +132,15 @@ bool load(const char* file, Replay& replay) {
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (static_cast<std::streamoff>(bytes.size()) > largestReplay) return refuse("it is too large to be a replay");
+    if (bytes.size() > largestReplay) return refuse("it is too large to be a replay");
   }
   if (in.bad()) return refuse("it cannot be read");
-  if (auto why = readReplay(bytes, replay)) return refuse(*why);
-  if (replay.header.program != name) return refuse("it is a replay of " + replay.header.program + ", not of " + name);
-  if (replay.header.version != GAMES_VERSION) {
-    return refuse("it was recorded by version " + replay.header.version + ", this is " + GAMES_VERSION);
-  }
+  if (auto why = whyRefused(bytes, name, replay)) return refuse(*why);
   return true;
 }
 
 void printScreen(const std::vector<std::string>& rows) {
   for (int i = 0; i < 25; ++i) std::printf("%s\n", i < static_cast<int>(rows.size()) ? rows[i].c_str() : "");
-}
-
-// Runs the replayed program; returns its exit status, or none when it went past its recording.
-std::optional<int> runReplayed(Console& con, const std::function<void(Console&)>& program, const Replay& replay,
-                               RecordedAnswers& answers) {
-  try {
-    return con.run(program);
-  } catch (const RecordingOver&) {
-    // A recording that a signal ended stops where the signal came.
-    // So does one the program kept of itself while it went on.
-    if ((replay.end.bySignal || replay.end.endsHere) && answers.allAnswered()) return replay.end.exitStatus;
-    return std::nullopt;
-  }
 }
 
 // Runs the replay on the virtual clock, shown on the given platform (a headless
@@ -216,29 +193,14 @@ int atOnce(const Replay& replay, const std::function<void(Console&)>& program, s
 int playBack(const Replay& replay, const Edition& edition, const std::function<void(Console&)>& program) {
   std::unique_ptr<Platform> machine = edition.makePlatform();
   if (!machine) return usageStatus;
-  auto pacer = std::make_unique<LivePacer>(*machine, replay.header.start);
-  auto owned = std::make_unique<RecordedAnswers>(replay, pacer.get());
-  RecordedAnswers& answers = *owned;
-  std::optional<int> status;
-  bool fits = false;
-  {
-    auto layer = std::make_unique<ReplayPlatform>(std::move(machine), std::move(owned), true, false);
-    ReplayPlatform& shown = *layer;
-    Console con(std::move(layer));
-    try {
-      status = runReplayed(con, program, replay, answers);
-    } catch (const PlaybackStopped&) {
-      return 0;
-    }
-    fits = status && *status == replay.end.exitStatus && shown.shownCheck() == replay.end.check &&
-           answers.allAnswered();
-  }
-  if (!fits) {
+  const PlayedBack played = replay::playBack(replay, std::move(machine), program);
+  if (played.stopped) return 0;
+  if (!played.fits) {
     std::fprintf(stderr, "%s: the replay does not fit this program: it ended otherwise than recorded\n",
                  programName().c_str());
     return differsStatus;
   }
-  return *status;
+  return played.exitStatus;
 }
 
 }  // namespace

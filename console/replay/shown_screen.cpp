@@ -1,27 +1,21 @@
 #include "replay/shown_screen.hpp"
 
-#include <zlib.h>
+#include "replay/crc32.hpp"
 
 namespace console::platform::replay {
-
-namespace {
-std::uint32_t crcOf(std::uint32_t crc, const void* data, std::size_t size) {
-  return static_cast<std::uint32_t>(crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(size)));
-}
-}  // namespace
 
 std::uint32_t screenCheck(const DisplayFrame& frame) {
   const std::uint8_t kind[2] = {static_cast<std::uint8_t>(frame.mode == ScreenMode::text ? 0 : 1),
                                 static_cast<std::uint8_t>(frame.width)};
-  std::uint32_t crc = crcOf(0, kind, sizeof kind);
+  std::uint32_t crc = crc32(0, kind, sizeof kind);
   if (frame.mode == ScreenMode::text) {
-    return crcOf(crc, frame.cells, static_cast<std::size_t>(2 * frame.width * 25));
+    return crc32(crc, frame.cells, static_cast<std::size_t>(2 * frame.width * 25));
   }
-  crc = crcOf(crc, frame.pixels, 640 * 200);
+  crc = crc32(crc, frame.pixels, 640 * 200);
   for (int i = 0; i < 80 * 25; ++i) {
     const std::uint8_t code[2] = {static_cast<std::uint8_t>(frame.cellText[i] & 0xff),
                                   static_cast<std::uint8_t>(frame.cellText[i] < 0 ? 1 : 0)};
-    crc = crcOf(crc, code, sizeof code);
+    crc = crc32(crc, code, sizeof code);
   }
   return crc;
 }

@@ -29,6 +29,7 @@ void queueTone(ConsoleState& s, ToneEntry entry) {
         s.sound.output->started();
         return;
       case TonePlayer::Append::queued:
+        s.sound.output->queued(entry);
         return;
       case TonePlayer::Append::full:
         waitForPlayer(s, [](const TonePlayer::Position& at) { return at.waiting < ToneQueue::capacity; });

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "replay/answer_streams.hpp"
+#include "replay/crc32.hpp"
 #include "replay/replay_file.hpp"
 #include "support/replay_recording.hpp"
 
@@ -162,6 +163,15 @@ std::vector<std::uint8_t> aWholeReplay() {
 std::optional<std::string> refusal(const std::vector<std::uint8_t>& bytes) {
   Replay replay;
   return readReplay(bytes, replay);
+}
+
+// The check values are zip's CRC-32, so replays written before keep their checks;
+// a value goes on from the bytes before it.
+TEST(ReplayFile, ChecksWithZipsCrc32) {
+  const std::string text = "123456789";
+  EXPECT_EQ(crc32(0, text.data(), text.size()), 0xCBF43926u);
+  EXPECT_EQ(crc32(crc32(0, text.data(), 4), text.data() + 4, 5), 0xCBF43926u);
+  EXPECT_EQ(crc32(0x1234u, text.data(), 0), 0x1234u);
 }
 
 TEST(ReplayFile, ReadsAWholeOne) { EXPECT_FALSE(refusal(aWholeReplay())); }

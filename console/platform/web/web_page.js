@@ -23,6 +23,97 @@ Module.preRun.push(function () {
   FS.syncfs(true, function () { removeRunDependency('scores'); });
 });
 
+// Replays: the page records every game and, once it is over, offers the
+// recording for download; a page given a replay (GAME.html?replay=URL on this
+// site, or a .rpl file dropped on it) plays that instead. A dropped file goes
+// through the tab's session storage to the page reloaded for it.
+var consoleReplay = (function () {
+  var droppedKey = 'consoleReplayDropped';
+  var replay = {
+    given: 0,  // 1: a replay is at /replay/given.rpl; 2: one was asked for but could not be had
+    // One line on the page about the replay it was given.
+    say: function (line) {
+      var message = document.getElementById('message');
+      if (!message) return;
+      message.textContent = line;
+      message.className = 'trouble';
+      message.hidden = false;
+    },
+    recorded: function (path, program) {
+      var link = document.getElementById('replay-download');
+      if (!link) return;
+      link.href = URL.createObjectURL(new Blob([FS.readFile(path)], {type: 'application/octet-stream'}));
+      link.download = program + '.rpl';
+      link.hidden = false;
+    }
+  };
+  replay.refused = function (why) { replay.say('This replay cannot be played: ' + why + '.'); };
+  function refuse(why) {
+    replay.given = 2;
+    replay.refused(why);
+  }
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    FS.mkdir('/replay');
+    var params = new URLSearchParams(location.search);
+    if (params.has('dropped-replay')) {
+      var stored = sessionStorage.getItem(droppedKey);
+      sessionStorage.removeItem(droppedKey);
+      if (stored === null) return refuse('the dropped file is no longer here');
+      var binary = atob(stored);
+      var bytes = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+      FS.writeFile('/replay/given.rpl', bytes);
+      replay.given = 1;
+      return;
+    }
+    if (!params.has('replay')) return;
+    var url;
+    try {
+      url = new URL(params.get('replay'), location.href);
+    } catch (e) {
+      return refuse('its address is not one');
+    }
+    if (url.origin !== location.origin) return refuse('it is not on this site');
+    addRunDependency('replay');
+    fetch(url.href, {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw new Error('the site answered ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) {
+      FS.writeFile('/replay/given.rpl', new Uint8Array(buffer));
+      replay.given = 1;
+    }).catch(function (e) {
+      refuse('it could not be fetched (' + String((e && e.message) || e) + ')');
+    }).finally(function () {
+      removeRunDependency('replay');
+    });
+  });
+
+  document.addEventListener('dragover', function (e) {
+    if (e.dataTransfer && Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') >= 0) e.preventDefault();
+  });
+  document.addEventListener('drop', function (e) {
+    var file = e.dataTransfer && e.dataTransfer.files[0];
+    if (!file) return;
+    e.preventDefault();
+    file.arrayBuffer().then(function (buffer) {
+      var bytes = new Uint8Array(buffer);
+      var binary = '';
+      for (var i = 0; i < bytes.length; i += 8192) {
+        binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      }
+      try {
+        sessionStorage.setItem(droppedKey, btoa(binary));
+      } catch (failed) {
+        return replay.refused('it is too large to be a replay');
+      }
+      location.href = location.pathname + '?dropped-replay';
+    });
+  });
+  return replay;
+})();
+
 var consoleAudio = {
   context: null,
   output: null,
@@ -199,6 +290,8 @@ var consolePage = (function () {
     held[e.code] = true;
     if (ended) {
       if (['Shift', 'Control', 'Alt', 'Meta', 'CapsLock', 'NumLock'].indexOf(e.key) >= 0) return;
+      // The keyboard's way to the replay's link, and the link's own Enter.
+      if (e.key === 'Tab' || e.target === document.getElementById('replay-download')) return;
       if (noticeTakes(e) && first) {
         backToList();
       } else {

@@ -7,6 +7,7 @@
 
 #include "console/console.hpp"
 #include "platform/web/web_platform.hpp"
+#include "platform/web/web_replays.hpp"
 
 namespace console {
 
@@ -21,6 +22,18 @@ std::string screenTextBuffer;
 std::string endedScreenText;
 platform::web::CanvasPainter endedPicture;
 
+void keepEndedScreen() {
+  endedScreenText = page->screenText();
+  endedPicture = page->takePainter();
+}
+
+// The game's name: the page names the program after it.
+std::string programName(int argc, char** argv) {
+  if (argc < 1 || argv[0] == nullptr) return "";
+  const std::string path = argv[0];
+  return path.substr(path.find_last_of('/') + 1);
+}
+
 }  // namespace
 
 std::unique_ptr<platform::Platform> makeDefaultPlatform() {
@@ -34,18 +47,22 @@ int runProgram(const std::function<void(Console&)>& program) {
   {
     Console con(makeDefaultPlatform());
     exitCode = con.run(program);
-    endedScreenText = page->screenText();
-    endedPicture = page->takePainter();
+    keepEndedScreen();
   }
   page = nullptr;
   return exitCode;
 }
 
-// A page has no command line.
-int runProgram(int, char**, const std::function<void(Console&)>& program, const ProgramFacts&) {
-  return runProgram(program);
+// A page has no command line: it records every game, or plays the replay it was given.
+int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
+  const int exitCode = platform::web::runOnPage(programName(argc, argv), program, facts,
+                                                {[] { return makeDefaultPlatform(); }, keepEndedScreen});
+  page = nullptr;
+  return exitCode;
 }
 
+// A page keeps no replays of its own beside the score table (it has no way to
+// ask for one by its entry); each game's replay is offered for download.
 bool keepReplay(const std::string&) { return false; }
 bool isRecorded() { return false; }
 

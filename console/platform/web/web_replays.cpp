@@ -1,0 +1,109 @@
+#include "platform/web/web_replays.hpp"
+
+#include <emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+#include "replay/recorder.hpp"
+#include "replay/replay_folder.hpp"
+#include "replay/replay_runs.hpp"
+
+namespace console::platform::web {
+
+namespace {
+
+using namespace replay;
+
+// The replay the page was given (written there before the program starts), and
+// the one it records of every game, offered for download once the game is over.
+constexpr const char* givenReplay = "/replay/given.rpl";
+constexpr const char* recordedReplay = "/replay/recorded.rpl";
+
+// Whether the page was given a replay to play: 0 no, 1 yes, 2 one it could not fetch.
+EM_JS(int, web_replay_given, (), { return consoleReplay.given; });
+EM_JS(void, web_replay_stopped, (), { consolePage.finished(); });
+EM_JS(void, web_replay_refused, (const char* why), { consoleReplay.refused(UTF8ToString(why)); });
+EM_JS(void, web_replay_differs, (), {
+  consoleReplay.say('This replay does not fit this game: it ended otherwise than recorded.');
+});
+EM_JS(void, web_replay_recorded, (const char* path, const char* program), {
+  consoleReplay.recorded(UTF8ToString(path), UTF8ToString(program));
+});
+
+std::optional<std::vector<std::uint8_t>> readWhole(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Plays the given replay at its pace; a replay that does not fit says so on the page.
+int playGiven(const std::string& name, const std::function<void(Console&)>& program, const PageRun& page) {
+  const std::optional<std::vector<std::uint8_t>> bytes = readWhole(givenReplay);
+  Replay given;
+  const std::optional<std::string> why =
+      bytes ? whyRefused(*bytes, name, given) : std::optional<std::string>("it cannot be read");
+  if (why) {
+    web_replay_refused(why->c_str());
+    return 3;
+  }
+  try {
+    // The table the recording found, in a folder of its own: the stored one is left alone.
+    ReplayFolder folder(given.files);
+    const PlayedBack played = playBack(given, page.makePlatform(), program, page.atEnd);
+    if (played.stopped) {
+      // Stopped with Esc: the page ends there, as when a program ends.
+      web_replay_stopped();
+      return 0;
+    }
+    if (!played.fits) {
+      web_replay_differs();
+      return 1;
+    }
+    return played.exitStatus;
+  } catch (const std::exception& e) {
+    web_replay_refused(e.what());
+    return 3;
+  }
+}
+
+// Plays the game as usual, recording it when the page can keep the recording.
+int playRecorded(const std::string& name, const std::function<void(Console&)>& program, const ProgramFacts& facts,
+                 const PageRun& page) {
+  std::unique_ptr<Platform> machine = page.makePlatform();
+  const int fd = ::open(recordedReplay, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int exitCode = 0;
+  if (fd < 0) {
+    Console con(std::move(machine));
+    exitCode = con.run(program);
+    page.atEnd();
+  } else {
+    auto recorder =
+        std::make_unique<Recorder>(*machine, fd, ReplayHeader{name, programVersion(), "web"}, facts.keptFiles);
+    Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(recorder), true, false));
+    exitCode = con.run(program);
+    page.atEnd();
+  }
+  if (fd >= 0) web_replay_recorded(recordedReplay, name.c_str());
+  return exitCode;
+}
+
+}  // namespace
+
+int runOnPage(const std::string& name, const std::function<void(Console&)>& program, const ProgramFacts& facts,
+              const PageRun& page) {
+  switch (web_replay_given()) {
+    case 0:
+      return playRecorded(name, program, facts, page);
+    case 1:
+      return playGiven(name, program, page);
+    default:
+      return 3;  // the page has said why
+  }
+}
+
+}  // namespace console::platform::web

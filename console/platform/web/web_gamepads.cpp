@@ -4,7 +4,7 @@
 #include <emscripten.h>
 #endif
 
-#include "console_state.hpp"
+#include "platform/clock_ticks.hpp"
 
 namespace console::platform::web {
 

@@ -98,7 +98,7 @@ TEST(RealTerminals, ABreakInXtermLeavesBreakAndNoStrayCharacter) {
 }
 
 TEST(RealTerminals, ABreakInTmuxLeavesBreakAndNoStrayCharacter) {
-  if (!onPath("tmux")) GTEST_SKIP() << "tmux is not installed";
+  if (!onPath("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/install-deps test installs it)";
   TempDir dir;
   const std::string tmux = "tmux -S " + dir.path() + "/socket -f /dev/null";
   const std::string start = "env '" + rouletteBreakKeys + "' LC_ALL=C.UTF-8 " + tmux +

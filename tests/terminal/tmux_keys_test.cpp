@@ -48,7 +48,8 @@ class Tmux {
 };
 
 TEST(TmuxKeys, KeypadEnterAcceptsRoulettesEntry) {
-  if (std::system("command -v tmux >/dev/null") != 0) GTEST_SKIP() << "no tmux";
+  if (std::system("command -v tmux >/dev/null") != 0)
+    GTEST_SKIP() << "tmux is not installed (scripts/install-deps test installs it)";
   Tmux tmux;
   ASSERT_EQ(tmux.run(std::string("new-session -d -s keys -x 80 -y 25 'env TERM=tmux-256color "
                                  "ROULETTE_TYPED_KEYS= ") +

@@ -19,8 +19,8 @@
 #include "console_state.hpp"
 #include "pegsol/pegsol.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "platform/picture_scaler.hpp"
 #include "platform/picture_painter.hpp"
+#include "platform/picture_scaler.hpp"
 #include "platform/window/window_layout.hpp"
 #include "sway_compositor.hpp"
 
@@ -44,7 +44,7 @@ std::vector<std::uint32_t> pegsolPicture(std::string_view keys) {
   platform.type(keys);
   Console con(std::move(owned));
   const auto picture = [&] {
-    const ConsoleState& state = console::consoleState(con);
+    const ConsoleState& state = consoleState(con);
     DisplayFrame frame = platform.lastFrame();
     frame.cells = state.screen.cells.data();
     frame.pixels = state.graphics.pixels.data();

@@ -120,11 +120,7 @@ Micros Recorder::clock() {
   } else {
     t = roundedUp(machine_.now());
   }
-  busy_ = 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  clock_.add(t);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  busy_ = 0;
+  whileBusy([&] { clock_.add(t); });
   if (t - lastFlush_ >= flushInterval) {
     lastFlush_ = t;
     flush();
@@ -134,31 +130,19 @@ Micros Recorder::clock() {
 
 std::optional<Key> Recorder::key() {
   const std::optional<Key> answer = machine_.takeKey();
-  busy_ = 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  keys_.add(answer);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  busy_ = 0;
+  whileBusy([&] { keys_.add(answer); });
   return answer;
 }
 
 PenReading Recorder::pen() {
   const PenReading answer = machine_.readPen();
-  busy_ = 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  pen_.addReading(answer);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  busy_ = 0;
+  whileBusy([&] { pen_.addReading(answer); });
   return answer;
 }
 
 bool Recorder::penTriggered() {
   const bool answer = machine_.penTriggered();
-  busy_ = 1;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  pen_.addTriggered(answer);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  busy_ = 0;
+  whileBusy([&] { pen_.addTriggered(answer); });
   return answer;
 }
 

@@ -45,6 +45,15 @@ class Recorder : public Answers {
 
  private:
   void flush();
+  // Changes the streams with busy_ set, so that a signal handler leaves them alone.
+  template <typename Change>
+  void whileBusy(Change change) {
+    busy_ = 1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    change();
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    busy_ = 0;
+  }
   void disarmSignals();
   void close();
 

@@ -18,6 +18,8 @@ var consoleGamepads = (function () {
   function tell() {
     if (typeof Module._webGamepadsConnected === 'function' && runtimeInitialized) {
       Module._webGamepadsConnected(present() ? 1 : 0);
+      // A program asleep until a key reads the pads from now on at its ticks.
+      consolePage.rouse();
     }
   }
 

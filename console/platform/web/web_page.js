@@ -417,6 +417,9 @@ var consolePage = (function () {
     keys: 0,       // PC keys handed to the program
     keysTaken: 0,  // keys the program has taken from its keyboard buffer
     asleep: function () { return sleeping !== null; },
+    // Something the program's wait must count with has changed (a pad came or
+    // went): it wakes and works out its wait again, unless the page is hidden.
+    rouse: function () { if (!hidden()) wake(); },
     keysAtNotice: 0,  // presses the closing notice let pass
     heldWakes: 0,  // wake-ups that came due while the page was hidden, held until it shows
     drawn: [],     // called after each picture

@@ -3,8 +3,6 @@
 // table, rows 1-24 pixel for pixel (on a terminal of 25 rows the bottom row is
 // shown in cells).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,36 +19,12 @@
 #include "platform/headless/headless_platform.hpp"
 #include "platform/picture_painter.hpp"
 #include "roulette/roulette_game.hpp"
+#include "x_display.hpp"
 
 namespace {
 
 using namespace console::platform;
 using namespace terminal_testing;
-
-bool onPath(const std::string& program) {
-  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t start(const std::vector<std::string>& args, int keepFd = -1) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (int fd = 3; fd < 256; ++fd) {
-      if (fd != keepFd) close(fd);
-    }
-    execvp(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
 
 // The frame roulette shows at its first bet, from the headless platform.
 struct FirstBet : HeadlessPlatform {
@@ -137,21 +111,11 @@ TEST(XtermSixel, RouletteTableInXtermIsTheWindowsPicture) {
 
   char dir[] = "/tmp/xterm-sixel-XXXXXX";
   const std::string base = mkdtemp(dir);
-  int displayPipe[2];
-  ASSERT_EQ(pipe(displayPipe), 0);
-  const pid_t xvfb = start({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1024x768x24",
-                            "-nolisten", "tcp"},
-                           displayPipe[1]);
-  close(displayPipe[1]);
-  std::string display;
-  char c;
-  while (read(displayPipe[0], &c, 1) == 1 && c != '\n') display += c;
-  close(displayPipe[0]);
-  ASSERT_FALSE(display.empty()) << "Xvfb did not start";
-  setenv("ROULETTE_TYPED_SIZE_FILE", (base + "/size").c_str(), 1);
-  const pid_t xterm = start({"xterm", "-display", ":" + display, "-ti", "vt340", "-fa", "DejaVu Sans Mono", "-fs",
-                             "10", "-geometry", "80x25+0+0", "-b", "0", "-bw", "0", "+sb", "-e", ROULETTE_TYPED});
-  unsetenv("ROULETTE_TYPED_SIZE_FILE");
+  XDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  display.start({"xterm", "-ti", "vt340", "-fa", "DejaVu Sans Mono", "-fs", "10", "-geometry", "80x25+0+0", "-b", "0",
+                 "-bw", "0", "+sb", "-e", ROULETTE_TYPED},
+                {"ROULETTE_TYPED_SIZE_FILE=" + base + "/size"});
 
   int wrong = -2;
   console::platform::terminal::CellSize cell;
@@ -163,12 +127,10 @@ TEST(XtermSixel, RouletteTableInXtermIsTheWindowsPicture) {
     if (columns != 80 || rows != 25 || width == 0) continue;
     cell = {width / columns, height / rows};
     const std::string shot = base + "/shot.xwd";
-    if (std::system(("xwd -display :" + display + " -root -silent -out " + shot).c_str()) != 0) continue;
+    if (std::system(("xwd -display " + display.name() + " -root -silent -out " + shot).c_str()) != 0) continue;
     wrong = mismatches(readXwd(shot), on, off, cell);
     if (wrong == 0) break;
   }
-  stop(xterm);
-  stop(xvfb);
   std::system(("rm -rf " + base).c_str());
   EXPECT_GE(cell.width, 8) << "a cell narrower than 8 pixels cannot show every pixel";
   EXPECT_EQ(wrong, 0) << "picture pixels not on the screen (cell " << cell.width << "x" << cell.height << ")";

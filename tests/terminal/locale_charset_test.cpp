@@ -17,6 +17,7 @@
 #include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/terminal_platform.hpp"
+#include "code_chart.hpp"
 #include "pty_child.hpp"
 #include "virtual_terminal.hpp"
 
@@ -79,13 +80,8 @@ TEST(LocaleCharset, EachGlyphGoesOutInTheSetTheLineDrawingSetOrAsAStandIn) {
 }
 
 TEST(LocaleCharset, EveryCodeShowsInALatin1TerminalWithoutAUtf8Byte) {
-  std::array<std::uint8_t, 4000> cells{};
-  for (std::size_t i = 0; i < cells.size(); i += 2) cells[i] = ' ', cells[i + 1] = 7;
-  for (int code = 0; code < 256; ++code) {
-    cells[static_cast<std::size_t>(2 * (80 * (code / 32) + 2 * (code % 32)))] = static_cast<std::uint8_t>(code);
-  }
-  DisplayFrame frame;
-  frame.cells = cells.data();
+  terminal_testing::CodeChart chart;
+  const DisplayFrame frame = chart.frame();
   RenderStyle style;
   style.charset = std::make_shared<const LocaleCharset>("ISO-8859-1");
   ScreenRenderer renderer(style);
@@ -114,8 +110,8 @@ TEST(LocaleCharset, EveryCodeShowsInALatin1TerminalWithoutAUtf8Byte) {
   }
   EXPECT_GT(sameGlyph, 95 + 60) << "ASCII, the set's letters and the single lines show as themselves";
   // Text after the line-drawing set is text again.
-  cells[2 * (80 * 20)] = 205;
-  cells[2 * (80 * 20 + 1)] = 'q';
+  chart.cells[2 * (80 * 20)] = 205;
+  chart.cells[2 * (80 * 20 + 1)] = 'q';
   const std::string next = renderer.render(composePicture(frame, PixelStyle::braille), true, TerminalSize{80, 25});
   vt.feed(next);
   EXPECT_EQ(vt.rowText(21), "\u2500q");

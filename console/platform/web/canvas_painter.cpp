@@ -27,7 +27,7 @@ void CanvasPainter::paint(std::vector<std::uint32_t> picture, std::uint32_t bord
   if (scale != scaled_ || (scale && (scaler_.area().width != deviceWidth || scaler_.area().height != deviceHeight))) {
     scaled_ = scale;
     if (scale) {
-      scaler_.setArea(window::WindowRect{0, 0, deviceWidth, deviceHeight});
+      scaler_.setArea(PixelRect{0, 0, deviceWidth, deviceHeight});
       scaledPixels_.assign(static_cast<std::size_t>(deviceWidth) * static_cast<std::size_t>(deviceHeight), 0);
     }
     shown_.clear();  // a canvas of another size is drawn whole
@@ -49,7 +49,7 @@ void CanvasPainter::paint(std::vector<std::uint32_t> picture, std::uint32_t bord
   if (scaled_) {
     canvasWidth = deviceWidth;
     canvasHeight = deviceHeight;
-    window::WindowRect out;
+    PixelRect out;
     if (last > first) {
       out = scaler_.draw(picture, PictureRect{0, first, width, last - first}, scaledPixels_.data(), deviceWidth);
     }

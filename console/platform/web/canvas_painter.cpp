@@ -1,22 +1,11 @@
 #include "platform/web/canvas_painter.hpp"
 
-#include <emscripten.h>
-
 #include <cstring>
 #include <utility>
 
+#include "platform/web/web_page_calls.hpp"
+
 namespace console::platform::web {
-
-namespace {
-
-// Pixel rows first to last (exclusive) of the width x height picture changed.
-EM_JS(void, web_draw, (const std::uint8_t* rgba, int first, int last, int border, int width, int height),
-      { consolePage.draw(rgba, first, last, border, width, height); });
-// The canvas's size in device pixels as laid out (0 when it is not shown).
-EM_JS(int, web_canvas_device_width, (), { return consolePage.deviceWidth(); });
-EM_JS(int, web_canvas_device_height, (), { return consolePage.deviceHeight(); });
-
-}  // namespace
 
 void CanvasPainter::paint(std::vector<std::uint32_t> picture, std::uint32_t border) {
   const int width = pictureWidth;

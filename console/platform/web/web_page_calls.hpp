@@ -33,8 +33,7 @@ void web_audio_tone(int frequency, double startSample, double endSample);
 // Tones scheduled to sound after now are taken back (the speaker was switched off).
 void web_audio_cut();
 
-// Three ints a slot (WebGamepads::slots): the buttons held as bits (-1 for an
-// empty slot), the left stick's x and y in ten-thousandths.
+// The pads as three ints a slot (WebGamepads::slots), as web_gamepads.js writes them.
 void web_read_gamepads(int* readings);
 
 // Whether the page was given a replay to play: 0 no, 1 yes, 2 one it could not fetch.

@@ -74,8 +74,8 @@ void PictureScaler::setArea(const PixelRect& area) {
   }
 }
 
-void PictureScaler::drawShrunk(const std::vector<std::uint32_t>& picture, const PixelRect& out,
-                               std::uint32_t* window, int pitch) const {
+void PictureScaler::drawShrunk(const std::vector<std::uint32_t>& picture, const PixelRect& out, std::uint32_t* window,
+                               int pitch) const {
   const int left = out.x - area_.x;
   for (int y = out.y - area_.y; y < out.y - area_.y + out.height; ++y) {
     const Share& row = rowShares_[static_cast<std::size_t>(y)];
@@ -111,8 +111,8 @@ PixelRect PictureScaler::windowPart(const PictureRect& part) const {
   return PixelRect{area_.x + left, area_.y + top, right - left, bottom - top};
 }
 
-PixelRect PictureScaler::draw(const std::vector<std::uint32_t>& picture, const PictureRect& part,
-                               std::uint32_t* window, int pitch) const {
+PixelRect PictureScaler::draw(const std::vector<std::uint32_t>& picture, const PictureRect& part, std::uint32_t* window,
+                              int pitch) const {
   const PixelRect out = windowPart(part);
   if (shrunk_) {
     drawShrunk(picture, out, window, pitch);

@@ -31,7 +31,7 @@ class PictureScaler {
   // Draws that part of the picture into the window's pixels (0xAARRGGBB, rows
   // of pitch pixels); returns where.
   PixelRect draw(const std::vector<std::uint32_t>& picture, const PictureRect& part, std::uint32_t* window,
-                  int pitch) const;
+                 int pitch) const;
 
  private:
   // One window pixel along an axis: picture pixel first covers weight/256 of

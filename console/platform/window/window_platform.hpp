@@ -89,7 +89,7 @@ class WindowPlatform : public Platform {
   PixelRect firstSize_;  // the first window's drawing area, as placed
   bool frameFitted_ = false;
   bool ownFullScreen_ = false;  // covering the display by itself, with no window manager to ask
-  PixelRect windowed_;         // where it stood before that
+  PixelRect windowed_;          // where it stood before that
   SDL_Surface* surface_ = nullptr;  // the window's own pixels, as SDL last handed them out
   SDL_Surface* shadow_ = nullptr;   // 0xAARRGGBB pixels, where the window's are in another format
   // On Wayland: the window's pixels of its own (surface_), and the buffers that take them to the compositor.

@@ -1,9 +1,9 @@
-// The 640 x 200 picture scaled to its area in the window. Each window pixel
-// takes the colours of the picture pixels under it by how much of it each
-// covers: at any size every picture pixel looks as wide and as high as the
-// next, and an edge is at most one blended pixel wide. Below one window pixel
-// per picture pixel a window pixel is the mean of all it covers, so no
-// column or row of the picture is ever left out.
+// The 640 x 200 picture scaled to its area in the window or the page's
+// canvas. Each window pixel takes the colours of the picture pixels under it
+// by how much of it each covers: at any size every picture pixel looks as
+// wide and as high as the next, and an edge is at most one blended pixel
+// wide. Below one window pixel per picture pixel a window pixel is the mean
+// of all it covers, so no column or row of the picture is ever left out.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace console::platform::window {
+namespace console::platform {
 
 namespace {
 
@@ -57,7 +57,7 @@ std::vector<PictureScaler::Share> PictureScaler::shares(int pictureSize, int win
   return out;
 }
 
-void PictureScaler::setArea(const WindowRect& area) {
+void PictureScaler::setArea(const PixelRect& area) {
   if (area == area_ && (!columns_.empty() || !columnShares_.empty())) return;
   area_ = area;
   shrunk_ = area.width < pictureWidth || area.height < pictureHeight;
@@ -74,8 +74,8 @@ void PictureScaler::setArea(const WindowRect& area) {
   }
 }
 
-void PictureScaler::drawShrunk(const std::vector<std::uint32_t>& picture, const WindowRect& out,
-                               std::uint32_t* window, int pitch) const {
+void PictureScaler::drawShrunk(const std::vector<std::uint32_t>& picture, const PixelRect& out, std::uint32_t* window,
+                               int pitch) const {
   const int left = out.x - area_.x;
   for (int y = out.y - area_.y; y < out.y - area_.y + out.height; ++y) {
     const Share& row = rowShares_[static_cast<std::size_t>(y)];
@@ -101,19 +101,19 @@ void PictureScaler::drawShrunk(const std::vector<std::uint32_t>& picture, const 
   }
 }
 
-WindowRect PictureScaler::windowPart(const PictureRect& part) const {
+PixelRect PictureScaler::windowPart(const PictureRect& part) const {
   const long long w = area_.width;
   const long long h = area_.height;
   const int left = static_cast<int>(part.x * w / pictureWidth);
   const int right = static_cast<int>(((part.x + part.width) * w + pictureWidth - 1) / pictureWidth);
   const int top = static_cast<int>(part.y * h / pictureHeight);
   const int bottom = static_cast<int>(((part.y + part.height) * h + pictureHeight - 1) / pictureHeight);
-  return WindowRect{area_.x + left, area_.y + top, right - left, bottom - top};
+  return PixelRect{area_.x + left, area_.y + top, right - left, bottom - top};
 }
 
-WindowRect PictureScaler::draw(const std::vector<std::uint32_t>& picture, const PictureRect& part,
-                               std::uint32_t* window, int pitch) const {
-  const WindowRect out = windowPart(part);
+PixelRect PictureScaler::draw(const std::vector<std::uint32_t>& picture, const PictureRect& part, std::uint32_t* window,
+                              int pitch) const {
+  const PixelRect out = windowPart(part);
   if (shrunk_) {
     drawShrunk(picture, out, window, pitch);
     return out;
@@ -136,4 +136,4 @@ WindowRect PictureScaler::draw(const std::vector<std::uint32_t>& picture, const 
   return out;
 }
 
-}  // namespace console::platform::window
+}  // namespace console::platform

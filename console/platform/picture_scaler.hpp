@@ -1,9 +1,9 @@
-// The 640 x 200 picture scaled to its area in the window. Each window pixel
-// takes the colours of the picture pixels under it by how much of it each
-// covers: at any size every picture pixel looks as wide and as high as the
-// next, and an edge is at most one blended pixel wide. Below one window pixel
-// per picture pixel a window pixel is the mean of all it covers, so no
-// column or row of the picture is ever left out.
+// The 640 x 200 picture scaled to its area in the window or the page's
+// canvas. Each window pixel takes the colours of the picture pixels under it
+// by how much of it each covers: at any size every picture pixel looks as
+// wide and as high as the next, and an edge is at most one blended pixel
+// wide. Below one window pixel per picture pixel a window pixel is the mean
+// of all it covers, so no column or row of the picture is ever left out.
 #pragma once
 
 #include <cstdint>
@@ -11,27 +11,27 @@
 
 #include "platform/picture_painter.hpp"
 
-namespace console::platform::window {
+namespace console::platform {
 
 // A rectangle of the window's (or the canvas's) own pixels.
-struct WindowRect {
+struct PixelRect {
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
-  bool operator==(const WindowRect&) const = default;
+  bool operator==(const PixelRect&) const = default;
 };
 
 class PictureScaler {
  public:
-  void setArea(const WindowRect& area);
-  const WindowRect& area() const { return area_; }
+  void setArea(const PixelRect& area);
+  const PixelRect& area() const { return area_; }
   // The window pixels that show a part of the picture.
-  WindowRect windowPart(const PictureRect& part) const;
+  PixelRect windowPart(const PictureRect& part) const;
   // Draws that part of the picture into the window's pixels (0xAARRGGBB, rows
   // of pitch pixels); returns where.
-  WindowRect draw(const std::vector<std::uint32_t>& picture, const PictureRect& part, std::uint32_t* window,
-                  int pitch) const;
+  PixelRect draw(const std::vector<std::uint32_t>& picture, const PictureRect& part, std::uint32_t* window,
+                 int pitch) const;
 
  private:
   // One window pixel along an axis: picture pixel first covers weight/256 of
@@ -50,10 +50,10 @@ class PictureScaler {
     std::vector<std::uint16_t> weights;
   };
   static std::vector<Share> shares(int pictureSize, int windowSize);
-  void drawShrunk(const std::vector<std::uint32_t>& picture, const WindowRect& out, std::uint32_t* window,
+  void drawShrunk(const std::vector<std::uint32_t>& picture, const PixelRect& out, std::uint32_t* window,
                   int pitch) const;
 
-  WindowRect area_;
+  PixelRect area_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
   bool shrunk_ = false;  // narrower or lower than the picture: shares, not taps
@@ -61,4 +61,4 @@ class PictureScaler {
   std::vector<Share> rowShares_;
 };
 
-}  // namespace console::platform::window
+}  // namespace console::platform

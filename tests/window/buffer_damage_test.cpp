@@ -8,13 +8,13 @@
 namespace console::platform::window {
 namespace {
 
-using Rects = std::vector<WindowRect>;
+using Rects = std::vector<PixelRect>;
 
-const WindowRect a{0, 0, 10, 10};
-const WindowRect b{20, 0, 10, 10};
-const WindowRect c{40, 0, 10, 10};
-const WindowRect d{60, 0, 10, 10};
-const WindowRect e{80, 0, 10, 10};
+const PixelRect a{0, 0, 10, 10};
+const PixelRect b{20, 0, 10, 10};
+const PixelRect c{40, 0, 10, 10};
+const PixelRect d{60, 0, 10, 10};
+const PixelRect e{80, 0, 10, 10};
 
 TEST(BufferDamage, ANewBufferIsFilledAndToldWhole) {
   BufferDamage damage(2);

@@ -172,7 +172,7 @@ TEST(WaylandWindow, PegsolShowsItsTitleTakesAKeyAndEndsCleanly) {
     scaler.setArea(pictureArea(placed.width, placed.height));
     std::vector<std::uint32_t> expected(static_cast<std::size_t>(placed.width) * placed.height, 0);
     scaler.draw(picture, PictureRect{0, 0, 640, 200}, expected.data(), placed.width);
-    const WindowRect area = scaler.area();
+    const PixelRect area = scaler.area();
     if (placed.x + placed.width > width || placed.y + placed.height > height) return false;
     differing = 0;
     for (int y = area.y; y < area.y + area.height; ++y) {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(WindowLayout, FirstWindowIsTheLargestFourThirdsWhoseFrameFits) {
   struct Case {
-    WindowRect usable;
+    PixelRect usable;
     WindowFrame frame;
     int width, height;
   };
@@ -31,7 +31,7 @@ TEST(WindowLayout, FirstWindowIsTheLargestFourThirdsWhoseFrameFits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.usable.width << " x " << c.usable.height << " framed " << c.frame.top << ","
                                       << c.frame.left << "," << c.frame.bottom << "," << c.frame.right);
-    const WindowRect area = firstWindow(c.usable, c.frame);
+    const PixelRect area = firstWindow(c.usable, c.frame);
     EXPECT_EQ(area.width, c.width);
     EXPECT_EQ(area.height, c.height);
     EXPECT_EQ(area.width * 3, area.height * 4);
@@ -55,7 +55,7 @@ TEST(WindowLayout, PictureIsFourThirdsCentredInsideABorder) {
   const std::pair<int, int> windows[] = {{1064, 798}, {1024, 768}, {800, 600}, {1920, 1080}, {700, 900}, {320, 240}};
   for (const auto& [w, h] : windows) {
     SCOPED_TRACE(::testing::Message() << w << " x " << h);
-    const WindowRect area = pictureArea(w, h);
+    const PixelRect area = pictureArea(w, h);
     EXPECT_EQ(area.width * 3, area.height * 4);
     EXPECT_EQ(area.x, (w - area.width) / 2);
     EXPECT_EQ(area.y, (h - area.height) / 2);
@@ -64,7 +64,7 @@ TEST(WindowLayout, PictureIsFourThirdsCentredInsideABorder) {
     // As large as that margin allows.
     EXPECT_TRUE(area.width + 4 > w * 15 / 16 || area.height + 3 > h * 15 / 16);
   }
-  EXPECT_EQ(pictureArea(1024, 768), (WindowRect{32, 24, 960, 720}));
+  EXPECT_EQ(pictureArea(1024, 768), (PixelRect{32, 24, 960, 720}));
 }
 
 }  // namespace

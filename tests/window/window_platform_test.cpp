@@ -52,7 +52,7 @@ class WindowTest : public ::testing::Test {
 
 // Each picture pixel, as a viewer sees it: the window pixel at the middle of
 // where it lands when 640 x 200 is stretched over the picture area.
-std::uint32_t shownPixel(const WindowTest& t, const WindowRect& area, int x, int y) {
+std::uint32_t shownPixel(const WindowTest& t, const PixelRect& area, int x, int y) {
   const double scaleX = area.width / 640.0;
   const double scaleY = area.height / 200.0;
   return t.pixel(area.x + static_cast<int>((x + 0.5) * scaleX), area.y + static_cast<int>((y + 0.5) * scaleY));
@@ -78,7 +78,7 @@ TEST_F(WindowTest, TextFillsTheFourThirdsPictureInsideTheBorder) {
   frame.border = 4;
   window->present(frame);
   read();
-  const WindowRect area = window->pictureArea();
+  const PixelRect area = window->pictureArea();
   EXPECT_EQ(area.width * 3, area.height * 4);
   EXPECT_EQ(area.x, (width - area.width) / 2);
   EXPECT_EQ(area.y, (height - area.height) / 2);
@@ -108,7 +108,7 @@ TEST_F(WindowTest, GraphicsFrameShowsItsPixels) {
   frame.border = 1;
   window->present(frame);
   read();
-  const WindowRect area = window->pictureArea();
+  const PixelRect area = window->pictureArea();
   EXPECT_EQ(shownPixel(*this, area, 100, 50), pcColour(15));
   EXPECT_EQ(shownPixel(*this, area, 101, 50), pcColour(0));
   EXPECT_EQ(shownPixel(*this, area, 100, 51), pcColour(0));
@@ -148,7 +148,7 @@ TEST_F(WindowTest, RouletteWheelRimIsRound) {
     SDL_SetWindowSize(SDL_GetWindowFromID(1), w, h2);
     window->present(frame);
     read();
-    const WindowRect area = window->pictureArea();
+    const PixelRect area = window->pictureArea();
     // The centre pixel's middle, in window pixels.
     const double cx = area.x + 150.5 * area.width / 640.0;
     const double cy = area.y + 75.5 * area.height / 200.0;
@@ -293,7 +293,7 @@ TEST_F(WindowTest, OnlyWhatChangedIsSentToTheDisplay) {
   frame.now = 0;  // blink phase on
   window->present(frame);
   read();
-  const WindowRect area = window->pictureArea();
+  const PixelRect area = window->pictureArea();
   // At most the window pixels that one cell reaches into, blended edges included.
   const long long oneCell = static_cast<long long>(area.width * 8 / 640 + 2) * (area.height * 8 / 200 + 2);
   long long sent = window->pixelsSent();
@@ -346,7 +346,7 @@ SDL_Event mouse(Uint32 type, int x, int y) {
 
 TEST_F(WindowTest, LeftButtonIsThePenAtTheCellUnderIt) {
   window->present(textFrame());
-  const WindowRect area = window->pictureArea();
+  const PixelRect area = window->pictureArea();
   // Row 10, column 20 (0-based 9 and 19), somewhere inside the cell.
   const int x = area.x + (19 * 8 + 3) * area.width / 640;
   const int y = area.y + (9 * 8 + 6) * area.height / 200;

@@ -69,7 +69,7 @@ TEST(X11Window, ChangedCellsReachTheServersScreen) {
   const auto screen = x11_screen::readScreen(server.display(), width, height);
   ASSERT_EQ(screen.size(), 1024u * 768u);
   auto rgb = [&](int px, int py) { return screen[static_cast<std::size_t>(py * width + px)]; };
-  const WindowRect area = window->pictureArea();
+  const PixelRect area = window->pictureArea();
   const int blockX = area.x + static_cast<int>((40 * 8 + 4) * area.width / 640.0);
   const int blockY = area.y + static_cast<int>((12 * 8 + 4) * area.height / 200.0);
   EXPECT_EQ(rgb(blockX, blockY), pcColour(12) & 0xFFFFFF);
@@ -176,7 +176,7 @@ TEST(X11Window, AltEnterFillsTheScreenAndComesBackWithOrWithoutAWindowManager) {
         if (sx < 0 || sy < 0 || sx >= width || sy >= height) return 0xFF000000u;  // off the screen: no colour
         return screen[static_cast<std::size_t>(sy * width + sx)];
       };
-      const WindowRect area = pictureArea(at.width, at.height);
+      const PixelRect area = pictureArea(at.width, at.height);
       const int blockX = area.x + static_cast<int>((79 * 8 + 4) * area.width / 640.0);
       const int blockY = area.y + static_cast<int>((24 * 8 + 4) * area.height / 200.0);
       return rgb(blockX, blockY) == (pcColour(12) & 0xFFFFFF) && rgb(at.width - 2, at.height - 2) == (pcColour(1) & 0xFFFFFF) &&

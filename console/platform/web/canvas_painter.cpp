@@ -1,22 +1,11 @@
 #include "platform/web/canvas_painter.hpp"
 
-#include <emscripten.h>
-
 #include <cstring>
 #include <utility>
 
+#include "platform/web/web_page_calls.hpp"
+
 namespace console::platform::web {
-
-namespace {
-
-// Pixel rows first to last (exclusive) of the width x height picture changed.
-EM_JS(void, web_draw, (const std::uint8_t* rgba, int first, int last, int border, int width, int height),
-      { consolePage.draw(rgba, first, last, border, width, height); });
-// The canvas's size in device pixels as laid out (0 when it is not shown).
-EM_JS(int, web_canvas_device_width, (), { return consolePage.deviceWidth(); });
-EM_JS(int, web_canvas_device_height, (), { return consolePage.deviceHeight(); });
-
-}  // namespace
 
 void CanvasPainter::paint(std::vector<std::uint32_t> picture, std::uint32_t border) {
   const int width = pictureWidth;
@@ -27,7 +16,7 @@ void CanvasPainter::paint(std::vector<std::uint32_t> picture, std::uint32_t bord
   if (scale != scaled_ || (scale && (scaler_.area().width != deviceWidth || scaler_.area().height != deviceHeight))) {
     scaled_ = scale;
     if (scale) {
-      scaler_.setArea(window::WindowRect{0, 0, deviceWidth, deviceHeight});
+      scaler_.setArea(PixelRect{0, 0, deviceWidth, deviceHeight});
       scaledPixels_.assign(static_cast<std::size_t>(deviceWidth) * static_cast<std::size_t>(deviceHeight), 0);
     }
     shown_.clear();  // a canvas of another size is drawn whole
@@ -49,7 +38,7 @@ void CanvasPainter::paint(std::vector<std::uint32_t> picture, std::uint32_t bord
   if (scaled_) {
     canvasWidth = deviceWidth;
     canvasHeight = deviceHeight;
-    window::WindowRect out;
+    PixelRect out;
     if (last > first) {
       out = scaler_.draw(picture, PictureRect{0, first, width, last - first}, scaledPixels_.data(), deviceWidth);
     }

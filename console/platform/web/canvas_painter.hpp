@@ -22,7 +22,7 @@ class CanvasPainter {
   std::uint32_t border_ = 0;
   std::vector<std::uint8_t> rgba_;
   bool scaled_ = false;
-  window::PictureScaler scaler_;
+  PictureScaler scaler_;
   std::vector<std::uint32_t> scaledPixels_;
 };
 

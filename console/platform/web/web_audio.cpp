@@ -3,23 +3,15 @@
 // takes is scheduled as a Web Audio square wave on the sample where it starts.
 // Without an audio context (none yet before the player's first key or touch,
 // or audio blocked) the same timing paces the games silently.
-#include <emscripten.h>
-
 #include "platform/audio_output.hpp"
 #include "platform/tone_source.hpp"
 #include "platform/web/web_clock.hpp"
+#include "platform/web/web_page_calls.hpp"
 #include "platform/web/web_platform.hpp"
 
 namespace console::platform {
 
 namespace {
-
-// A run of tones begins; tones of the run are given in samples at 48 kHz from its start.
-EM_JS(void, web_audio_run_starts, (), { consoleAudio.runStarts(); });
-EM_JS(void, web_audio_tone, (int frequency, double startSample, double endSample),
-      { consoleAudio.tone(frequency, startSample, endSample); });
-// Tones scheduled to sound after now are taken back (the speaker was switched off).
-EM_JS(void, web_audio_cut, (), { consoleAudio.cut(); });
 
 class WebAudio;
 WebAudio* current = nullptr;

@@ -1,21 +1,10 @@
 #include "platform/web/web_clock.hpp"
 
-#include <emscripten.h>
-
 #include <algorithm>
 
+#include "platform/web/web_page_calls.hpp"
+
 namespace console::platform::web {
-
-namespace {
-
-// The program's clock in milliseconds, which stands still while the page is
-// hidden; as milliseconds since 1970, with the fraction the browser gives;
-// and the local time zone's offset from UTC in minutes at that moment.
-EM_JS(double, web_program_millis, (), { return consolePage.programMillis(); });
-EM_JS(double, web_epoch_millis, (), { return performance.timeOrigin + consolePage.programMillis(); });
-EM_JS(int, web_zone_offset_minutes, (double millis), { return -new Date(millis).getTimezoneOffset(); });
-
-}  // namespace
 
 Micros localMicros() {
   // The offset is looked up again once a second, which follows a change of summer time.

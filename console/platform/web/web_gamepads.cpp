@@ -1,20 +1,9 @@
 #include "platform/web/web_gamepads.hpp"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 #include "platform/clock_ticks.hpp"
+#include "platform/web/web_page_calls.hpp"
 
 namespace console::platform::web {
-
-namespace {
-
-#ifdef __EMSCRIPTEN__
-EM_JS(void, web_read_gamepads, (int* readings), { consoleGamepads.read(readings); });
-#endif
-
-}  // namespace
 
 void WebGamepads::setConnected(bool connected) {
   connected_ = connected;

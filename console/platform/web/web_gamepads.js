@@ -11,7 +11,7 @@ var consoleGamepads = (function () {
   function present() {
     var list = navigator.getGamepads ? navigator.getGamepads() : [];
     var any = false;
-    for (var i = 0; i < list.length; i++) any = any || !!(list[i] && list[i].connected !== false);
+    for (var i = 0; i < list.length; ++i) any = any || !!(list[i] && list[i].connected !== false);
     return any;
   }
 
@@ -30,7 +30,7 @@ var consoleGamepads = (function () {
     read: function (at) {
       pads.polls += 1;
       var list = navigator.getGamepads ? navigator.getGamepads() : [];
-      for (var slot = 0; slot < slots; slot++) {
+      for (var slot = 0; slot < slots; ++slot) {
         var pad = slot < list.length ? list[slot] : null;
         var base = (at >> 2) + 3 * slot;
         if (!pad || pad.connected === false) {

@@ -1,7 +1,5 @@
 #include "platform/web/web_platform.hpp"
 
-#include <emscripten.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -10,22 +8,13 @@
 #include "platform/pen_reading.hpp"
 #include "platform/web/screen_text.hpp"
 #include "platform/web/web_clock.hpp"
+#include "platform/web/web_page_calls.hpp"
 
 namespace console::platform::web {
 
 namespace {
 
 constexpr int rows = 25;
-
-EM_JS(void, web_bell, (), { consolePage.bell(); });
-EM_JS(void, web_finished, (), { consolePage.finished(); });
-EM_JS(void, web_key_taken, (), { consolePage.keysTaken += 1; });
-// Whether the pointer is read as the light pen (a swipe is then no arrow key).
-EM_JS(void, web_pen_tracked, (int on), { consolePage.penTracked = !!on; });
-// Sleeps until the time is up or, when woken by input, a key arrives.
-EM_JS(void, web_wait, (double millis, int wakeOnKey), {
-  Asyncify.handleSleep(function(wakeUp) { consolePage.sleep(millis, wakeOnKey, wakeUp); });
-});
 
 bool sameFrame(const DisplayFrame& a, const DisplayFrame& b) {
   return a.mode == b.mode && a.width == b.width && a.cursorRow == b.cursorRow && a.cursorColumn == b.cursorColumn &&

@@ -1,6 +1,5 @@
 #include "platform/web/web_replays.hpp"
 
-#include <emscripten.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/web/web_page_calls.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_folder.hpp"
 #include "replay/replay_runs.hpp"
@@ -23,17 +23,6 @@ using namespace replay;
 // the one it records of every game, offered for download once the game is over.
 constexpr const char* givenReplay = "/replay/given.rpl";
 constexpr const char* recordedReplay = "/replay/recorded.rpl";
-
-// Whether the page was given a replay to play: 0 no, 1 yes, 2 one it could not fetch.
-EM_JS(int, web_replay_given, (), { return consoleReplay.given; });
-EM_JS(void, web_replay_stopped, (), { consolePage.finished(); });
-EM_JS(void, web_replay_refused, (const char* why), { consoleReplay.refused(UTF8ToString(why)); });
-EM_JS(void, web_replay_differs, (), {
-  consoleReplay.say('This replay does not fit this game: it ended otherwise than recorded.');
-});
-EM_JS(void, web_replay_recorded, (const char* path, const char* program), {
-  consoleReplay.recorded(UTF8ToString(path), UTF8ToString(program));
-});
 
 std::optional<std::vector<std::uint8_t>> readWhole(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -57,7 +46,7 @@ int playGiven(const std::string& name, const std::function<void(Console&)>& prog
     const PlayedBack played = playBack(given, page.makePlatform(), program, page.atEnd);
     if (played.stopped) {
       // Stopped with Esc: the page ends there, as when a program ends.
-      web_replay_stopped();
+      web_finished();
       return 0;
     }
     if (!played.fits) {

@@ -2,7 +2,7 @@
 
 namespace console::platform::window {
 
-void BufferDamage::changed(const std::vector<WindowRect>& rects) {
+void BufferDamage::changed(const std::vector<PixelRect>& rects) {
   damage_.insert(damage_.end(), rects.begin(), rects.end());
   for (Behind& b : buffers_) {
     if (b.whole) continue;

@@ -15,15 +15,15 @@ class BufferDamage {
   explicit BufferDamage(int buffers) : buffers_(static_cast<std::size_t>(buffers)) {}
 
   // The picture changed there.
-  void changed(const std::vector<WindowRect>& rects);
+  void changed(const std::vector<PixelRect>& rects);
   // The buffer is new, or of a new size: all of it is behind.
   void renew(int buffer);
 
   struct Showing {
     bool copyWhole = false;          // copy the whole picture into the buffer...
-    std::vector<WindowRect> copy;    // ...or these parts of it
+    std::vector<PixelRect> copy;     // ...or these parts of it
     bool damageWhole = false;        // tell the display all of it changed...
-    std::vector<WindowRect> damage;  // ...or these parts
+    std::vector<PixelRect> damage;   // ...or these parts
   };
   // The buffer is to be shown next: what to copy into it first and what to
   // tell the display. From then on it is up to date.
@@ -34,10 +34,10 @@ class BufferDamage {
   static constexpr std::size_t mostParts = 64;
   struct Behind {
     bool whole = true;
-    std::vector<WindowRect> parts;
+    std::vector<PixelRect> parts;
   };
   std::vector<Behind> buffers_;
-  std::vector<WindowRect> damage_;  // since the display was last given a buffer
+  std::vector<PixelRect> damage_;  // since the display was last given a buffer
 };
 
 }  // namespace console::platform::window

@@ -105,8 +105,8 @@ WaylandBuffers::Buffer* WaylandBuffers::freeBuffer() {
 
 void WaylandBuffers::send(const std::uint32_t* picture, int pitch, int width, int height,
                           const std::vector<SDL_Rect>& changed) {
-  std::vector<WindowRect> rects;
-  for (const SDL_Rect& r : changed) rects.push_back(WindowRect{r.x, r.y, r.w, r.h});
+  std::vector<PixelRect> rects;
+  for (const SDL_Rect& r : changed) rects.push_back(PixelRect{r.x, r.y, r.w, r.h});
   damage_.changed(rects);
   Buffer* b = freeBuffer();
   if (b == nullptr) return;  // the picture goes with the next showing
@@ -115,7 +115,7 @@ void WaylandBuffers::send(const std::uint32_t* picture, int pitch, int width, in
     if (!make(*b, width, height)) return;
     damage_.renew(index);
   }
-  const auto copy = [&](const WindowRect& r) {
+  const auto copy = [&](const PixelRect& r) {
     const int x0 = std::max(0, r.x);
     const int y0 = std::max(0, r.y);
     const int x1 = std::min(width, r.x + r.width);
@@ -126,12 +126,12 @@ void WaylandBuffers::send(const std::uint32_t* picture, int pitch, int width, in
     }
   };
   const BufferDamage::Showing showing = damage_.show(index);
-  if (showing.copyWhole) copy(WindowRect{0, 0, width, height});
-  for (const WindowRect& r : showing.copy) copy(r);
+  if (showing.copyWhole) copy(PixelRect{0, 0, width, height});
+  for (const PixelRect& r : showing.copy) copy(r);
   b->busy = true;
   wl_surface_attach(surface_, b->buffer, 0, 0);
   if (showing.damageWhole) wl_surface_damage_buffer(surface_, 0, 0, width, height);
-  for (const WindowRect& r : showing.damage) wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
+  for (const PixelRect& r : showing.damage) wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
   wl_surface_commit(surface_);
   wl_display_flush(display_);
 }

@@ -17,10 +17,10 @@ struct WindowFrame {
 
 // The first window's drawing area: the largest at 4:3 whose frame fits the
 // display's usable area, placed so that the frame stands centred in it.
-WindowRect firstWindow(const WindowRect& usable, const WindowFrame& frame = {});
+PixelRect firstWindow(const PixelRect& usable, const WindowFrame& frame = {});
 
 // The picture at 4:3, centred, as large as fits with a margin of border colour
 // (a thirty-second of the window's width and height at least) all round.
-WindowRect pictureArea(int windowWidth, int windowHeight);
+PixelRect pictureArea(int windowWidth, int windowHeight);
 
 }  // namespace console::platform::window

@@ -34,7 +34,7 @@ bool directFormat(const SDL_Surface* surface) {
   return surface->format->format == SDL_PIXELFORMAT_ARGB8888 || surface->format->format == SDL_PIXELFORMAT_RGB888;
 }
 
-SDL_Rect sdlRect(const WindowRect& r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
+SDL_Rect sdlRect(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.width, r.height}; }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ WindowPlatform::WindowPlatform(const std::string& title) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, wayland ? "1" : "0");
   SDL_Rect usable{0, 0, 640, 480};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
-  usable_ = WindowRect{usable.x, usable.y, usable.w, usable.h};
+  usable_ = PixelRect{usable.x, usable.y, usable.w, usable.h};
   firstSize_ = firstWindow(usable_);
   {
     const QuietStderr quiet;
@@ -147,7 +147,7 @@ void WindowPlatform::show(const std::vector<PictureRect>& changed) {
   std::vector<SDL_Rect> sent;
   const std::uint32_t border = borderColour();
   if (border != shownBorder_) {
-    const WindowRect a = scaler_.area();
+    const PixelRect a = scaler_.area();
     const int w = surfaceWidth_;
     const int h = surfaceHeight_;
     for (const SDL_Rect& r : {SDL_Rect{0, 0, w, a.y}, SDL_Rect{0, a.y + a.height, w, h - a.y - a.height},
@@ -404,7 +404,7 @@ std::optional<PenReading> WindowPlatform::penAt(int windowX, int windowY) const 
   // Mouse positions are in window units; the picture is placed in drawing pixels.
   const double x = static_cast<double>(windowX) * surfaceWidth_ / windowWidth;
   const double y = static_cast<double>(windowY) * surfaceHeight_ / windowHeight;
-  const WindowRect area = pictureArea();
+  const PixelRect area = pictureArea();
   if (x < area.x || y < area.y || x >= area.x + area.width || y >= area.y + area.height) return std::nullopt;
   const DisplayFrame& shown = painter_.lastFrame();
   const int width = painter_.painted() && shown.mode == ScreenMode::text && shown.width == 40 ? 40 : 80;

@@ -55,7 +55,7 @@ class WindowPlatform : public Platform {
   // The window's pixels as last sent to the display, 0xAARRGGBB row by row, with their size.
   std::vector<std::uint32_t> readWindow(int& width, int& height);
   // Where the picture stands in the window's drawing area.
-  WindowRect pictureArea() const { return scaler_.area(); }
+  PixelRect pictureArea() const { return scaler_.area(); }
   // The window pixels sent to the display so far (for the benchmark and tests of cost).
   long long pixelsSent() const { return pixelsSent_; }
   // Hands one SDL event to the backend, as the event loop would.
@@ -85,11 +85,11 @@ class WindowPlatform : public Platform {
   [[noreturn]] void endAsTerminated();
 
   SDL_Window* window_ = nullptr;
-  WindowRect usable_;     // the display's usable area
-  WindowRect firstSize_;  // the first window's drawing area, as placed
+  PixelRect usable_;     // the display's usable area
+  PixelRect firstSize_;  // the first window's drawing area, as placed
   bool frameFitted_ = false;
   bool ownFullScreen_ = false;  // covering the display by itself, with no window manager to ask
-  WindowRect windowed_;         // where it stood before that
+  PixelRect windowed_;          // where it stood before that
   SDL_Surface* surface_ = nullptr;  // the window's own pixels, as SDL last handed them out
   SDL_Surface* shadow_ = nullptr;   // 0xAARRGGBB pixels, where the window's are in another format
   // On Wayland: the window's pixels of its own (surface_), and the buffers that take them to the compositor.

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace console::platform::window {
+namespace console::platform {
 namespace {
 
 std::vector<std::uint32_t> testPicture() {
@@ -18,7 +18,7 @@ std::vector<std::uint32_t> testPicture() {
 }
 
 // Channel c (0 blue, 1 green, 2 red) of window pixel (wx, wy) inside the area.
-double modelChannel(const std::vector<std::uint32_t>& picture, const WindowRect& area, int wx, int wy, int c) {
+double modelChannel(const std::vector<std::uint32_t>& picture, const PixelRect& area, int wx, int wy, int c) {
   const double sx = static_cast<double>(pictureWidth) / area.width;
   const double sy = static_cast<double>(pictureHeight) / area.height;
   const double x0 = wx * sx, x1 = (wx + 1) * sx, y0 = wy * sy, y1 = (wy + 1) * sy;
@@ -36,9 +36,9 @@ double modelChannel(const std::vector<std::uint32_t>& picture, const WindowRect&
 TEST(PictureScaler, EachWindowPixelIsTheAreaItCovers) {
   const auto picture = testPicture();
   // Larger than the picture, and narrower than it (a phone's 390 or 320 pixels wide, down to 3 picture pixels a window pixel).
-  const WindowRect areas[] = {{0, 0, 960, 720}, {17, 9, 996, 747}, {0, 0, 1280, 960}, {3, 2, 1440, 1080},
-                              {0, 0, 359, 269}, {5, 4, 320, 240}, {1, 1, 213, 160}, {0, 0, 600, 199}};
-  for (const WindowRect& area : areas) {
+  const PixelRect areas[] = {{0, 0, 960, 720}, {17, 9, 996, 747}, {0, 0, 1280, 960}, {3, 2, 1440, 1080},
+                             {0, 0, 359, 269}, {5, 4, 320, 240}, {1, 1, 213, 160}, {0, 0, 600, 199}};
+  for (const PixelRect& area : areas) {
     SCOPED_TRACE(::testing::Message() << area.width << " x " << area.height);
     const int pitch = area.x + area.width + 5;
     std::vector<std::uint32_t> window(static_cast<std::size_t>(pitch) * (area.y + area.height + 3), 0x12345678);
@@ -67,8 +67,8 @@ TEST(PictureScaler, EachWindowPixelIsTheAreaItCovers) {
 
 TEST(PictureScaler, APartDrawsWhatTheWholeDrawsThereAndNothingElse) {
   const auto picture = testPicture();
-  const WindowRect areas[] = {{10, 6, 996, 747}, {2, 3, 359, 269}};
-  for (const WindowRect& area : areas) {
+  const PixelRect areas[] = {{10, 6, 996, 747}, {2, 3, 359, 269}};
+  for (const PixelRect& area : areas) {
     SCOPED_TRACE(::testing::Message() << area.width << " x " << area.height);
     const int pitch = 1024;
     std::vector<std::uint32_t> whole(static_cast<std::size_t>(pitch) * 760, 0);
@@ -77,7 +77,7 @@ TEST(PictureScaler, APartDrawsWhatTheWholeDrawsThereAndNothingElse) {
     scaler.setArea(area);
     scaler.draw(picture, {0, 0, pictureWidth, pictureHeight}, whole.data(), pitch);
     const PictureRect cell{8 * 33, 8 * 11, 16, 8};
-    const WindowRect drawn = scaler.draw(picture, cell, part.data(), pitch);
+    const PixelRect drawn = scaler.draw(picture, cell, part.data(), pitch);
     EXPECT_EQ(drawn, scaler.windowPart(cell));
     // It covers every window pixel the cell reaches into, and no more.
     const double sx = area.width / 640.0;
@@ -97,4 +97,4 @@ TEST(PictureScaler, APartDrawsWhatTheWholeDrawsThereAndNothingElse) {
 }
 
 }  // namespace
-}  // namespace console::platform::window
+}  // namespace console::platform

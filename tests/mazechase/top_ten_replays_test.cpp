@@ -71,7 +71,7 @@ TEST(TopTenReplays, AGameThatEntersKeepsItsReplayAndTheOneThatFellOffGoes) {
   mazechase::readTopTen(".", before);
   const std::filesystem::path folder = dir.path() / mazechase::replayFolderName;
   std::filesystem::create_directory(folder);
-  for (int k = 1; k <= 10; ++k) writeBytes(mazechase::replayOfEntry(".", before.entry(k)), {1});
+  for (int k = 1; k <= 10; ++k) writeBytes(folder / mazechase::replayName(before, k), {1});
   writeBytes(folder / "stray.rpl", {1});
   writeBytes(folder / "notes.txt", {1});
 
@@ -80,13 +80,13 @@ TEST(TopTenReplays, AGameThatEntersKeepsItsReplayAndTheOneThatFellOffGoes) {
   mazechase::readTopTen(".", after);
   ASSERT_EQ(std::string(after.entry(10).name.data(), 3), "EVE") << "the new score is last in the table";
   std::set<std::string> expected = {"notes.txt"};
-  for (int k = 1; k <= 10; ++k) expected.insert(mazechase::replayOfEntry(".", after.entry(k)).filename().string());
+  for (int k = 1; k <= 10; ++k) expected.insert(mazechase::replayName(after, k));
   EXPECT_EQ(replaysIn(folder), expected) << "entry 10's old replay and the stray one are gone";
-  EXPECT_GT(std::filesystem::file_size(mazechase::replayOfEntry(".", after.entry(10))), 100u);
+  EXPECT_GT(std::filesystem::file_size(folder / mazechase::replayName(after, 10)), 100u);
 
   // The kept replay runs to where it was kept and matches it, whatever the table is now.
   writeBytes(dir.scoreFile(), tenRecords());
-  writeBytes(mazechase::replayOfEntry(".", before.entry(10)), {});
+  writeBytes(folder / mazechase::replayName(before, 10), {});
   testing::internal::CaptureStdout();
   const int status = runAsFromTheShell({"mazechase", "--replay-top", "10", "--screens"}, aLostGame);
   testing::internal::GetCapturedStdout();

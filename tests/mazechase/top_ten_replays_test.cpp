@@ -4,58 +4,15 @@
 #include <gtest/gtest.h>
 #include <errno.h>
 
+#include <cstring>
 #include <set>
 
-#include "mazechase/command_line.hpp"
-#include "mazechase/game_flow.hpp"
-#include "mazechase/top_ten_replays.hpp"
-#include "platform/headless/headless_platform.hpp"
-#include "replay/replay_program.hpp"
+#include "recorded_games.hpp"
 #include "score_files.hpp"
 
 namespace {
 
-using console::platform::seconds;
 using namespace mazechase_test;
-
-// Runs mazechase as the shell starts it, on a headless machine the script plays.
-int runAsFromTheShell(std::vector<std::string> arguments,
-                      const std::function<void(console::platform::HeadlessPlatform&)>& script) {
-  char* const shortName = program_invocation_short_name;
-  program_invocation_short_name = const_cast<char*>("mazechase");
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  mazechase::CommandLine line(static_cast<int>(arguments.size()), argv.data());
-  int status = line.status.value_or(-1);
-  if (!line.status) {
-    const console::platform::replay::Edition headless{"headless", [&] {
-      auto machine = std::make_unique<console::platform::HeadlessPlatform>();
-      script(*machine);
-      return machine;
-    }};
-    status = console::platform::replay::runCommandLine(line.argc(), line.argv(), headless, mazechase::runMazeGame,
-                                                       {{mazechase::scoreFileName}, true});
-  }
-  program_invocation_short_name = shortName;
-  return status;
-}
-
-// One game with four ghosts, the face steered three times: it eats a few dots
-// and loses its lives; then the name and "no" to another game are typed.
-void aLostGame(console::platform::HeadlessPlatform& p) {
-  p.after(seconds(0.5)).type("4\r").after(seconds(1)).extended(75).after(seconds(2)).extended(72);
-  p.after(seconds(3)).extended(77).after(seconds(300)).type("EVE\r").after(seconds(1)).type("n\r");
-}
-
-// The test's folder is the current directory while it lasts.
-struct InFolder {
-  explicit InFolder(const std::filesystem::path& folder) : home(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(home); }
-  std::filesystem::path home;
-};
 
 std::set<std::string> replaysIn(const std::filesystem::path& folder) {
   std::set<std::string> names;
@@ -106,6 +63,80 @@ TEST(TopTenReplays, ReplayTopPlaysTheEntrysGame) {
   EXPECT_NE(screens.find(": E ---\n"), std::string::npos);
   EXPECT_NE(screens.find("is one of the ten best so far"), std::string::npos);
   EXPECT_TRUE(screens.ends_with("--- end: the recording ends here ---\n" + screens.substr(screens.rfind("---\n") + 4)));
+}
+
+// Two games alike in every field (same seed, same name) make two entries that
+// the table cannot tell apart: each keeps its own replay, and both play.
+TEST(TopTenReplays, EntriesTheSameInEveryFieldKeepAReplayEach) {
+  TempDir dir;
+  InFolder in(dir.path());
+  const std::filesystem::path folder = dir.path() / mazechase::replayFolderName;
+  std::string underTable;
+  ASSERT_EQ(runAsFromTheShell({"mazechase"}, aGameNamed("TWIN", underTable)), 0);
+  mazechase::TopTen once;
+  mazechase::readTopTen(".", once);
+  const Bytes first = readBytes(folder / mazechase::replayName(once, 1));
+  ASSERT_GT(first.size(), 100u);
+  ASSERT_EQ(runAsFromTheShell({"mazechase"}, aGameNamed("TWIN", underTable)), 0);
+  EXPECT_EQ(underTable, "|");
+  mazechase::TopTen twice;
+  mazechase::readTopTen(".", twice);
+  ASSERT_EQ(std::memcmp(&twice.entry(1), &twice.entry(2), sizeof(mazechase::ScoreEntry)), 0) << "the same entry twice";
+  EXPECT_EQ(mazechase::replayName(twice, 1), mazechase::replayName(once, 1)) << "the first keeps its name";
+  EXPECT_EQ(replaysIn(folder), (std::set<std::string>{mazechase::replayName(twice, 1), mazechase::replayName(twice, 2)}));
+  EXPECT_EQ(readBytes(folder / mazechase::replayName(twice, 1)), first) << "the first game's replay stays its own";
+  for (const char* place : {"1", "2"}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runAsFromTheShell({"mazechase", "--replay-top", place, "--screens"}, aLostGame), 0) << place;
+    testing::internal::GetCapturedStdout();
+  }
+}
+
+// Asking for a replay reads only: a folder without a table stays empty.
+TEST(TopTenReplays, ReplayTopInAFolderWithoutATableMakesNothing) {
+  TempDir dir;
+  InFolder in(dir.path());
+  EXPECT_EQ(runAsFromTheShell({"mazechase", "--replay-top", "1"}, aLostGame), 3);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{});
+}
+
+// A keeper killed between writing its temporary and renaming it leaves
+// NAME.rpl.new: the next game's keep removes every one, a link of that name
+// included, which is never written through.
+TEST(TopTenReplays, TemporariesLeftByAKilledKeeperGoAtTheNextKeep) {
+  TempDir dir;
+  InFolder in(dir.path());
+  const std::filesystem::path folder = dir.path() / mazechase::replayFolderName;
+  std::string underTable;
+  ASSERT_EQ(runAsFromTheShell({"mazechase"}, aGameNamed("ANN", underTable)), 0);
+  mazechase::TopTen table;
+  mazechase::readTopTen(".", table);
+  const std::string first = mazechase::replayName(table, 1);
+  // The next game alike is the second of the same entries.
+  const std::string next = first.substr(0, 8) + "-2.rpl";
+  writeBytes(dir.path() / "victim", Bytes(50, 'v'));
+  std::filesystem::create_symlink(dir.path() / "victim", folder / (next + ".new"));
+  writeBytes(folder / "0badf00d.rpl.new", Bytes(50, 'x'));
+
+  ASSERT_EQ(runAsFromTheShell({"mazechase"}, aGameNamed("ANN", underTable)), 0);
+  EXPECT_EQ(underTable, "|");
+  EXPECT_EQ(readBytes(dir.path() / "victim"), Bytes(50, 'v'));
+  EXPECT_EQ(replaysIn(folder), (std::set<std::string>{first, next}));
+  EXPECT_GT(std::filesystem::file_size(folder / next), 100u);
+}
+
+// A replay that cannot be kept is said in one line under the table, which is stored.
+TEST(TopTenReplays, AReplayThatCannotBeKeptIsSaidUnderTheTable) {
+  TempDir dir;
+  InFolder in(dir.path());
+  writeBytes(dir.path() / mazechase::replayFolderName, Bytes(3, 'x'));
+  std::string underTable;
+  ASSERT_EQ(runAsFromTheShell({"mazechase"}, aGameNamed("ANN", underTable)), 0);
+  EXPECT_EQ(underTable, "|replay not kept: Not a directory");
+  mazechase::TopTen table;
+  mazechase::readTopTen(".", table);
+  EXPECT_EQ(std::string(table.entry(1).name.data(), 3), "ANN");
+  EXPECT_EQ(readBytes(dir.path() / mazechase::replayFolderName), Bytes(3, 'x'));
 }
 
 }  // namespace

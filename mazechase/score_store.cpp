@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/platform/followed_links.hpp"
@@ -210,8 +211,17 @@ int writeTemporary(int dirFd, const std::string& name, mode_t mode, const TableB
   return error;
 }
 
+// The new file while it is being named: held locked, so that a store that
+// opens it as soon as it is the table waits until the one that wrote it has
+// done what it keeps beside the table.
+struct HeldNewFile {
+  FileDescriptor fd;
+  std::optional<TableLock> lock;
+};
+
 // "" or why not; cannotRename is set when the directory takes no new file.
-std::string writeByRename(const Directory& dir, const TableBytes& bytes, mode_t mode, bool& cannotRename) {
+std::string writeByRename(const Directory& dir, const TableBytes& bytes, mode_t mode, bool& cannotRename,
+                          HeldNewFile& held) {
   const int dirFd = dir.fd.get();
   removeStaleTemporaries(dirFd);
   const std::string named = temporaryName();
@@ -225,6 +235,9 @@ std::string writeByRename(const Directory& dir, const TableBytes& bytes, mode_t 
     return notStored(error);
   }
   if (error != 0) return notStored(error);
+  // A reading shares the lock, a store waits for it (a reading in the browser takes none).
+  held.fd = FileDescriptor(::openat(dirFd, named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (held.fd.valid()) held.lock.emplace(held.fd.get(), TableLock::Mode::shared, std::chrono::milliseconds(0));
   // Only a kill between the naming and this rename can leave the temporary
   // file; the next writer removes it.
   if (::renameat(dirFd, named.c_str(), dirFd, scoreFileName) != 0) {
@@ -285,7 +298,8 @@ std::string updateTable(const std::filesystem::path& directory, const std::funct
     if (beside.beforeWrite) beside.beforeWrite(where, before, now);
     std::string problem;
     bool cannotRename = false;
-    if (t.replace == Replace::byRename) problem = writeByRename(dir, bytes, file.st_mode & 07777, cannotRename);
+    HeldNewFile held;
+    if (t.replace == Replace::byRename) problem = writeByRename(dir, bytes, file.st_mode & 07777, cannotRename, held);
     if (t.replace == Replace::inPlace || cannotRename) problem = writeInPlace(t.fd.get(), bytes);
     if (problem.empty()) result = now;
     if (beside.afterWrite) beside.afterWrite(where, now, problem.empty());

@@ -59,13 +59,17 @@ inline bool shows(const HeadlessPlatform& p, const std::string& text) {
   return false;
 }
 
-// A game with four ghosts that the face does not steer: at the name entry
-// atNameEntry runs (it may wait for the test), the name is typed, and rows 22
-// and 23 under the table go to underTable; then "no" to another game.
+// A game with four ghosts, the face steered left and up after the given
+// seconds when they are not 0: at the name entry atNameEntry runs (it may wait
+// for the test), the name is typed, and rows 22 and 23 under the table go to
+// underTable; then "no" to another game.
 inline std::function<void(HeadlessPlatform&)> aGameNamed(const std::string& name, std::string& underTable,
-                                                         std::function<void()> atNameEntry = {}) {
+                                                         std::function<void()> atNameEntry = {}, double left = 0,
+                                                         double up = 0) {
   return [=, &underTable](HeadlessPlatform& p) {
     p.type("4\r");
+    if (left > 0) p.after(seconds(left)).extended(75);
+    if (up > 0) p.after(seconds(up)).extended(72);
     auto named = std::make_shared<bool>(false);
     p.whenOutOfKeys([&p, named, name, atNameEntry, &underTable] {
       if (!*named && shows(p, "Enter your name")) {

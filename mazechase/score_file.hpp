@@ -65,11 +65,12 @@ struct BesideTheTable {
 //
 // A file the player owns alone, with no other links, is replaced whole (a new
 // file flushed and renamed over it, the directory flushed), so that it is
-// always either the old table or the new one. A file that would change owner,
-// group or links by that (another user's table, a group's table, one with
-// other links, one in a directory the player may not write) is written in
-// place under the lock; so is the file a symbolic link of the player's own
-// names. A link of another user is never written through, nor any link in a
+// always either the old table or the new one; the new file is locked before
+// it is named, so what is kept beside the table is done under the lock too.
+// A file that would change owner, group or links by that (another user's
+// table, a group's table, one with other links, one in a directory the player
+// may not write) is written in place under the lock; so is the file a
+// symbolic link of the player's own names. A link of another user is never written through, nor any link in a
 // folder shared with everyone (sticky and world-writable) that is not the
 // player's. A read-only file or one that is not a regular file is left alone.
 // A store waits at most ten seconds for another's.

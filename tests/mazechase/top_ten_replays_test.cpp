@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <errno.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 #include <set>
 
@@ -137,6 +141,78 @@ TEST(TopTenReplays, AReplayThatCannotBeKeptIsSaidUnderTheTable) {
   mazechase::readTopTen(".", table);
   EXPECT_EQ(std::string(table.entry(1).name.data(), 3), "ANN");
   EXPECT_EQ(readBytes(dir.path() / mazechase::replayFolderName), Bytes(3, 'x'));
+}
+
+// Keepers killed at every moment of their stores: each round a recorded child
+// stores entries that all enter the table, keeping their replays, and is
+// killed somewhere in a store. After every kill each entry of the table still
+// has its replay; a store after the last leaves nothing but the table's own.
+TEST(TopTenReplays, AKilledKeeperLeavesEveryEntryItsReplayAndNothingTheNextKeepLeaves) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.path() / mazechase::replayFolderName;
+  const auto storing = [&](int first, int count) {
+    return [&dir, first, count](console::Console&) {
+      for (int i = first; i < first + count; ++i) {
+        const mazechase::ScoreEntry entry = mazechase::makeEntry("K" + std::to_string(i), static_cast<float>(i), 1, 1);
+        const mazechase::ReplayKeeper replays(entry);
+        mazechase::TopTen shown;
+        if (!mazechase::storeNewEntry(dir.path(), entry, shown, replays.beside()).empty() ||
+            !replays.notKept().empty()) {
+          ::_exit(1);
+        }
+        const char done = 1;
+        if (::write(STDOUT_FILENO, &done, 1) != 1) ::_exit(2);
+      }
+    };
+  };
+  // A child recorded as mazechase is; its stores report on its standard output.
+  const auto startRecorded = [](const std::function<void(console::Console&)>& program, int& progress) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return pid_t{-1};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::alarm(60);
+      ::dup2(pipeEnds[1], STDOUT_FILENO);
+      char* argv[] = {const_cast<char*>("mazechase"), nullptr};
+      const console::platform::replay::Edition headless{"headless", [] { return std::make_unique<HeadlessPlatform>(); }};
+      ::_exit(console::platform::replay::runCommandLine(1, argv, headless, program, {{}, true}) == 0 ? 0 : 3);
+    }
+    ::close(pipeEnds[1]);
+    progress = pipeEnds[0];
+    return child;
+  };
+  const auto everyEntryHasItsReplay = [&] {
+    mazechase::TopTen table;
+    mazechase::readTopTen(dir.path(), table);
+    for (int k = 1; k <= 10 && table.entry(k).score > 0; ++k) {
+      if (!std::filesystem::is_regular_file(folder / mazechase::replayName(table, k))) return false;
+    }
+    return true;
+  };
+
+  constexpr int rounds = 60;
+  for (int round = 0; round < rounds; ++round) {
+    int progress = -1;
+    const pid_t child = startRecorded(storing(1000 * (round + 1), 1000), progress);
+    ASSERT_GT(child, 0);
+    char done;
+    for (int i = 0; i <= round % 4; ++i) ASSERT_EQ(::read(progress, &done, 1), 1) << round;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(progress);
+    ASSERT_TRUE(everyEntryHasItsReplay()) << "after the kill in round " << round;
+  }
+  int progress = -1;
+  const pid_t last = startRecorded(storing(1000 * (rounds + 1), 1), progress);
+  int status = 0;
+  ::waitpid(last, &status, 0);
+  ::close(progress);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  mazechase::TopTen table;
+  mazechase::readTopTen(dir.path(), table);
+  std::set<std::string> expected;
+  for (int k = 1; k <= 10; ++k) expected.insert(mazechase::replayName(table, k));
+  EXPECT_EQ(replaysIn(folder), expected);
 }
 
 }  // namespace

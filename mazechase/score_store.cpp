@@ -30,6 +30,8 @@ std::string notStored(int error) { return describe(notStoredPrefix, error); }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// The directory, open for reading where the player may (its flush needs that)
+// or else only as a place to work in.
 struct Directory {
   FileDescriptor fd;
   int readError = 0;  // why it could not be opened for reading

@@ -1,9 +1,13 @@
 #include "mazechase/command_line.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
 
+#include "console/platform/followed_links.hpp"
+#include "mazechase/file_descriptor.hpp"
 #include "mazechase/score_file.hpp"
 #include "mazechase/top_ten_replays.hpp"
 
@@ -21,16 +25,26 @@ CommandLine::CommandLine(int argc, char** argv) : arguments_(argv, argv + argc) 
       status = 2;
       break;
     }
+    // Only read: no table or folder is made here.
     TopTen table;
-    readTopTen(".", table);
-    const std::filesystem::path replay = replayOfEntry(".", table.entry(rank));
-    if (table.entry(rank).score == 0.0f || !std::filesystem::is_regular_file(replay)) {
-      std::fprintf(stderr, "mazechase: entry %d of the table has no replay in %s\n", rank, replayFolderName);
+    readTopTen(".", table, IfMissing::leave);
+    const std::string name = replayName(table, rank);
+    const FileDescriptor here = openFolder(".");
+    std::string refused;
+    const FileDescriptor folder(
+        here.valid() ? console::platform::openFollowingOwnLink(here.get(), replayFolderName, O_RDONLY | O_DIRECTORY, refused)
+                     : -1);
+    struct stat replay {};
+    const bool found = folder.valid() && ::fstatat(folder.get(), name.c_str(), &replay, AT_SYMLINK_NOFOLLOW) == 0 &&
+                       S_ISREG(replay.st_mode);
+    if (table.entry(rank).score == 0.0f || !found) {
+      std::fprintf(stderr, "mazechase: entry %d of the table has no replay in %s%s%s\n", rank, replayFolderName,
+                   refused.empty() ? "" : ": ", refused.c_str());
       status = 3;
       break;
     }
     arguments_[i] = "--replay";
-    arguments_[i + 1] = replay.string();
+    arguments_[i + 1] = std::string(replayFolderName) + "/" + name;
   }
   for (std::string& a : arguments_) pointers_.push_back(a.data());
   pointers_.push_back(nullptr);

@@ -1,6 +1,8 @@
-// Closing descriptors and whole transfers.
+// Closing descriptors, opening folders and whole transfers.
 #include "mazechase/file_descriptor.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,30 @@ bool FileDescriptor::close() {
 
 void FileDescriptor::reset() {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+FileDescriptor openFolder(const std::filesystem::path& folder, int* readError) {
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid() || errno == ENOENT || errno == ENOTDIR) return fd;
+  if (readError != nullptr) *readError = errno;
+  return FileDescriptor(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+std::vector<std::string> namesIn(int folder) {
+  std::vector<std::string> names;
+  const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return names;
+  DIR* listing = ::fdopendir(listFd);
+  if (listing == nullptr) {
+    ::close(listFd);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(listing);
+  return names;
 }
 
 long readAt(int fd, std::uint8_t* into, std::size_t size, long offset) {

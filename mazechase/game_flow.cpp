@@ -31,9 +31,9 @@ int askGhostCount(console::Console& con) {
   }
 }
 
-void showScoreFileProblem(console::Console& con, const std::string& problem) {
+void showScoreFileProblem(console::Console& con, const std::string& problem, int row) {
   if (problem.empty()) return;
-  con.locate(22, 1);
+  con.locate(row, 1);
   con.printString(problem.substr(0, 79), PrintEnd::stay);
 }
 
@@ -57,15 +57,16 @@ void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
     const ScoreEntry entry = makeEntry(name, game.score, game.screenNumber, game.figureCount - 1);
     // A file that was there but could not be read is not replaced: that would lose its table.
     std::string problem = scoreFile.notStored;
+    const ReplayKeeper replays(entry);
     if (problem.empty()) {
-      problem = storeNewEntry(scoreDirectory, entry, table);
+      problem = storeNewEntry(scoreDirectory, entry, table, replays.beside());
     } else {
       enterScore(table, entry);
     }
-    if (problem.empty()) keepTopTenReplays(scoreDirectory, table, entry);
     con.clearScreen();
     showTopTen(con, table);
     showScoreFileProblem(con, problem);
+    showScoreFileProblem(con, replays.notKept(), 23);
   }
 
   con.locate(24, 1);

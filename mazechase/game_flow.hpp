@@ -21,10 +21,12 @@ namespace mazechase {
 int seedFromTime(const std::string& timeOfDay);
 // Asks until the answer is 1 to 4.
 int askGhostCount(console::Console& con);
-// One line on row 22 under the table saying what went wrong with the score file, if anything.
-void showScoreFileProblem(console::Console& con, const std::string& problem);
+// One line on row 22 under the table saying what went wrong with the score
+// file, if anything (on row 23: with the replay kept beside it).
+void showScoreFileProblem(console::Console& con, const std::string& problem, int row = 22);
 // Play is lost: the name entry when the score reaches the table, the table
-// stored (unless the score file must not be replaced) and shown, then the
+// stored (unless the score file must not be replaced) with the game's replay
+// beside it, and shown, then the
 // question for another game. Returns to play again.
 void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
               const std::filesystem::path& scoreDirectory, const ScoreFileReport& scoreFile);

@@ -2,8 +2,11 @@
 // the given directory (the current directory when playing).
 #pragma once
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "mazechase/top_ten.hpp"
@@ -24,14 +27,34 @@ struct ScoreFileReport {
   std::string notStored;
 };
 
-// Reads entries 1 to 10; a missing file is created empty and reads as ten
-// empty entries, a short one as far as it goes. A record whose score is not a
-// finite number reads as an empty entry, and bytes past the ten records are
-// left out; both are reported. A file that is not a regular file (a FIFO, a
-// device) is never opened, and reads as ten empty entries.
-ScoreFileReport readTopTen(const std::filesystem::path& directory, TopTen& table);
+enum class IfMissing { create, leave };
+
+// Reads entries 1 to 10; a missing file is created empty (unless left) and
+// reads as ten empty entries, a short one as far as it goes. A record whose
+// score is not a finite number reads as an empty entry, and bytes past the ten
+// records are left out; both are reported. A file that is not a regular file
+// (a FIFO, a device) is never opened, nor a link that a store would not write
+// through; both read as ten empty entries, and no table is stored there.
+ScoreFileReport readTopTen(const std::filesystem::path& directory, TopTen& table,
+                           IfMissing ifMissing = IfMissing::create);
 // The same, giving the report's message alone.
 std::string loadTopTen(const std::filesystem::path& directory, TopTen& table);
+
+// The table's folder while a store holds the table's lock.
+struct TableFolder {
+  int fd;                     // opened from the folder's name once; every file beside the table is opened from it
+  const struct stat& folder;  // the folder
+  const struct stat& table;   // the table's file (its group and mode are the new table's)
+};
+
+// Files kept beside the table by the rules of its store: changed while the
+// lock is held, from the table as it is written.
+struct BesideTheTable {
+  // Before the new table is written: the table it replaces, and the new one.
+  std::function<void(const TableFolder&, const TopTen& before, const TopTen& after)> beforeWrite;
+  // Once it is written (stored) or could not be.
+  std::function<void(const TableFolder&, const TopTen& written, bool stored)> afterWrite;
+};
 
 // At game over: the table as the file holds it now, read again under the
 // file's lock, with the entry sorted in and stored before the lock is let go,
@@ -42,17 +65,23 @@ std::string loadTopTen(const std::filesystem::path& directory, TopTen& table);
 //
 // A file the player owns alone, with no other links, is replaced whole (a new
 // file flushed and renamed over it, the directory flushed), so that it is
-// always either the old table or the new one. A file that would change owner,
-// group or links by that (another user's table, a group's table, one with
-// other links, one in a directory the player may not write) is written in
-// place under the lock; so is the file a symbolic link of the player's own
-// names. A link of another user is never written through, nor any link in a
+// always either the old table or the new one; the new file is locked before
+// it is named, so what is kept beside the table is done under the lock too.
+// A file that would change owner, group or links by that (another user's
+// table, a group's table, one with other links, one in a directory the player
+// may not write) is written in place under the lock; so is the file a
+// symbolic link of the player's own names. A link of another user is never written through, nor any link in a
 // folder shared with everyone (sticky and world-writable) that is not the
 // player's. A read-only file or one that is not a regular file is left alone.
 // A store waits at most ten seconds for another's.
 std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table);
 std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
                           std::chrono::milliseconds lockWait);
+// The same, with files kept beside the table under its lock.
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
+                          const BesideTheTable& beside);
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
+                          std::chrono::milliseconds lockWait, const BesideTheTable& beside);
 // The same rules, storing the table as given. Returns "" or why it was not stored.
 std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table);
 std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table,

@@ -3,7 +3,6 @@
 // so games that end at the same time keep every score. Everything works from
 // the directory's descriptor and the file's own: no link is resolved here, the
 // kernel follows the one link that may be followed (the player's own).
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,8 +12,10 @@
 #include <cerrno>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "console/platform/followed_links.hpp"
 #include "mazechase/file_descriptor.hpp"
 #include "mazechase/score_file.hpp"
 #include "mazechase/score_records.hpp"
@@ -38,10 +39,7 @@ struct Directory {
 
 Directory openDirectory(const std::filesystem::path& directory) {
   Directory dir;
-  dir.fd = FileDescriptor(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.fd.valid()) return dir;
-  dir.readError = errno;
-  dir.fd = FileDescriptor(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  dir.fd = openFolder(directory, &dir.readError);
   return dir;
 }
 
@@ -63,10 +61,6 @@ struct OpenedTable {
   std::string refused;  // "" or why the table is not stored
   bool again = false;   // the name changed while it was opened: open it again
 };
-
-bool isWorldWritableSticky(const struct stat& dir) {
-  return (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
-}
 
 // The group a new file in the directory gets.
 gid_t newFileGroup(const struct stat& dir) { return (dir.st_mode & S_ISGID) != 0 ? dir.st_gid : ::getegid(); }
@@ -92,13 +86,9 @@ OpenedTable openForStore(int dirFd) {
     }
     ::fstat(t.fd.get(), &t.name);
   } else if (S_ISLNK(t.name.st_mode)) {
-    // Another user's link could lead anywhere the player may write.
-    if (t.name.st_uid != ::geteuid()) {
-      t.refused = notStored("hiscore.mc is a link of another user");
-      return t;
-    }
-    if (isWorldWritableSticky(dir) && dir.st_uid != ::geteuid()) {
-      t.refused = notStored("hiscore.mc is a link in a folder shared with everyone");
+    const std::string notFollowed = console::platform::whyLinkIsNotFollowed(scoreFileName, t.name, dir);
+    if (!notFollowed.empty()) {
+      t.refused = notStored(notFollowed);
       return t;
     }
     t.throughLink = true;
@@ -177,17 +167,9 @@ constexpr const char* temporaryPrefix = "hiscore.mc.new-";
 std::string temporaryName() { return temporaryPrefix + std::to_string(::getpid()); }
 
 void removeStaleTemporaries(int dirFd) {
-  const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listFd < 0) return;
-  DIR* listing = ::fdopendir(listFd);
-  if (listing == nullptr) {
-    ::close(listFd);
-    return;
-  }
   const std::string prefix = temporaryPrefix;
   const std::time_t now = std::time(nullptr);
-  while (const dirent* entry = ::readdir(listing)) {
-    const std::string name = entry->d_name;
+  for (const std::string& name : namesIn(dirFd)) {
     if (name.rfind(prefix, 0) != 0) continue;
     const std::string digits = name.substr(prefix.size());
     if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -198,7 +180,6 @@ void removeStaleTemporaries(int dirFd) {
     const bool old = now - status.st_mtime > 60 || status.st_mtime - now > 60;
     if (writerGone || old) ::unlinkat(dirFd, name.c_str(), 0);
   }
-  ::closedir(listing);
 }
 
 bool giveName(int fd, int dirFd, const std::string& name) {
@@ -232,8 +213,17 @@ int writeTemporary(int dirFd, const std::string& name, mode_t mode, const TableB
   return error;
 }
 
+// The new file while it is being named: held locked, so that a store that
+// opens it as soon as it is the table waits until the one that wrote it has
+// done what it keeps beside the table.
+struct HeldNewFile {
+  FileDescriptor fd;
+  std::optional<TableLock> lock;
+};
+
 // "" or why not; cannotRename is set when the directory takes no new file.
-std::string writeByRename(const Directory& dir, const TableBytes& bytes, mode_t mode, bool& cannotRename) {
+std::string writeByRename(const Directory& dir, const TableBytes& bytes, mode_t mode, bool& cannotRename,
+                          HeldNewFile& held) {
   const int dirFd = dir.fd.get();
   removeStaleTemporaries(dirFd);
   const std::string named = temporaryName();
@@ -247,6 +237,9 @@ std::string writeByRename(const Directory& dir, const TableBytes& bytes, mode_t 
     return notStored(error);
   }
   if (error != 0) return notStored(error);
+  // A reading shares the lock, a store waits for it (a reading in the browser takes none).
+  held.fd = FileDescriptor(::openat(dirFd, named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (held.fd.valid()) held.lock.emplace(held.fd.get(), TableLock::Mode::shared, std::chrono::milliseconds(0));
   // Only a kill between the naming and this rename can leave the temporary
   // file; the next writer removes it.
   if (::renameat(dirFd, named.c_str(), dirFd, scoreFileName) != 0) {
@@ -274,10 +267,12 @@ std::string writeInPlace(int fd, const TableBytes& bytes) {
   return "";
 }
 
-// Under the lock: the table read again, changed and written; result gets the
-// table written. Returns "" or why not, and the damage the reading found in damage.
+// Under the lock: the table read again, changed and written, with what is
+// kept beside it; result gets the table written. Returns "" or why not, and
+// the damage the reading found in damage.
 std::string updateTable(const std::filesystem::path& directory, const std::function<void(TopTen&)>& change,
-                        TopTen& result, std::string& damage, std::chrono::milliseconds wait) {
+                        TopTen& result, std::string& damage, std::chrono::milliseconds wait,
+                        const BesideTheTable& beside) {
   const Directory dir = openDirectory(directory);
   if (!dir.fd.valid()) return notStored(errno);
   const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -294,17 +289,22 @@ std::string updateTable(const std::filesystem::path& directory, const std::funct
 
     TopTen now;
     if (!readTableFrom(t.fd.get(), now, damage)) return notStored(errno) + " (the file could not be read)";
+    const TopTen before = now;
     change(now);
     const TableBytes bytes = encodeTable(now);
+    struct stat file {};
+    struct stat folder {};
+    ::fstat(t.fd.get(), &file);
+    ::fstat(dir.fd.get(), &folder);
+    const TableFolder where{dir.fd.get(), folder, file};
+    if (beside.beforeWrite) beside.beforeWrite(where, before, now);
     std::string problem;
     bool cannotRename = false;
-    if (t.replace == Replace::byRename) {
-      struct stat file {};
-      ::fstat(t.fd.get(), &file);
-      problem = writeByRename(dir, bytes, file.st_mode & 07777, cannotRename);
-    }
+    HeldNewFile held;
+    if (t.replace == Replace::byRename) problem = writeByRename(dir, bytes, file.st_mode & 07777, cannotRename, held);
     if (t.replace == Replace::inPlace || cannotRename) problem = writeInPlace(t.fd.get(), bytes);
     if (problem.empty()) result = now;
+    if (beside.afterWrite) beside.afterWrite(where, now, problem.empty());
     return problem;
   }
   return notStored("hiscore.mc kept changing");
@@ -320,9 +320,19 @@ std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEnt
 
 std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
                           std::chrono::milliseconds wait) {
+  return storeNewEntry(directory, entry, table, wait, {});
+}
+
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
+                          const BesideTheTable& beside) {
+  return storeNewEntry(directory, entry, table, lockWait, beside);
+}
+
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
+                          std::chrono::milliseconds wait, const BesideTheTable& beside) {
   std::string damage;
   const std::string problem =
-      updateTable(directory, [&](TopTen& now) { enterScore(now, entry); }, table, damage, wait);
+      updateTable(directory, [&](TopTen& now) { enterScore(now, entry); }, table, damage, wait, beside);
   if (!problem.empty()) enterScore(table, entry);  // shown all the same
   return problem.empty() ? damage : problem;
 }
@@ -334,7 +344,7 @@ std::string storeTopTen(const std::filesystem::path& directory, const TopTen& ta
 std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table, std::chrono::milliseconds wait) {
   TopTen written;
   std::string damage;
-  return updateTable(directory, [&](TopTen& now) { now = table; }, written, damage, wait);
+  return updateTable(directory, [&](TopTen& now) { now = table; }, written, damage, wait, {});
 }
 
 }  // namespace mazechase

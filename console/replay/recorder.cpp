@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/followed_links.hpp"
+
 namespace console::platform::replay {
 
 namespace {
@@ -56,21 +58,32 @@ void onSignal(int signal) {
   ::raise(signal);
 }
 
-// A kept file as it stands; one too large to be the program's reads as something else.
+// A kept file as it stands; one too large to be the program's, or a link
+// that is not followed (another user's could lead to the player's own files),
+// reads as something else.
 KeptFile keptFileNow(const std::string& name) {
   KeptFile file{name, KeptFile::Kind::missing, {}};
+  std::string refused;
+  const int fd = openFollowingOwnLink(AT_FDCWD, name, O_RDONLY, refused);
   struct stat st {};
-  if (::stat(name.c_str(), &st) != 0) {
-    if (errno != ENOENT) file.kind = KeptFile::Kind::other;
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd >= 0 || errno != ENOENT) file.kind = KeptFile::Kind::other;
+    if (fd >= 0) ::close(fd);
     return file;
   }
   file.kind = KeptFile::Kind::other;
-  if (!S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > largestKeptFile) return file;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return file;
-  file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (file.bytes.size() > largestKeptFile) file.bytes.resize(largestKeptFile);
-  file.kind = KeptFile::Kind::regular;
+  bool whole = static_cast<std::size_t>(st.st_size) <= largestKeptFile;
+  file.bytes.resize(whole ? largestKeptFile : 0);
+  std::size_t got = 0;
+  while (whole && got < file.bytes.size()) {
+    const ssize_t n = ::read(fd, file.bytes.data() + got, file.bytes.size() - got);
+    if (n == 0) break;
+    if (n < 0 && errno != EINTR) whole = false;
+    if (n > 0) got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  file.bytes.resize(whole ? got : 0);
+  if (whole) file.kind = KeptFile::Kind::regular;
   return file;
 }
 
@@ -178,8 +191,11 @@ void Recorder::flush() {
   busy_ = 0;
 }
 
-bool Recorder::keepAs(const std::string& path) {
-  if (fd_ < 0) return false;
+bool Recorder::keepAs(int folder, const std::string& name) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
   flush();
   const off_t size = ::lseek(fd_, 0, SEEK_END);
   if (size < 0) return false;
@@ -187,13 +203,16 @@ bool Recorder::keepAs(const std::string& path) {
   if (::pread(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) return false;
   const Bytes end = endChunk({0, check_.load(std::memory_order_relaxed), false, true});
   bytes.insert(bytes.end(), end.begin(), end.end());
-  const std::string temporary = path + ".new";
-  const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Made new and private, never through a link; the one whose writer was killed is the keeper's to remove.
+  const std::string temporary = name + ".new";
+  const int out = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (out < 0) return false;
-  const bool written = writeBytes(out, bytes) && ::fsync(out) == 0;
-  ::close(out);
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
+  bool written = writeBytes(out, bytes) && ::fsync(out) == 0;
+  written = ::close(out) == 0 && written;
+  if (!written || ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+    const int error = errno;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    errno = error;
     return false;
   }
   return true;

@@ -37,8 +37,9 @@ class Recorder : public Answers {
   void shown(std::uint32_t check) override { check_.store(check, std::memory_order_relaxed); }
   void ended(int exitStatus, std::uint32_t check) override;
 
-  // Writes the recording so far, ended here, to a new file renamed to path.
-  bool keepAs(const std::string& path);
+  // Writes the recording so far, ended here, to a new file renamed to name in
+  // the folder open as folder (false with errno set when it could not).
+  bool keepAs(int folder, const std::string& name);
 
   // From the signal handler.
   void writeOnSignal(int signal);

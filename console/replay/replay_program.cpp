@@ -262,8 +262,12 @@ namespace console {
 
 bool isRecorded() { return platform::replay::keeping != nullptr; }
 
-bool keepReplay(const std::string& path) {
-  return platform::replay::keeping != nullptr && platform::replay::keeping->keepAs(path);
+bool keepReplay(int folder, const std::string& name) {
+  if (platform::replay::keeping == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  return platform::replay::keeping->keepAs(folder, name);
 }
 
 }  // namespace console

@@ -17,6 +17,7 @@
 
 #include "mazechase/game_flow.hpp"
 #include "mazechase/score_file.hpp"
+#include "recorded_games.hpp"
 #include "score_files.hpp"
 #include "support/headless_console.hpp"
 
@@ -80,6 +81,16 @@ pid_t startGame(const fs::path& dir, const std::string& name, int startSecond, c
   });
   h.run([&](console::Console& con) { mazechase::runMazeGameAt(con, dir); });
   ::_exit(named ? shown : 101);
+}
+
+// The keys of a replay as --screens names them, one after another.
+std::string keysOf(const std::string& screens) {
+  std::string keys;
+  for (std::size_t at = screens.find("--- key "); at != std::string::npos; at = screens.find("--- key ", at + 1)) {
+    const std::size_t from = screens.find(": ", at) + 2;
+    keys += screens.substr(from, screens.find(" ---", from) - from);
+  }
+  return keys;
 }
 
 int exitCodeOf(pid_t child) {
@@ -180,6 +191,71 @@ TEST(ScoreStore, StoresFromManyProcessesAtOnceKeepEveryEntryOfTheTopTen) {
     EXPECT_EQ(nameOf(table.entry(k)), "W" + std::to_string((best - k) % writers)) << k;
   }
   EXPECT_EQ(dir.names(), std::vector<std::string>{"hiscore.mc"});
+}
+
+// Fifty recorded games, each its own seed, wait at their name entries and
+// then end together: every entry of the table has its own replay, which plays
+// to where it was kept, and nothing else is left in the folder.
+TEST(ScoreStore, FiftyGamesEndingTogetherKeepOneReplayPerEntry) {
+  constexpr int games = 50;
+  TempDir dir;
+  int ready[2];
+  int go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < games; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      ::alarm(120);
+      if (::chdir(dir.path().c_str()) != 0) ::_exit(100);
+      const auto waitForAll = [&] {
+        char byte = 1;
+        // All go on when the pipe closes.
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 0) ::_exit(101);
+      };
+      std::string underTable;
+      const int status = runAsFromTheShell({"mazechase"}, aGameNamed("G" + std::to_string(i), underTable, waitForAll,
+                                                                      0.5 + 0.2 * (i % 10), 0.5 + 0.4 * (i / 10)),
+                                           seconds(9 * 3600 + i));
+      if (underTable != "|") std::cerr << underTable << "\n";
+      ::_exit(status == 0 && underTable == "|" ? 0 : 102);
+    }
+    children.push_back(child);
+  }
+  ::close(ready[1]);
+  ::close(go[0]);
+  char byte;
+  for (int i = 0; i < games; ++i) ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "game " << i << " at its name entry";
+  ::close(go[1]);
+  for (const pid_t child : children) EXPECT_EQ(exitCodeOf(child), 0);
+  ::close(ready[0]);
+
+  TopTen table;
+  ASSERT_EQ(mazechase::loadTopTen(dir.path(), table), "");
+  std::set<std::string> expected;
+  for (int k = 1; k <= 10; ++k) {
+    ASSERT_GT(table.entry(k).score, 0.0f) << k;
+    expected.insert(mazechase::replayName(table, k));
+  }
+  ASSERT_EQ(expected.size(), 10u);
+  std::set<std::string> kept;
+  for (const auto& f : fs::directory_iterator(dir.path() / mazechase::replayFolderName)) {
+    kept.insert(f.path().filename().string());
+  }
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"hiscore.mc", mazechase::replayFolderName}));
+  InFolder in(dir.path());
+  for (int k = 1; k <= 10; ++k) {
+    testing::internal::CaptureStdout();
+    const int status = runAsFromTheShell({"mazechase", "--replay-top", std::to_string(k), "--screens"}, {});
+    const std::string screens = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << k;
+    EXPECT_EQ(keysOf(screens), "4EnterLeftUp" + nameOf(table.entry(k)) + "Enter") << k << ": that game's replay";
+  }
 }
 
 // Another process holds the file's lock and does not let go: a store gives up

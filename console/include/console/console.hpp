@@ -249,10 +249,12 @@ struct ProgramFacts {
   bool keepsReplays = false;
 };
 int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts = {});
-// While the program is recorded: writes the recording so far to path, a replay
-// that ends here. False when it is not recorded (a replay, a test) or the file
-// cannot be written.
-bool keepReplay(const std::string& path);
+// While the program is recorded: writes the recording so far to the file name
+// in the open folder, a replay that ends here, made new (never through a link)
+// and renamed over name. False with errno set when it is not recorded (a
+// replay, a test) or the file cannot be written; a stale name.new is the
+// caller's to remove.
+bool keepReplay(int folder, const std::string& name);
 bool isRecorded();
 
 }  // namespace console

@@ -63,7 +63,7 @@ int runProgram(int argc, char** argv, const std::function<void(Console&)>& progr
 
 // A page keeps no replays of its own beside the score table (it has no way to
 // ask for one by its entry); each game's replay is offered for download.
-bool keepReplay(const std::string&) { return false; }
+bool keepReplay(int, const std::string&) { return false; }
 bool isRecorded() { return false; }
 
 }  // namespace console

@@ -2,8 +2,8 @@
 // takes them: a data chunk every second of play, everything and the end when
 // the program ends, and, on an ending signal or a crash, what the program had
 // been answered and an end that says so, written from the signal handler.
-// A recording stops, and says why, at the first write that fails and at the
-// largest size a replay may have; the program goes on all the same.
+// A recording stops at the first write that fails and at the largest size a
+// replay may have (writeError tells why); the program goes on all the same.
 #pragma once
 
 #include <signal.h>

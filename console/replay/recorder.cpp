@@ -300,7 +300,8 @@ void Recorder::close() {
 
 void Recorder::writeOnSignal(int signal) {
   // A signal that came while the streams were changing leaves the file as the
-  // last flush wrote it: cut, at most a second short.
+  // last flush wrote it, as a kill does: cut, at most a second short, and not
+  // put in place.
   if (busy_ || fd_ < 0) return;
   std::uint8_t pending[3][maxVarint];
   const std::size_t p[3] = {clock_.pendingInto(pending[0]), keys_.pendingInto(pending[1]),

@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
 #include "platform/followed_links.hpp"
+#include "platform/ending_signals.hpp"
+#include "replay/replay_runs.hpp"
 
 namespace console::platform::replay {
 
@@ -23,39 +24,50 @@ Micros roundedUp(Micros t) {
   return q < t ? q + clockQuantum : q;
 }
 
-// The signals that end a process by default (faults included), each with the
-// action it had before the recording took it over.
-constexpr int endingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                 SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT, SIGXCPU, SIGXFSZ};
-struct sigaction previous[std::size(endingSignals)];
-bool taken[std::size(endingSignals)];
+// Every signal whose default action ends the process, each with the action it
+// had before the recording took it over, by number.
+constexpr int signalSlots = 128;
+struct sigaction previous[signalSlots];
+bool taken[signalSlots];
 Recorder* recording = nullptr;
 
-int indexOf(int signal) {
-  for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
-    if (endingSignals[i] == signal) return static_cast<int>(i);
-  }
-  return -1;
+template <typename Take>
+void forEachEndingSignal(Take take) {
+  for (int signal : endingSignals) take(signal, false);
+  for (int signal : ignoredSignals) take(signal, false);
+  for (int signal : crashSignals) take(signal, true);
+  forEachRealTimeSignal([&](int signal) { take(signal, false); });
+}
+
+// Passes the signal on to the handler that was there before (the terminal's,
+// which hands the terminal back); false when that is the default action.
+bool handOn(int signal) {
+  if (signal <= 0 || signal >= signalSlots || !taken[signal]) return false;
+  sigaction(signal, &previous[signal], nullptr);
+  const auto handler = previous[signal].sa_handler;
+  if ((previous[signal].sa_flags & SA_SIGINFO) != 0 || handler == SIG_DFL || handler == SIG_IGN) return false;
+  handler(signal);
+  return true;
 }
 
 void onSignal(int signal) {
-  if (Recorder* r = recording) {
-    recording = nullptr;
-    r->writeOnSignal(signal);
-  }
-  // On to the handler that was there before (the terminal's, which hands the
-  // terminal back), or the default action.
-  const int i = indexOf(signal);
-  if (i >= 0) {
-    sigaction(signal, &previous[i], nullptr);
-    const auto handler = previous[i].sa_handler;
-    if ((previous[i].sa_flags & SA_SIGINFO) == 0 && handler != SIG_DFL && handler != SIG_IGN) {
-      handler(signal);
-      return;
-    }
-  }
+  Recorder* r = recording;
+  recording = nullptr;
+  if (r) r->writeOnSignal(signal);
+  const bool handedOn = handOn(signal);
+  // Said once the terminal is back, before the signal ends the process.
+  if (r && r->writeError() != 0) r->sayNotWritten();
+  if (handedOn) return;
   ::signal(signal, SIG_DFL);
   ::raise(signal);
+}
+
+// The reason in words, from a table that a signal handler may read.
+const char* reasonOf(int error) {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
+  if (const char* text = strerrordesc_np(error)) return text;
+#endif
+  return std::strerror(error);
 }
 
 // A kept file as it stands; one too large to be the program's, or a link
@@ -90,27 +102,30 @@ KeptFile keptFileNow(const std::string& name) {
 }  // namespace
 
 Recorder::Recorder(Platform& machine, int fd, ReplayHeader header, const std::vector<std::string>& keptFiles)
-    : machine_(machine), fd_(fd), first_(roundedUp(machine.now())), lastFlush_(*first_), clock_(*first_) {
+    : machine_(machine),
+      fd_(fd),
+      program_(header.program),
+      first_(roundedUp(machine.now())),
+      lastFlush_(*first_),
+      clock_(*first_) {
   header.start = *first_;
-  writeBytes(fd_, headerBytes(header));
-  for (const std::string& name : keptFiles) writeBytes(fd_, fileChunk(keptFileNow(name)));
+  append(headerBytes(header));
+  for (const std::string& name : keptFiles) append(fileChunk(keptFileNow(name)));
 }
 
 Recorder::~Recorder() { close(); }
 
 void Recorder::armSignals() {
-  for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
+  forEachEndingSignal([](int signal, bool fault) {
     struct sigaction old {};
-    if (sigaction(endingSignals[i], nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    if (signal >= signalSlots || sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigfillset(&action.sa_mask);
     // A fault may come again inside the handler: then it ends the process at once.
-    const bool fault = endingSignals[i] == SIGSEGV || endingSignals[i] == SIGBUS || endingSignals[i] == SIGFPE ||
-                       endingSignals[i] == SIGILL || endingSignals[i] == SIGABRT;
     action.sa_flags = fault ? SA_NODEFER | SA_RESETHAND : 0;
-    if (sigaction(endingSignals[i], &action, &previous[i]) == 0) taken[i] = true;
-  }
+    if (sigaction(signal, &action, &previous[signal]) == 0) taken[signal] = true;
+  });
   recording = this;
   armed_ = true;
 }
@@ -118,11 +133,78 @@ void Recorder::armSignals() {
 void Recorder::disarmSignals() {
   if (!armed_) return;
   recording = nullptr;
-  for (std::size_t i = 0; i < std::size(endingSignals); ++i) {
-    if (taken[i]) sigaction(endingSignals[i], &previous[i], nullptr);
-    taken[i] = false;
-  }
+  forEachEndingSignal([](int signal, bool) {
+    if (signal < signalSlots && taken[signal]) sigaction(signal, &previous[signal], nullptr);
+    if (signal < signalSlots) taken[signal] = false;
+  });
   armed_ = false;
+}
+
+void Recorder::keepWholeAt(std::string temporary, std::string path) {
+  temporary_ = std::move(temporary);
+  path_ = std::move(path);
+}
+
+std::string Recorder::notWrittenLine() const {
+  return program_ + ": the recording could not be written to " + path_ + ": " + reasonOf(error_) + "\n";
+}
+
+void Recorder::sayNotWritten() const {
+  const char* parts[] = {program_.c_str(), ": the recording could not be written to ", path_.c_str(), ": ",
+                         reasonOf(error_), "\n"};
+  for (const char* part : parts) {
+    for (std::size_t left = std::strlen(part); left > 0;) {
+      const ssize_t n = ::write(STDERR_FILENO, part, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;
+      part += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+}
+
+bool Recorder::room(std::size_t bytes) {
+  if (error_ != 0) return false;
+  if (bytes <= largestReplay && written_ <= largestReplay - bytes) return true;
+  failed(EFBIG);
+  return false;
+}
+
+void Recorder::failed(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+  if (fd_ < 0) return;
+  // What a failed write left of a chunk goes, so that the recording ends at its last whole chunk.
+  [[maybe_unused]] const int cut = ::ftruncate(fd_, static_cast<off_t>(written_));
+}
+
+bool Recorder::append(char tag, std::span<const Piece> pieces) {
+  std::size_t size = chunkFraming;
+  for (const Piece& p : pieces) size += p.size;
+  if (fd_ < 0 || !room(size)) return false;
+  if (!writeChunk(fd_, tag, pieces)) {
+    failed(errno);
+    return false;
+  }
+  written_ += size;
+  return true;
+}
+
+bool Recorder::append(const Bytes& bytes) {
+  if (fd_ < 0 || !room(bytes.size())) return false;
+  if (!writeBytes(fd_, bytes)) {
+    failed(errno);
+    return false;
+  }
+  written_ += bytes.size();
+  return true;
+}
+
+void Recorder::finish() {
+  if (temporary_.empty() || fd_ < 0) return;
+  if (error_ == 0 && ::fsync(fd_) != 0) failed(errno);
+  if (error_ == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) failed(errno);
+  if (error_ != 0) ::unlink(temporary_.c_str());
+  temporary_.clear();
 }
 
 Micros Recorder::clock() {
@@ -183,7 +265,7 @@ void Recorder::flush() {
                           {clock_.bytes.data(), n[0]},
                           {keys_.bytes.data(), n[1]},
                           {pen_.bytes.data(), n[2]}};
-  writeChunk(fd_, 'D', pieces);
+  append('D', pieces);
   clock_.bytes.clear();
   keys_.bytes.clear();
   pen_.bytes.clear();
@@ -197,6 +279,10 @@ bool Recorder::keepAs(int folder, const std::string& name) {
     return false;
   }
   flush();
+  if (error_ != 0) {
+    errno = error_;  // EFBIG when the recording reached its largest size
+    return false;
+  }
   const off_t size = ::lseek(fd_, 0, SEEK_END);
   if (size < 0) return false;
   Bytes bytes(static_cast<std::size_t>(size));
@@ -222,7 +308,8 @@ void Recorder::ended(int exitStatus, std::uint32_t check) {
   disarmSignals();
   if (fd_ < 0) return;
   flush();
-  writeBytes(fd_, endChunk({exitStatus, check, false}));
+  append(endChunk({exitStatus, check, false}));
+  finish();
   close();
 }
 
@@ -234,7 +321,8 @@ void Recorder::close() {
 
 void Recorder::writeOnSignal(int signal) {
   // A signal that came while the streams were changing leaves the file as the
-  // last flush wrote it: cut, at most a second short.
+  // last flush wrote it, as a kill does: cut, at most a second short, and not
+  // put in place.
   if (busy_ || fd_ < 0) return;
   std::uint8_t pending[3][maxVarint];
   const std::size_t p[3] = {clock_.pendingInto(pending[0]), keys_.pendingInto(pending[1]),
@@ -248,7 +336,7 @@ void Recorder::writeOnSignal(int signal) {
                         {clock_.bytes.data(), clock_.bytes.size()}, {pending[0], p[0]},
                         {keys_.bytes.data(), keys_.bytes.size()},   {pending[1], p[1]},
                         {pen_.bytes.data(), pen_.bytes.size()},     {pending[2], p[2]}};
-  writeChunk(fd_, 'D', data);
+  append('D', data);
   std::uint8_t end[9];
   const std::uint32_t status = static_cast<std::uint32_t>(128 + signal);
   const std::uint32_t check = check_.load(std::memory_order_relaxed);
@@ -258,7 +346,8 @@ void Recorder::writeOnSignal(int signal) {
   }
   end[8] = 1;
   const Piece endPiece[] = {{end, sizeof end}};
-  writeChunk(fd_, 'E', endPiece);
+  append('E', endPiece);
+  finish();
   fd_ = -1;  // the process is ending; the system closes it
 }
 

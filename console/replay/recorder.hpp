@@ -2,6 +2,8 @@
 // takes them: a data chunk every second of play, everything and the end when
 // the program ends, and, on an ending signal or a crash, what the program had
 // been answered and an end that says so, written from the signal handler.
+// A recording stops at the first write that fails and at the largest size a
+// replay may have (writeError tells why); the program goes on all the same.
 #pragma once
 
 #include <signal.h>
@@ -29,6 +31,16 @@ class Recorder : public Answers {
 
   void armSignals();
 
+  // Once the recording is whole (at the end or on an ending signal), renames
+  // the file it is written to (temporary) to path; one not written whole is
+  // removed instead, and path left as it was.
+  void keepWholeAt(std::string temporary, std::string path);
+  // Why the recording could not be written (an errno value; EFBIG past the
+  // largest replay), or 0.
+  int writeError() const { return error_; }
+  // The line that says so, naming the file kept at.
+  std::string notWrittenLine() const;
+
   Micros clock() override;
   std::optional<Key> key() override;
   PenReading pen() override;
@@ -43,9 +55,18 @@ class Recorder : public Answers {
 
   // From the signal handler.
   void writeOnSignal(int signal);
+  void sayNotWritten() const;
 
  private:
   void flush();
+  // Appends to the file while the recording goes on: a failed write is cut
+  // back off, so that the file ends where the last whole chunk does.
+  bool append(char tag, std::span<const Piece> pieces);
+  bool append(const Bytes& bytes);
+  bool room(std::size_t bytes);
+  void failed(int error);
+  // Puts the recording in place, or removes it; safe in a signal handler.
+  void finish();
   // Changes the streams with busy_ set, so that a signal handler leaves them alone.
   template <typename Change>
   void whileBusy(Change change) {
@@ -60,6 +81,11 @@ class Recorder : public Answers {
 
   Platform& machine_;
   int fd_;
+  std::size_t written_ = 0;
+  volatile sig_atomic_t error_ = 0;
+  std::string program_;
+  std::string temporary_;  // empty: the file descriptor is all there is
+  std::string path_;
   std::optional<Micros> first_;  // the first reading, taken for the header
   Micros lastFlush_ = 0;
   ClockWriter clock_;

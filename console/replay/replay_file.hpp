@@ -78,6 +78,7 @@ struct Piece {
   std::size_t size;
 };
 bool writeChunk(int fd, char tag, std::span<const Piece> pieces);
+inline constexpr std::size_t chunkFraming = 9;  // what writeChunk adds: tag, length and CRC
 bool writeBytes(int fd, const Bytes& bytes);
 
 }  // namespace console::platform::replay

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include "replay/key_names.hpp"
 #include "replay/recorded_answers.hpp"
 #include "replay/recorder.hpp"
+#include "replay/recording_file.hpp"
 #include "replay/replay_folder.hpp"
 #include "replay/replay_platform.hpp"
 #include "replay/replay_runs.hpp"
@@ -32,6 +34,8 @@ namespace {
 constexpr int usageStatus = 2;
 constexpr int refusedStatus = 3;
 constexpr int differsStatus = 1;
+// The program ran, but its recording could not be written (and was said so).
+constexpr int notRecordedStatus = 4;
 
 // The game's own name, the same in every edition.
 std::string programName() {
@@ -93,30 +97,51 @@ int play(const Edition& edition, const std::function<void(Console&)>& program) {
 Recorder* keeping = nullptr;
 
 // Records into the file asked for, or, for a program that keeps replays of its
-// own, into memory.
+// own, into memory. The file is touched only once the backend stands, and
+// replaced only by a whole recording.
 int record(const Options& o, const Edition& edition, const std::function<void(Console&)>& program,
            const ProgramFacts& facts) {
-  const int fd = o.file ? ::open(o.file, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : memfd_create("replay", MFD_CLOEXEC);
-  if (fd < 0 && !o.file) return play(edition, program);
-  if (fd < 0) {
-    std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), o.file, std::strerror(errno));
-    return usageStatus;
+  if (o.file) {
+    if (const auto why = whyNotRecordedAt(o.file, facts.keptFiles)) {
+      std::fprintf(stderr, "%s: %s\n", programName().c_str(), why->c_str());
+      return usageStatus;
+    }
   }
   std::unique_ptr<Platform> machine = edition.makePlatform();
-  if (!machine) {
-    ::close(fd);
-    if (o.file) ::unlink(o.file);
+  if (!machine) return usageStatus;
+  const FileBeside beside = o.file ? newFileBeside(o.file) : FileBeside{memfd_create("replay", MFD_CLOEXEC), ""};
+  if (beside.fd < 0 && !o.file) {
+    Console con(std::move(machine));
+    return con.run(program);
+  }
+  if (beside.fd < 0) {
+    const int error = errno;
+    machine.reset();
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), o.file, std::strerror(error));
     return usageStatus;
   }
-  auto recorder = std::make_unique<Recorder>(*machine, fd, ReplayHeader{programName(), programVersion(), edition.name},
-                                             facts.keptFiles);
-  if (o.file) recorder->armSignals();
+  auto recorder = std::make_unique<Recorder>(*machine, beside.fd,
+                                             ReplayHeader{programName(), programVersion(), edition.name}, facts.keptFiles);
+  Recorder& recording = *recorder;
+  if (o.file) {
+    recorder->keepWholeAt(beside.path, o.file);
+    recorder->armSignals();
+  }
   keeping = recorder.get();
-  Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(recorder), true, false));
-  struct StopKeeping {
-    ~StopKeeping() { keeping = nullptr; }
-  } stop;
-  return con.run(program);
+  int status = 0;
+  std::string notWritten;
+  {
+    Console con(std::make_unique<ReplayPlatform>(std::move(machine), std::move(recorder), true, false));
+    struct StopKeeping {
+      ~StopKeeping() { keeping = nullptr; }
+    } stop;
+    status = con.run(program);
+    if (o.file && recording.writeError() != 0) notWritten = recording.notWrittenLine();
+  }
+  // Said once the backend has handed the terminal back.
+  if (notWritten.empty()) return status;
+  std::fputs(notWritten.c_str(), stderr);
+  return notRecordedStatus;
 }
 
 // Reads and checks a replay for this program; says why not in one line.
@@ -207,6 +232,8 @@ int playBack(const Replay& replay, const Edition& edition, const std::function<v
 
 int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program,
                    const ProgramFacts& facts) {
+  // As the terminal does: a write past the file-size limit fails, and is said, instead of ending the program.
+  ::signal(SIGXFSZ, SIG_IGN);
   const std::optional<Options> options = parse(argc, argv);
   if (!options) return usage();
   switch (options->mode) {

@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/replay_recording.hpp"
 
 #ifdef WINDOW_PROGRAM
 
@@ -28,7 +31,7 @@ struct Ended {
 
 // Runs the window program with the environment less DISPLAY, WAYLAND_DISPLAY
 // and SDL_VIDEODRIVER, plus the given settings; gives up after 30 s.
-Ended runWithout(const std::vector<std::string>& settings) {
+Ended runWithout(const std::vector<std::string>& settings, std::vector<std::string> arguments = {}) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -54,9 +57,11 @@ Ended runWithout(const std::vector<std::string>& settings) {
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
   char program[] = WINDOW_PROGRAM;
-  char* argv[] = {program, nullptr};
+  std::vector<char*> argv{program};
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  EXPECT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()), 0);
+  EXPECT_EQ(posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   close(err[1]);
@@ -140,6 +145,28 @@ TEST(NoDisplay, OneLineAndExitCodeTwo) {
   }
   std::remove(suppressions.c_str());
   rmdir(runtime);
+}
+
+// --record over an old replay, where no window can open: the old replay stays whole.
+TEST(NoDisplay, RecordingLeavesTheOldReplayWhole) {
+  const std::string folder = testing_support::temporaryPath("no-display-record");
+  std::filesystem::create_directories(folder);
+  const std::string replay = folder + "/game.rpl";
+  testing_support::recordHeadless(replay, "pegsol", [](auto& p) { p.type("x"); },
+                                  [](console::Console& c) { while (c.pollKey().empty()) {} });
+  const std::vector<std::uint8_t> old = testing_support::fileBytes(replay);
+  const std::string suppressions = folder + "/leaks.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  const Ended ended = runWithout({"LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"},
+                                 {"--record", replay});
+  EXPECT_EQ(ended.exitCode, 2);
+  EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;
+  EXPECT_NE(ended.err.find("no display"), std::string::npos) << ended.err;
+  EXPECT_EQ(testing_support::fileBytes(replay), old);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("game.rpl.")) << entry.path();
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

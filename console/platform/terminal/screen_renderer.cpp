@@ -74,8 +74,8 @@ std::string ScreenRenderer::cursorShapeReset() const {
 }
 
 void ScreenRenderer::appendColours(std::string& out, int foreground, int background) const {
-  const bool setForeground = foreground >= 0 && foreground != penForeground_;
-  const bool setBackground = background != penBackground_;
+  const bool setForeground = foreground >= 0 && foreground != sgrForeground_;
+  const bool setBackground = background != sgrBackground_;
   if (!setForeground && !setBackground) return;
   out += "\x1b[";
   if (setForeground) out += foregroundCodes_[foreground];
@@ -131,8 +131,8 @@ void ScreenRenderer::moveTo(std::string& out, int row, int column) {
 
 void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int row, int column) {
   appendColours(out, showsForeground(cell.glyph) ? cell.foreground : -1, cell.background);
-  if (showsForeground(cell.glyph)) penForeground_ = cell.foreground;
-  penBackground_ = cell.background;
+  if (showsForeground(cell.glyph)) sgrForeground_ = cell.foreground;
+  sgrBackground_ = cell.background;
   appendGlyph(out, cell.glyph);
   Shown& shown = shownAt(row, column);
   shown.glyph = cell.glyph;
@@ -177,14 +177,14 @@ void ScreenRenderer::beginWhole(std::string& out, int background) {
     out += "\x1b[0m";
     out += clearScreen;
     shown_.fill(Shown{});
-    penForeground_ = penBackground_ = -1;
+    sgrForeground_ = sgrBackground_ = -1;
     border_ = -1;
   } else {
     out += "\x1b[0;" + backgroundCodes_[background] + "m";
     out += clearScreen;
     shown_.fill(Shown{U' ', 7, static_cast<std::uint8_t>(background)});
-    penForeground_ = -1;
-    penBackground_ = background;
+    sgrForeground_ = -1;
+    sgrBackground_ = background;
     border_ = background;  // the clear painted the margins too
   }
   cursorRow_ = cursorColumn_ = 1;
@@ -203,7 +203,7 @@ void ScreenRenderer::drawMargins(std::string& out, int border) {
   const int right = std::min(size_.columns, pictureMaxColumns) - offset_ - width_;
   if (offset_ <= 0 && right <= 0) return;
   appendColours(out, -1, border);
-  penBackground_ = border;
+  sgrBackground_ = border;
   for (int row = 1; row <= pictureRows; ++row) {
     if (offset_ > 0 && !style_.eraseInColour) {
       moveTo(out, row, 1);
@@ -245,7 +245,7 @@ int ScreenRenderer::eraseRun(std::string& out, int row, int from, const RowChang
   if (count <= eraseCost) return from;
   moveTo(out, row, terminalColumn(from));
   appendColours(out, -1, first.background);
-  penBackground_ = first.background;
+  sgrBackground_ = first.background;
   const int upTo = toLineEnd ? width_ : last;
   out += toLineEnd ? "\x1b[K" : "\x1b[" + std::to_string(length) + "X";
   for (int c = from; c <= upTo; ++c) {
@@ -301,7 +301,7 @@ std::string ScreenRenderer::renderSizeRequest(int width, TerminalSize size) {
   whole_ = true;
   size_ = size;
   width_ = width;
-  penForeground_ = penBackground_ = -1;
+  sgrForeground_ = sgrBackground_ = -1;
   cursorRow_ = cursorColumn_ = 0;
   cursorVisible_ = 0;
   return out;
@@ -360,7 +360,7 @@ void ScreenRenderer::drawChanges(std::string& out, int row, const RowChanges& ch
 
 void ScreenRenderer::rewriteIfCheaper(std::string& out, int row, int from, int to, const RowChanges& changes) {
   if (!anchored_ || cursorRow_ != row || cursorColumn_ != terminalColumn(from)) return;
-  int foreground = penForeground_, background = penBackground_;
+  int foreground = sgrForeground_, background = sgrBackground_;
   int rewrite = 0;
   for (int c = from; c < to; ++c) rewrite += writeCost(changes.wanted[c], foreground, background);
   const int gap = to - from;

@@ -104,8 +104,8 @@ class ScreenRenderer {
   int width_ = 0;
   int offset_ = 0;
   std::array<Shown, pictureMaxColumns * pictureRows> shown_{};
-  int penForeground_ = -1;  // -1: not known
-  int penBackground_ = -1;
+  int sgrForeground_ = -1;  // the terminal's current SGR colours, -1: not known
+  int sgrBackground_ = -1;
   int cursorRow_ = 0;       // 0: not known
   int cursorColumn_ = 0;    // 0: not known
   bool anchored_ = false;   // this frame has put the cursor in a known place

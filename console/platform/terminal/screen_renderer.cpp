@@ -28,8 +28,7 @@ constexpr std::string_view wholeEnd = "\x1b[?2026l";
 
 // The cell as this blink phase shows it: a blinking cell is its blank while
 // blink is off.
-PictureCell phaseCell(const CellPicture& picture, int row, int column, bool blinkOn) {
-  PictureCell cell = picture.at(row, column);
+PictureCell inBlinkPhase(PictureCell cell, bool blinkOn) {
   if (cell.blink && !blinkOn) cell.glyph = U' ';
   return cell;
 }
@@ -40,7 +39,7 @@ int commonBlankBackground(const CellPicture& picture, bool blinkOn) {
   std::array<int, 8> blanks{};
   for (int row = 1; row <= pictureRows; ++row) {
     for (int column = 1; column <= picture.width; ++column) {
-      const PictureCell cell = phaseCell(picture, row, column, blinkOn);
+      const PictureCell cell = inBlinkPhase(picture.at(row, column), blinkOn);
       if (cell.glyph == U' ') ++blanks[cell.background & 7];
     }
   }
@@ -285,7 +284,11 @@ std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, Ter
   std::string out;
   if (whole) beginWhole(out, commonBlankBackground(picture, blinkOn));
   if (picture.border != border_) drawMargins(out, picture.border);
-  for (int row = 1; row <= pictureRows; ++row) drawChanges(out, row, compareRow(picture, blinkOn, row));
+  RowChanges changes;
+  for (int row = 1; row <= pictureRows; ++row) {
+    compareRow(picture, blinkOn, row, changes);
+    drawChanges(out, row, changes);
+  }
   finishCursor(out, picture);
   if (whole) out += wholeEnd;
   return out;
@@ -317,17 +320,20 @@ bool ScreenRenderer::place(int width, TerminalSize size) {
   return whole;
 }
 
-ScreenRenderer::RowChanges ScreenRenderer::compareRow(const CellPicture& picture, bool blinkOn, int row) const {
-  RowChanges changes;
-  for (int column = 1; column <= width_; ++column) {
-    const PictureCell cell = phaseCell(picture, row, column, blinkOn);
-    const Shown& shown = shownAt(row, column);
+void ScreenRenderer::compareRow(const CellPicture& picture, bool blinkOn, int row, RowChanges& changes) const {
+  // Taken once: the compiler cannot know that the stores into changes leave
+  // them alone, and would read them again for every cell.
+  const int width = width_;
+  const PictureCell* pictureRow = &picture.at(row, 1);
+  const Shown* shownRow = &shownAt(row, 1);
+  for (int column = 1; column <= width; ++column) {
+    const PictureCell cell = inBlinkPhase(pictureRow[column - 1], blinkOn);
+    const Shown& shown = shownRow[column - 1];
     changes.wanted[column] = cell;
     changes.changed[column] = shown.glyph != cell.glyph || shown.background != cell.background ||
                               (showsForeground(cell.glyph) && shown.foreground != cell.foreground);
   }
   markCoveredCells(row, changes);
-  return changes;
 }
 
 void ScreenRenderer::markCoveredCells(int row, RowChanges& changes) const {

@@ -87,7 +87,7 @@ class ScreenRenderer {
   void appendColours(std::string& out, int foreground, int background) const;
   void finishCursor(std::string& out, const CellPicture& picture);
   void drawMargins(std::string& out, int border);
-  RowChanges compareRow(const CellPicture& picture, bool blinkOn, int row) const;
+  void compareRow(const CellPicture& picture, bool blinkOn, int row, RowChanges& changes) const;
   // Cells a glyph drawn two columns wide covered, to be written again when it goes.
   void markCoveredCells(int row, RowChanges& changes) const;
   void drawChanges(std::string& out, int row, const RowChanges& changes);

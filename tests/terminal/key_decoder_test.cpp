@@ -184,7 +184,7 @@ TEST(KeyDecoder, KeysWithNoPcCodeAreDropped) {
       vt.key(VTERM_KEY_UP, C),        vt.key(VTERM_KEY_DEL, C),     vt.key(VTERM_KEY_LEFT, A),
       vt.key(VTERM_KEY_TAB, C),       vt.key(VTERM_KEY_ENTER, A),
       vt.character('1', C),           vt.key(VTERM_KEY_BACKSPACE, A), "\x1b[E", "\x1b[I", "\x1b[O",
-      "\x1b[?1;2c",                   "\x1b[8;25;80t",              "\x1b[200~", "\x80", "\xff",
+      "\x1b[?1;2c",                   "\x1b[>41;354;0c",            "\x1b[8;25;80t", "\x1b[200~", "\x80", "\xff",
       "\xe2\x82\xac" /* the euro sign: not in the code page */};
   for (const std::string& bytes : dropped) {
     EXPECT_EQ(describe(decode(bytes)), "") << describe(bytes);
@@ -193,6 +193,9 @@ TEST(KeyDecoder, KeysWithNoPcCodeAreDropped) {
   }
   // Alt-[ is Esc [, the start of a sequence: alone it settles to nothing.
   EXPECT_EQ(describe(decode(vt.character('[', A))), "");
+  // A sequence broken off is dropped; the byte that broke it decodes anew.
+  EXPECT_EQ(describe(decode("\x1b[5\x1b[A")), describe({ext(72)}));
+  EXPECT_EQ(describe(decode("\x1b[1;\x03")), describe({chr(3)}));
 }
 
 TEST(KeyDecoder, ALoneEscIsAKeyOnlyWhenNothingFollowsSoon) {
@@ -257,6 +260,8 @@ TEST(KeyDecoder, MouseReportsAreKeptAndNeverBecomeKeys) {
 
   // Written out: the wheel is no pen; the X10 form; a report split across reads.
   decoder.feed("\x1b[<64;30;3M", 0);
+  EXPECT_EQ(*decoder.mouse(), (MouseReport{6, 12, false}));
+  decoder.feed("\x1b[M`++", 0);  // the wheel, X10
   EXPECT_EQ(*decoder.mouse(), (MouseReport{6, 12, false}));
   decoder.feed("\x1b[M !!", 0);  // left button at column 1, row 1
   EXPECT_EQ(*decoder.mouse(), (MouseReport{1, 1, true}));
@@ -333,6 +338,7 @@ TEST(KeyDecoder, ABracketedPasteIsTextMarkedAsPastedWhereverItsMarkersAreSplit) 
       {"sequences and control keys dropped", {"\x1b[200~\x1b[A\x03\x1a\x7f" "e\x1b[201~"},
        {chr('['), chr('A'), chr('e')}, {true, true, true}},
       {"no paste without its exact marker", {"\x1b[200.~a\x1b[A"}, {chr('a'), ext(72)}, {false, false}},
+      {"no paste from another final", {"\x1b[200^a\x1b[A"}, {chr('a'), ext(72)}, {false, false}},
       {"an Esc before the end marker", {"\x1b[200~f\x1b", "\x1b[201~g"}, {chr('f'), chr('g')}, {true, false}},
       {"the end marker's rest long after", {"\x1b[200~h\x1b[2", "01~i"}, {chr('h'), chr('i')}, {true, false},
        10 * KeyDecoder::escapeWait},

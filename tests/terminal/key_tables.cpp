@@ -122,7 +122,7 @@ std::vector<Sent> linuxAndRxvtKeys() {
       {"rxvt Ctrl-F1", "\x1b[11^", ext(94)}, {"rxvt Shift-F12", "\x1b[24$", ext(136)},
       {"rxvt Ctrl-Left", "\x1bOd", ext(115)}, {"rxvt Ctrl-Right", "\x1bOc", ext(116)},
       {"rxvt Shift-Up", "\x1b[a", ext(72)}, {"rxvt Home", "\x1b[7~", ext(71)},
-      {"rxvt Ctrl-PgUp", "\x1b[5^", ext(132)},
+      {"rxvt Ctrl-PgUp", "\x1b[5^", ext(132)}, {"rxvt Ctrl-Shift-F1, the PC's Ctrl-F1", "\x1b[11@", ext(94)},
       // Terminals that report every key with its modifiers.
       {"Ctrl-i reported", "\x1b[105;5u", chr(9)}, {"Ctrl-Shift-a reported", "\x1b[97;6u", chr(1)},
       {"Alt-k reported", "\x1b[107;3u", ext(37)},

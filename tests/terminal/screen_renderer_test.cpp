@@ -323,6 +323,25 @@ TEST(ScreenRenderer, TooSmallATerminalShowsWhatIsNeededThenTheWholeScreenWhenItF
   EXPECT_SHOWS(vt, s, true);
 }
 
+TEST(ScreenRenderer, InATinyTerminalTheRequestIsCutToFitAndNeverScrolls) {
+  struct Case {
+    TerminalSize size;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {{20, 3}, {"needs 80 x 25, this", "make it 60 columns w", ""}},
+      {{40, 1}, {"needs 80 x 25, this terminal is 40 x 1:"}},
+  };
+  for (const Case& c : cases) {
+    VirtualTerminal vt(c.size.rows, c.size.columns);
+    ScreenRenderer renderer;
+    vt.feed(renderer.render(mazeScreen().picture(), true, c.size));
+    for (int row = 1; row <= c.size.rows; ++row) {
+      EXPECT_EQ(vt.rowText(row), c.rows[static_cast<std::size_t>(row - 1)]) << c.size.columns << " x " << c.size.rows;
+    }
+  }
+}
+
 TEST(ScreenRenderer, FortyColumnsAreCentred) {
   VirtualTerminal vt;
   ScreenRenderer renderer;
@@ -513,6 +532,24 @@ TEST(ScreenRenderer, InATerminalThatDrawsSymbolsTwoColumnsWideNothingElseMoves) 
     }
     vt.feed(renderer.render(maze.picture(), true, fullSize));
     EXPECT_SHOWS(vt, maze, true, 0, SymbolWidth::two);
+  }
+}
+
+TEST(ScreenRenderer, WhenASymbolDrawnTwoColumnsWideGoesTheCellItCoveredComesBack) {
+  // It covered the cell after it, or the one before it in the last column;
+  // in cell memory only the symbol's own cell changes, each frame.
+  for (const int column : {5, 80}) {
+    VirtualTerminal vt(25, 80, SymbolWidth::two);
+    ScreenRenderer renderer;
+    TextScreen s;
+    s.text(1, 3, "abcd", 0x07);
+    s.text(1, 76, "wxyz", 0x07);
+    vt.feed(renderer.render(s.picture(), true, fullSize));
+    s.put(1, column, 2, 0x0E);
+    vt.feed(renderer.render(s.picture(), true, fullSize));
+    s.put(1, column, 'o', 0x07);
+    vt.feed(renderer.render(s.picture(), true, fullSize));
+    EXPECT_SHOWS(vt, s, true, 0, SymbolWidth::two);
   }
 }
 

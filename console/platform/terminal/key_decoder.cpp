@@ -129,6 +129,79 @@ std::optional<Key> stEditingKey(char final, const std::vector<int>& params) {
   }
 }
 
+// rxvt marks a modified editing or function key by the final: ^ Ctrl, $ Shift, @ both.
+int rxvtModifiers(char final) {
+  switch (final) {
+    case '^': return modCtrl;
+    case '$': return modShift;
+    case '@': return modCtrl | modShift;
+    default: return 0;
+  }
+}
+
+// "CSI n ; modifiers ~" and rxvt's forms of it.
+std::optional<Key> numberedKey(char final, const std::vector<int>& params) {
+  const auto key = tildeKey(params[0]);
+  if (!key) return std::nullopt;
+  return pcKeyFor(key->first, modifiersFrom(params, 1) | key->second | rxvtModifiers(final));
+}
+
+// "CSI code ; modifiers u": a character with modifiers, as terminals that
+// report every key send it.
+std::optional<Key> characterKey(const std::vector<int>& params) {
+  if (params[0] < 0) return std::nullopt;
+  return pcKeyForCharacter(static_cast<char32_t>(params[0]), modifiersFrom(params, 1));
+}
+
+// The key of a whole control sequence that reports one, by its final.
+std::optional<Key> controlSequenceKey(char final, const std::vector<int>& params) {
+  switch (final) {
+    case '~': case '^': case '$': case '@': return numberedKey(final, params);
+    case 'Z': return extended(15);  // Shift-Tab
+    case 'u': return characterKey(params);
+    default: break;
+  }
+  if (const auto key = stEditingKey(final, params)) return key;
+  if (const auto named = letterKey(final)) return pcKeyFor(*named, modifiersFrom(params, 1));  // "CSI 1;5 C" and friends
+  if (final >= 'a' && final <= 'd') return pcKeyFor(rxvtArrow(final), modShift);  // rxvt's Shift-arrows
+  return std::nullopt;  // everything else (focus, size and position replies) is dropped
+}
+
+// The X10 mouse report's three bytes after Esc [ M. Each is 32 plus its value,
+// and rows and columns count from 1: a report with a smaller byte is no
+// report, and is dropped whole.
+std::optional<MouseReport> x10MouseReport(std::string_view bytes) {
+  const int button = static_cast<unsigned char>(bytes[0]) - 32;
+  const int column = static_cast<unsigned char>(bytes[1]) - 32;
+  const int row = static_cast<unsigned char>(bytes[2]) - 32;
+  if (button < 0 || column < 1 || row < 1 || (button & 64) != 0) return std::nullopt;
+  return MouseReport{row, column, (button & 3) == 0};
+}
+
+// The SGR mouse report after Esc [ <: button;column;row, M for press or
+// motion, m for release.
+std::optional<MouseReport> sgrMouseReport(std::string_view fields, char final) {
+  const auto params = parameters(fields);
+  const bool digitsOnly = fields.find_first_not_of("0123456789;") == std::string_view::npos;
+  const bool wellFormed = digitsOnly && params.size() == 3 && params[0] >= 0 && params[1] >= 1 && params[2] >= 1;
+  if (!wellFormed || (final != 'M' && final != 'm')) return std::nullopt;
+  const int button = params[0];
+  if ((button & 64) != 0) return std::nullopt;  // the wheel is no pen
+  return MouseReport{params[2], params[1], final == 'M' && (button & 3) == 0};
+}
+
+// Where the final byte of the control sequence at the front of s stands (s's
+// size while it has not come): after the parameter and intermediate bytes.
+std::size_t controlSequenceFinal(std::string_view s) {
+  std::size_t i = 2;
+  // rxvt ends modified keys with '$' (Shift); it is taken as the final here.
+  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && static_cast<unsigned char>(s[i]) <= 0x3F &&
+         s[i] != '$') {
+    ++i;
+  }
+  return i;
+}
+
 // Length of a UTF-8 sequence from its first byte, 0 for a byte that cannot start one.
 std::size_t utf8SequenceLength(unsigned char b) {
   if (b < 0x80) return 1;
@@ -391,110 +464,51 @@ void KeyDecoder::noteMouse(const MouseReport& report) {
 
 std::size_t KeyDecoder::decodeCsi(std::string_view s, bool settle) {
   if (s.size() == 2) return settle ? 2 : 0;
-  // The Linux console's F1-F5: Esc [ [ A to Esc [ [ E.
-  if (s[2] == '[') {
-    if (s.size() == 3) return settle ? 3 : 0;
-    const char final = s[3];
-    if (final >= 'A' && final <= 'E') {
-      push(pcKeyFor(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (final - 'A')), 0));
-    }
-    return 4;
-  }
-  // The X10 mouse report: Esc [ M and three bytes.
-  if (s[2] == 'M') {
-    if (s.size() < 6) return settle ? s.size() : 0;
-    const int button = static_cast<unsigned char>(s[3]) - 32;
-    const int column = static_cast<unsigned char>(s[4]) - 32;
-    const int row = static_cast<unsigned char>(s[5]) - 32;
-    // Each byte is 32 plus its value, and rows and columns count from 1: a
-    // report with a smaller byte is no report, and is dropped whole.
-    if (button >= 0 && column >= 1 && row >= 1 && (button & 64) == 0) {
-      noteMouse(MouseReport{row, column, (button & 3) == 0});
-    }
-    return 6;
-  }
-  std::size_t i = 2;
-  while (i < s.size() && static_cast<unsigned char>(s[i]) >= 0x20 && static_cast<unsigned char>(s[i]) <= 0x3F) {
-    // rxvt ends modified keys with '$' (Shift); it is taken as the final here.
-    if (s[i] == '$') break;
-    ++i;
-  }
-  if (i >= s.size()) {
+  if (s[2] == '[') return decodeLinuxFunctionKey(s, settle);
+  if (s[2] == 'M') return decodeX10Mouse(s, settle);
+  const std::size_t at = controlSequenceFinal(s);
+  if (at >= s.size()) {
     if (!settle && s.size() < longestSequence) return 0;
     return s.size();
   }
-  const auto finalByte = static_cast<unsigned char>(s[i]);
-  if (finalByte < 0x24 || finalByte > 0x7E) return i;  // broken off: dropped, the byte decodes anew
-  const char final = s[i];
-  const std::string_view body = s.substr(2, i - 2);
-  const std::size_t used = i + 1;
+  const auto finalByte = static_cast<unsigned char>(s[at]);
+  if (finalByte < 0x24 || finalByte > 0x7E) return at;  // broken off: dropped, the byte decodes anew
+  takeControlSequence(s.substr(2, at - 2), s[at]);
+  return at + 1;
+}
 
-  if (!body.empty() && body[0] == '<') {
-    // SGR mouse report: button;column;row, M for press or motion, m for release.
-    const auto params = parameters(body.substr(1));
-    const bool digitsOnly = body.find_first_not_of("0123456789;", 1) == std::string_view::npos;
-    const bool wellFormed = digitsOnly && params.size() == 3 && params[0] >= 0 && params[1] >= 1 && params[2] >= 1;
-    if (wellFormed && (final == 'M' || final == 'm')) {
-      const int button = params[0];
-      if ((button & 64) == 0) {  // the wheel is no pen
-        MouseReport report;
-        report.column = params[1];
-        report.row = params[2];
-        report.pressed = final == 'M' && (button & 3) == 0;
-        noteMouse(report);
-      }
-    }
-    return used;
+// The Linux console's F1-F5: Esc [ [ A to Esc [ [ E.
+std::size_t KeyDecoder::decodeLinuxFunctionKey(std::string_view s, bool settle) {
+  if (s.size() == 3) return settle ? 3 : 0;
+  const char final = s[3];
+  if (final >= 'A' && final <= 'E') {
+    push(pcKeyFor(static_cast<NamedKey>(static_cast<int>(NamedKey::f1) + (final - 'A')), 0));
   }
-  if (!body.empty() && (body[0] == '?' || body[0] == '>' || body[0] == '=')) return used;  // replies, not keys
+  return 4;
+}
 
+std::size_t KeyDecoder::decodeX10Mouse(std::string_view s, bool settle) {
+  if (s.size() < 6) return settle ? s.size() : 0;
+  if (const auto report = x10MouseReport(s.substr(3, 3))) noteMouse(*report);
+  return 6;
+}
+
+void KeyDecoder::takeControlSequence(std::string_view body, char final) {
+  if (body.starts_with('<')) {
+    if (const auto report = sgrMouseReport(body.substr(1), final)) noteMouse(*report);
+    return;
+  }
+  if (body.starts_with('?') || body.starts_with('>') || body.starts_with('=')) return;  // replies, not keys
+  if (final == '~' && body == pasteStart) {
+    inPaste_ = true;
+    return;
+  }
   const auto params = parameters(body);
-  switch (final) {
-    case '~': case '^': case '$': case '@': {
-      if (final == '~' && body == pasteStart) {
-        inPaste_ = true;
-        return used;
-      }
-      const auto key = tildeKey(params[0]);
-      if (!key) return used;
-      int modifiers = modifiersFrom(params, 1) | key->second;
-      if (final == '^') modifiers |= modCtrl;
-      if (final == '$') modifiers |= modShift;
-      if (final == '@') modifiers |= modCtrl | modShift;
-      push(pcKeyFor(key->first, modifiers));
-      return used;
-    }
-    case 'Z':
-      push(extended(15));
-      return used;
-    case 'u': {
-      // A character with modifiers, as terminals that report every key send it.
-      if (params[0] < 0) return used;
-      const int modifiers = modifiersFrom(params, 1);
-      const auto c = static_cast<char32_t>(params[0]);
-      if (c == 27 && (modifiers & (modAlt | modCtrl)) == 0) {
-        push(Key{27, 0});
-      } else {
-        push(pcKeyForCharacter(c, modifiers));
-      }
-      return used;
-    }
-    default:
-      break;
-  }
-  if (const auto key = stEditingKey(final, params)) {
-    push(key);
-    return used;
-  }
-  if (const auto named = letterKey(final)) {
-    // "CSI 1;5 C" and friends.
-    push(pcKeyFor(*named, modifiersFrom(params, 1)));
-  } else if (final == 'E' || final == 'G') {
+  if (final == 'E' || final == 'G') {
     pushKeypadCentre(modifiersFrom(params, 1));  // Begin: xterm's, and the Linux console's
-  } else if (final >= 'a' && final <= 'd') {
-    push(pcKeyFor(rxvtArrow(final), modShift));  // rxvt's Shift-arrows
+  } else {
+    push(controlSequenceKey(final, params));
   }
-  return used;  // everything else (focus, size and position replies) is dropped
 }
 
 }  // namespace console::platform::terminal

@@ -73,6 +73,10 @@ class KeyDecoder {
   std::size_t decodeOne(std::string_view s, bool settle);
   std::size_t decodeEscape(std::string_view s, bool settle);
   std::size_t decodeCsi(std::string_view s, bool settle);
+  std::size_t decodeLinuxFunctionKey(std::string_view s, bool settle);
+  std::size_t decodeX10Mouse(std::string_view s, bool settle);
+  // A whole control sequence: what stands between CSI and its final, and the final.
+  void takeControlSequence(std::string_view body, char final);
   std::size_t decodeSs3(std::string_view s, bool settle);
   std::size_t decodeText(std::string_view s, bool settle, bool alt);
   // Inside a bracketed paste: text up to the end marker.

@@ -21,22 +21,32 @@ std::string moveToColumn(int column) { return column == 1 ? "\r" : "\x1b[" + std
 // Rewriting a cell whose glyph may be drawn wide would lose the cursor's column.
 constexpr int neverRewrite = 1 << 20;
 
-}  // namespace
+// Resets the scrolling margins, homes the cursor and clears the screen.
+constexpr std::string_view clearScreen = "\x1b[r\x1b[H\x1b[2J";
+// Ends the synchronized output a whole redraw is wrapped in.
+constexpr std::string_view wholeEnd = "\x1b[?2026l";
 
-std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size) {
-  auto more = [](int n, const char* one, const char* many) {
-    return (n == 1 ? std::string("one ") + one : std::to_string(n) + " " + many);
-  };
-  std::string todo;
-  if (size.columns < columnsNeeded) todo = more(columnsNeeded - size.columns, "column", "columns") + " wider";
-  if (size.rows < rowsNeeded) {
-    if (!todo.empty()) todo += " and ";
-    todo += more(rowsNeeded - size.rows, "row", "rows") + " taller";
-  }
-  return "needs " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) + ", this terminal is " +
-         std::to_string(size.columns) + " x " + std::to_string(size.rows) +
-         (todo.empty() ? "" : ": make it " + todo);
+// The cell as this blink phase shows it: a blinking cell is its blank while
+// blink is off.
+PictureCell inBlinkPhase(PictureCell cell, bool blinkOn) {
+  if (cell.blink && !blinkOn) cell.glyph = U' ';
+  return cell;
 }
+
+// The background most blanks have: a whole redraw clears in it, and those
+// blanks need no writing.
+int commonBlankBackground(const CellPicture& picture, bool blinkOn) {
+  std::array<int, 8> blanks{};
+  for (int row = 1; row <= pictureRows; ++row) {
+    for (int column = 1; column <= picture.width; ++column) {
+      const PictureCell cell = inBlinkPhase(picture.at(row, column), blinkOn);
+      if (cell.glyph == U' ') ++blanks[cell.background & 7];
+    }
+  }
+  return static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin());
+}
+
+}  // namespace
 
 ScreenRenderer::ScreenRenderer(RenderStyle style) : style_(style) {
   for (int colour = 0; colour < 16; ++colour) {
@@ -63,8 +73,8 @@ std::string ScreenRenderer::cursorShapeReset() const {
 }
 
 void ScreenRenderer::appendColours(std::string& out, int foreground, int background) const {
-  const bool setForeground = foreground >= 0 && foreground != penForeground_;
-  const bool setBackground = background != penBackground_;
+  const bool setForeground = foreground >= 0 && foreground != sgrForeground_;
+  const bool setBackground = background != sgrBackground_;
   if (!setForeground && !setBackground) return;
   out += "\x1b[";
   if (setForeground) out += foregroundCodes_[foreground];
@@ -120,10 +130,10 @@ void ScreenRenderer::moveTo(std::string& out, int row, int column) {
 
 void ScreenRenderer::writeCell(std::string& out, const PictureCell& cell, int row, int column) {
   appendColours(out, showsForeground(cell.glyph) ? cell.foreground : -1, cell.background);
-  if (showsForeground(cell.glyph)) penForeground_ = cell.foreground;
-  penBackground_ = cell.background;
+  if (showsForeground(cell.glyph)) sgrForeground_ = cell.foreground;
+  sgrBackground_ = cell.background;
   appendGlyph(out, cell.glyph);
-  Shown& shown = shown_[(row - 1) * width_ + (column - 1)];
+  Shown& shown = shownAt(row, column);
   shown.glyph = cell.glyph;
   shown.foreground = cell.foreground;
   shown.background = cell.background;
@@ -160,21 +170,20 @@ void ScreenRenderer::beginWhole(std::string& out, int background) {
   // blanks, home. Autowrap off: a glyph in the last column, even one the
   // terminal draws two columns wide, then never wraps or scrolls the screen.
   out += "\x1b[?2026h\x1b[?25l\x1b[?7l";
-  if (style_.charset) {
-    out += lineDrawingOff;
-    lineDrawingShown_ = false;
-  }
+  resetCharacterSet(out);
   if (!style_.eraseInColour) {
     // The clear leaves the terminal's own colours: every cell is written.
-    out += "\x1b[0m\x1b[r\x1b[H\x1b[2J";
+    out += "\x1b[0m";
+    out += clearScreen;
     shown_.fill(Shown{});
-    penForeground_ = penBackground_ = -1;
+    sgrForeground_ = sgrBackground_ = -1;
     border_ = -1;
   } else {
-    out += "\x1b[0;" + backgroundCodes_[background] + "m\x1b[r\x1b[H\x1b[2J";
+    out += "\x1b[0;" + backgroundCodes_[background] + "m";
+    out += clearScreen;
     shown_.fill(Shown{U' ', 7, static_cast<std::uint8_t>(background)});
-    penForeground_ = -1;
-    penBackground_ = background;
+    sgrForeground_ = -1;
+    sgrBackground_ = background;
     border_ = background;  // the clear painted the margins too
   }
   cursorRow_ = cursorColumn_ = 1;
@@ -182,12 +191,18 @@ void ScreenRenderer::beginWhole(std::string& out, int background) {
   cursorVisible_ = 0;
 }
 
+void ScreenRenderer::resetCharacterSet(std::string& out) {
+  if (!style_.charset) return;
+  out += lineDrawingOff;
+  lineDrawingShown_ = false;
+}
+
 void ScreenRenderer::drawMargins(std::string& out, int border) {
   // Beside a 40-column screen the PC shows its border colour.
   const int right = std::min(size_.columns, pictureMaxColumns) - offset_ - width_;
   if (offset_ <= 0 && right <= 0) return;
   appendColours(out, -1, border);
-  penBackground_ = border;
+  sgrBackground_ = border;
   for (int row = 1; row <= pictureRows; ++row) {
     if (offset_ > 0 && !style_.eraseInColour) {
       moveTo(out, row, 1);
@@ -212,13 +227,14 @@ void ScreenRenderer::drawMargins(std::string& out, int border) {
   border_ = border;
 }
 
-int ScreenRenderer::eraseRun(std::string& out, int row, int from, const bool* changed, const PictureCell* wanted) {
+int ScreenRenderer::eraseRun(std::string& out, int row, int from, const RowChanges& changes) {
+  const auto& wanted = changes.wanted;
   const PictureCell& first = wanted[from];
   if (first.glyph != U' ' || !style_.eraseInColour) return from;
   int end = from, last = from, count = 0;
   for (int c = from; c <= width_ && wanted[c].glyph == U' ' && wanted[c].background == first.background; ++c) {
     end = c;
-    if (changed[c]) last = c, ++count;
+    if (changes.changed[c]) last = c, ++count;
   }
   // To the end of the line when the picture's last column is the terminal's;
   // otherwise a count of cells, after which the cursor must still move on.
@@ -228,11 +244,11 @@ int ScreenRenderer::eraseRun(std::string& out, int row, int from, const bool* ch
   if (count <= eraseCost) return from;
   moveTo(out, row, terminalColumn(from));
   appendColours(out, -1, first.background);
-  penBackground_ = first.background;
+  sgrBackground_ = first.background;
   const int upTo = toLineEnd ? width_ : last;
   out += toLineEnd ? "\x1b[K" : "\x1b[" + std::to_string(length) + "X";
   for (int c = from; c <= upTo; ++c) {
-    Shown& shown = shown_[(row - 1) * width_ + (c - 1)];
+    Shown& shown = shownAt(row, c);
     shown.glyph = U' ';
     shown.background = first.background;
   }
@@ -261,108 +277,102 @@ void ScreenRenderer::finishCursor(std::string& out, const CellPicture& picture) 
 }
 
 std::string ScreenRenderer::render(const CellPicture& picture, bool blinkOn, TerminalSize size) {
-  std::string out;
-  // A 40-column screen is shown centred in 80 columns, so it needs as many.
-  if (size.columns < pictureMaxColumns || size.rows < pictureRows) {
-    if (!requestShown_ || !(size == size_) || picture.width != width_) {
-      out += "\x1b[?25l\x1b[0m\x1b[r\x1b[H\x1b[2J";
-      if (style_.charset) {
-        out += lineDrawingOff;
-        lineDrawingShown_ = false;
-      }
-      std::string text = sizeRequestText(pictureMaxColumns, pictureRows, size);
-      const auto columns = static_cast<std::size_t>(std::max(size.columns, 1));
-      // Too long for the row: what to do goes on the next.
-      const std::size_t todo = text.find(": ");
-      if (text.size() > columns && todo != std::string::npos && size.rows > 1) {
-        out += text.substr(0, std::min(todo + 1, columns)) + "\r\n";
-        text.erase(0, todo + 2);
-      }
-      if (text.size() > columns) text.resize(columns);
-      out += text;
-      requestShown_ = true;
-      whole_ = true;
-      size_ = size;
-      width_ = picture.width;
-      penForeground_ = penBackground_ = -1;
-      cursorRow_ = cursorColumn_ = 0;
-      cursorVisible_ = 0;
-    }
-    return out;
-  }
+  if (!holdsScreen(size)) return renderSizeRequest(picture.width, size);
   requestShown_ = false;
   anchored_ = false;
-  const int offset = (std::min(size.columns, pictureMaxColumns) - picture.width) / 2;
-  const bool whole = whole_ || !(size == size_) || picture.width != width_ || offset != offset_;
-  size_ = size;
-  width_ = picture.width;
-  offset_ = offset;
-  auto wanted = [&](int row, int column) {
-    PictureCell cell = picture.at(row, column);
-    if (cell.blink && !blinkOn) cell.glyph = U' ';
-    return cell;
-  };
-  if (whole) {
-    // The clear paints the colour that most blanks have; they need no writing.
-    std::array<int, 8> blanks{};
-    for (int row = 1; row <= pictureRows; ++row) {
-      for (int column = 1; column <= width_; ++column) {
-        const PictureCell cell = wanted(row, column);
-        if (cell.glyph == U' ') ++blanks[cell.background & 7];
-      }
-    }
-    beginWhole(out, static_cast<int>(std::max_element(blanks.begin(), blanks.end()) - blanks.begin()));
-  }
-  whole_ = false;
+  const bool whole = place(picture.width, size);
+  std::string out;
+  if (whole) beginWhole(out, commonBlankBackground(picture, blinkOn));
   if (picture.border != border_) drawMargins(out, picture.border);
-
-  std::array<PictureCell, pictureMaxColumns + 2> rowCells{};
-  std::array<bool, pictureMaxColumns + 2> changed{};
+  RowChanges changes;
   for (int row = 1; row <= pictureRows; ++row) {
-    for (int column = 1; column <= width_; ++column) {
-      const PictureCell cell = wanted(row, column);
-      const Shown& shown = shown_[(row - 1) * width_ + (column - 1)];
-      rowCells[column] = cell;
-      changed[column] = shown.glyph != cell.glyph || shown.background != cell.background ||
-                        (showsForeground(cell.glyph) && shown.foreground != cell.foreground);
-    }
-    // A terminal that drew a symbol two columns wide covered the cell after it
-    // (before it, in the last column): when the symbol goes, that cell is
-    // written again.
-    for (int column = 1; column <= width_; ++column) {
-      const char32_t shownGlyph = shown_[(row - 1) * width_ + (column - 1)].glyph;
-      if (!changed[column] || shownGlyph == 0 || widthCertain(shownGlyph)) continue;
-      if (column < width_) changed[column + 1] = true;
-      if (terminalColumn(column) == size_.columns && column > 1) changed[column - 1] = true;
-    }
-    int column = 1;  // the first cell of the row not looked at yet
-    while (true) {
-      int next = column;
-      while (next <= width_ && !changed[next]) ++next;
-      if (next > width_) break;
-      if (const int after = eraseRun(out, row, next, changed.data(), rowCells.data()); after != next) {
-        column = after;
-        continue;
-      }
-      if (next > column && anchored_ && cursorRow_ == row && cursorColumn_ == terminalColumn(column)) {
-        // Rewrite the unchanged cells in between when that is cheaper than moving over them.
-        int foreground = penForeground_, background = penBackground_;
-        int rewrite = 0;
-        for (int c = column; c < next; ++c) rewrite += writeCost(rowCells[c], foreground, background);
-        const int gap = next - column;
-        const int move = gap == 1 ? 3 : 3 + digits(gap);
-        if (rewrite <= move) {
-          for (int c = column; c < next; ++c) writeCell(out, rowCells[c], row, c);
-        }
-      }
-      moveTo(out, row, terminalColumn(next));
-      writeCell(out, rowCells[next], row, next);
-      column = next + 1;
-    }
+    compareRow(picture, blinkOn, row, changes);
+    drawChanges(out, row, changes);
   }
   finishCursor(out, picture);
-  if (whole) out += "\x1b[?2026l";
+  if (whole) out += wholeEnd;
   return out;
+}
+
+std::string ScreenRenderer::renderSizeRequest(int width, TerminalSize size) {
+  if (requestShown_ && size == size_ && width == width_) return {};
+  std::string out = "\x1b[?25l\x1b[0m";
+  out += clearScreen;
+  resetCharacterSet(out);
+  out += sizeRequestRows(pictureMaxColumns, pictureRows, size);
+  requestShown_ = true;
+  whole_ = true;
+  size_ = size;
+  width_ = width;
+  sgrForeground_ = sgrBackground_ = -1;
+  cursorRow_ = cursorColumn_ = 0;
+  cursorVisible_ = 0;
+  return out;
+}
+
+bool ScreenRenderer::place(int width, TerminalSize size) {
+  const int offset = (std::min(size.columns, pictureMaxColumns) - width) / 2;
+  const bool whole = whole_ || !(size == size_) || width != width_ || offset != offset_;
+  whole_ = false;
+  size_ = size;
+  width_ = width;
+  offset_ = offset;
+  return whole;
+}
+
+void ScreenRenderer::compareRow(const CellPicture& picture, bool blinkOn, int row, RowChanges& changes) const {
+  // Taken once: the compiler cannot know that the stores into changes leave
+  // them alone, and would read them again for every cell.
+  const int width = width_;
+  const PictureCell* pictureRow = &picture.at(row, 1);
+  const Shown* shownRow = &shownAt(row, 1);
+  for (int column = 1; column <= width; ++column) {
+    const PictureCell cell = inBlinkPhase(pictureRow[column - 1], blinkOn);
+    const Shown& shown = shownRow[column - 1];
+    changes.wanted[column] = cell;
+    changes.changed[column] = shown.glyph != cell.glyph || shown.background != cell.background ||
+                              (showsForeground(cell.glyph) && shown.foreground != cell.foreground);
+  }
+  markCoveredCells(row, changes);
+}
+
+void ScreenRenderer::markCoveredCells(int row, RowChanges& changes) const {
+  // A terminal that drew a symbol two columns wide covered the cell after it
+  // (before it, in the last column).
+  for (int column = 1; column <= width_; ++column) {
+    const char32_t shownGlyph = shownAt(row, column).glyph;
+    if (!changes.changed[column] || shownGlyph == 0 || widthCertain(shownGlyph)) continue;
+    if (column < width_) changes.changed[column + 1] = true;
+    if (terminalColumn(column) == size_.columns && column > 1) changes.changed[column - 1] = true;
+  }
+}
+
+void ScreenRenderer::drawChanges(std::string& out, int row, const RowChanges& changes) {
+  int column = 1;  // the first cell of the row not looked at yet
+  while (true) {
+    int next = column;
+    while (next <= width_ && !changes.changed[next]) ++next;
+    if (next > width_) break;
+    if (const int after = eraseRun(out, row, next, changes); after != next) {
+      column = after;
+      continue;
+    }
+    if (next > column) rewriteIfCheaper(out, row, column, next, changes);
+    moveTo(out, row, terminalColumn(next));
+    writeCell(out, changes.wanted[next], row, next);
+    column = next + 1;
+  }
+}
+
+void ScreenRenderer::rewriteIfCheaper(std::string& out, int row, int from, int to, const RowChanges& changes) {
+  if (!anchored_ || cursorRow_ != row || cursorColumn_ != terminalColumn(from)) return;
+  int foreground = sgrForeground_, background = sgrBackground_;
+  int rewrite = 0;
+  for (int c = from; c < to; ++c) rewrite += writeCost(changes.wanted[c], foreground, background);
+  const int gap = to - from;
+  const int move = gap == 1 ? 3 : 3 + digits(gap);
+  if (rewrite > move) return;
+  for (int c = from; c < to; ++c) writeCell(out, changes.wanted[c], row, c);
 }
 
 std::string ScreenRenderer::renderFitting(const CellPicture& picture, TerminalSize size) {
@@ -377,7 +387,7 @@ std::string ScreenRenderer::renderFitting(const CellPicture& picture, TerminalSi
       writeCell(out, picture.at(row, column), row, column);
     }
   }
-  out += "\x1b[?2026l";
+  out += wholeEnd;
   whole_ = true;
   requestShown_ = false;
   return out;

@@ -12,14 +12,9 @@
 #include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/terminal_colours.hpp"
+#include "platform/terminal/terminal_size.hpp"
 
 namespace console::platform::terminal {
-
-struct TerminalSize {
-  int columns = 80;
-  int rows = 25;
-  bool operator==(const TerminalSize&) const = default;
-};
 
 struct RenderStyle {
   ColourMode colours = ColourMode::ansi16;
@@ -30,9 +25,6 @@ struct RenderStyle {
   // The locale's character set where it is not UTF-8 (nothing: UTF-8).
   std::shared_ptr<const LocaleCharset> charset = nullptr;
 };
-
-// The text asked for while the terminal is too small for the screen, with what to do.
-std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size);
 
 class ScreenRenderer {
  public:
@@ -65,20 +57,43 @@ class ScreenRenderer {
     std::uint8_t foreground = 0;
     std::uint8_t background = 0;
   };
+  // One row as this frame wants it (columns 1 to the width), and which of its
+  // cells differ from what the terminal shows.
+  struct RowChanges {
+    std::array<PictureCell, pictureMaxColumns + 2> wanted{};
+    std::array<bool, pictureMaxColumns + 2> changed{};
+  };
 
+  // While the terminal is too small: the request for room, written again only
+  // when the size or the picture's width changes.
+  std::string renderSizeRequest(int width, TerminalSize size);
+  // Places a picture of this width on the terminal, centred; true when it is
+  // to be drawn whole.
+  bool place(int width, TerminalSize size);
+  Shown& shownAt(int row, int column) { return shown_[(row - 1) * width_ + (column - 1)]; }
+  const Shown& shownAt(int row, int column) const { return shown_[(row - 1) * width_ + (column - 1)]; }
   void beginWhole(std::string& out, int background);
+  // G0 back to ASCII, where the locale's character set is written.
+  void resetCharacterSet(std::string& out);
   // In a set of one byte a glyph, every glyph is one column wide.
   bool widthCertain(char32_t glyph) const { return style_.charset || widthIsCertain(glyph); }
   void appendGlyph(std::string& out, char32_t glyph);
   // Blanks from column `from` on, by one erase, where that is shorter than
   // writing them; returns the first column not dealt with, or `from`.
-  int eraseRun(std::string& out, int row, int from, const bool* changed, const PictureCell* wanted);
+  int eraseRun(std::string& out, int row, int from, const RowChanges& changes);
   void moveTo(std::string& out, int row, int column);
   void writeCell(std::string& out, const PictureCell& cell, int row, int column);
   int writeCost(const PictureCell& cell, int& foreground, int& background) const;
   void appendColours(std::string& out, int foreground, int background) const;
   void finishCursor(std::string& out, const CellPicture& picture);
   void drawMargins(std::string& out, int border);
+  void compareRow(const CellPicture& picture, bool blinkOn, int row, RowChanges& changes) const;
+  // Cells a glyph drawn two columns wide covered, to be written again when it goes.
+  void markCoveredCells(int row, RowChanges& changes) const;
+  void drawChanges(std::string& out, int row, const RowChanges& changes);
+  // Rewrites the unchanged cells from `from` up to `to`, where the cursor
+  // stands, when that is cheaper than moving over them.
+  void rewriteIfCheaper(std::string& out, int row, int from, int to, const RowChanges& changes);
 
   RenderStyle style_;
   std::array<std::string, 16> foregroundCodes_;
@@ -89,8 +104,8 @@ class ScreenRenderer {
   int width_ = 0;
   int offset_ = 0;
   std::array<Shown, pictureMaxColumns * pictureRows> shown_{};
-  int penForeground_ = -1;  // -1: not known
-  int penBackground_ = -1;
+  int sgrForeground_ = -1;  // the terminal's current SGR colours, -1: not known
+  int sgrBackground_ = -1;
   int cursorRow_ = 0;       // 0: not known
   int cursorColumn_ = 0;    // 0: not known
   bool anchored_ = false;   // this frame has put the cursor in a known place

@@ -154,7 +154,7 @@ void TerminalPlatform::askForGraphics() {
 void TerminalPlatform::show(Micros now) {
   shownBlinkOn_ = blinkPhaseOn(now);
   noteSignalCursor();
-  if (imageMode_ && size_.columns >= pictureMaxColumns && size_.rows >= pictureRows) {
+  if (imageMode_ && holdsScreen(size_)) {
     write(graphics_.render(shownBlinkOn_, size_.rows));
     imageShown_ = true;
     return;

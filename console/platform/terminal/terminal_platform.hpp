@@ -72,7 +72,7 @@ class TerminalPlatform : public Platform {
   // meanwhile lets the program on, so that an entry can break. Called from the
   // waits, which the console enters with the screen presented.
   void holdWhileTooSmall();
-  bool tooSmall() const { return size_.columns < pictureMaxColumns || size_.rows < pictureRows; }
+  bool tooSmall() const { return !holdsScreen(size_); }
   // Reads what the terminal has sent; the keys in it go into the key buffer.
   void readInput();
   // What the terminal typed, as UTF-8 for the decoder.

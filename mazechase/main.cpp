@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
   mazechase::CommandLine line(argc, argv);
   if (line.status) return *line.status;
   // Always recorded, so that each game that enters the table keeps its replay.
-  return console::runProgram(line.argc(), line.argv(), mazechase::runMazeGame, {{mazechase::scoreFileName}, true});
+  return console::runProgram(line.argc(), line.argv(), mazechase::runMazeGame, {{mazechase::scoreFileName}, true, "--replay-top N"});
 }

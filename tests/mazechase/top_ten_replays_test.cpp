@@ -35,7 +35,7 @@ int runAsFromTheShell(std::vector<std::string> arguments,
       return machine;
     }};
     status = console::platform::replay::runCommandLine(line.argc(), line.argv(), headless, mazechase::runMazeGame,
-                                                       {{mazechase::scoreFileName}, true});
+                                                       {{mazechase::scoreFileName}, true, "--replay-top N"});
   }
   program_invocation_short_name = shortName;
   return status;

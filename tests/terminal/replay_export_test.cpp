@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
@@ -19,18 +20,23 @@ namespace {
 
 using console::platform::seconds;
 
-// One player, one spin with a number and both side bets, then no more.
-testing_support::RecordedRun recordASpin(const std::string& path) {
+// One player, one spin with a number and both side bets, then no more; the
+// clock starts at the local time given (a time of day only, unless told).
+testing_support::RecordedRun recordASpin(const std::string& path,
+                                         console::platform::Micros start = seconds(9 * 3600)) {
   return testing_support::recordHeadless(
       path, "roulette",
       [](console::platform::HeadlessPlatform& p) {
         p.after(seconds(1)).type("1\r100\r17\r10\ro\r5\rS\r20\r").after(seconds(40)).type("n\r");
       },
-      roulette::runRoulette);
+      roulette::runRoulette, GAMES_VERSION_FOR_TESTS, start);
 }
 
-int exportReplay(const std::string& replay, const std::string& option, const std::string& out) {
-  const std::string command = std::string(GAMES_DIR) + "/roulette --replay '" + replay + "' " + option + " '" + out + "'";
+// The export run in the time zone given (a POSIX TZ value; the machine's own when empty).
+int exportReplay(const std::string& replay, const std::string& option, const std::string& out,
+                 const std::string& zone = "") {
+  const std::string command = (zone.empty() ? "" : "TZ='" + zone + "' ") + std::string(GAMES_DIR) +
+                              "/roulette --replay '" + replay + "' " + option + " '" + out + "'";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -87,12 +93,44 @@ TEST(ReplayExport, CastPlaysIntoATerminalToTheReplaysLastScreen) {
   EXPECT_GT(events, 15) << "the wheel turns in several frames";
   EXPECT_GE(last, 41.0) << "the answer after the spin came at 41 s";
   EXPECT_LT(last, 45.0);
+  const std::size_t duration = header.find("\"duration\": ");
+  ASSERT_NE(duration, std::string::npos) << header;
+  EXPECT_DOUBLE_EQ(std::stod(header.substr(duration + 12)), last) << "the duration is the last event's time";
+  EXPECT_EQ(header.find("\"timestamp\""), std::string::npos) << "a clock of a time of day only has no date";
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(vt.rowText(r), recorded.lastScreen[r - 1]) << "row " << r;
+  // The viewer's terminal as it was before: the cursor shown in its own shape,
+  // and what is written next wraps at the edge, in the terminal's own colours.
+  EXPECT_TRUE(vt.cursorVisible());
+  EXPECT_EQ(vt.cursorShape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  vt.feed("\x1b[1;80Hab");
+  EXPECT_EQ(vt.cell(1, 80).glyph, U'a');
+  EXPECT_EQ(vt.cell(2, 1).glyph, U'b') << "autowrap is on again";
+  EXPECT_EQ(vt.cell(2, 1).foreground, -1);
+  EXPECT_EQ(vt.cell(2, 1).red, -1);
+  EXPECT_EQ(vt.cell(2, 1).background, -1);
+  EXPECT_EQ(vt.cell(2, 1).backRed, -1);
+}
+
+// The start of a recording whose clock holds the date is a Unix time, the
+// local time read in the exporting machine's zone.
+TEST(ReplayExport, CastStartsAtTheRecordingsTime) {
+  const std::string replay = testing_support::temporaryPath("dated.rpl");
+  const std::time_t localAsIfUtc = 1'798'137'000;  // 2026-12-24 18:30:00
+  ASSERT_EQ(recordASpin(replay, seconds(static_cast<double>(localAsIfUtc))).exitStatus, 0);
+  const std::string cast = testing_support::temporaryPath("dated.cast");
+  ASSERT_EQ(exportReplay(replay, "--cast", cast, "NPT-5:45"), 0);  // 5 h 45 min east of Greenwich
+  std::ifstream in(cast);
+  std::string header;
+  std::getline(in, header);
+  const std::size_t at = header.find("\"timestamp\": ");
+  ASSERT_NE(at, std::string::npos) << header;
+  EXPECT_EQ(std::stoll(header.substr(at + 13)), localAsIfUtc - (5 * 3600 + 45 * 60)) << header;
 }
 
 TEST(ReplayExport, GifHasAFramePerChangeTimedByTheRecording) {
   const std::string replay = testing_support::temporaryPath("spin-gif.rpl");
-  ASSERT_EQ(recordASpin(replay).exitStatus, 0);
+  const testing_support::RecordedRun recorded = recordASpin(replay);
+  ASSERT_EQ(recorded.exitStatus, 0);
   const std::string gifPath = testing_support::temporaryPath("spin.gif");
   ASSERT_EQ(exportReplay(replay, "--gif", gifPath), 0);
   int error = 0;
@@ -102,22 +140,24 @@ TEST(ReplayExport, GifHasAFramePerChangeTimedByTheRecording) {
   EXPECT_EQ(gif->SWidth, 640);
   EXPECT_EQ(gif->SHeight, 400);
   EXPECT_GT(gif->ImageCount, 20) << "the wheel turns in many frames";
-  double total = 0;
+  int total = 0;  // hundredths of a second
   std::set<int> colours;
   for (int i = 0; i < gif->ImageCount; ++i) {
     GraphicsControlBlock control;
     ASSERT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
     EXPECT_GE(control.DelayTime, 2) << "frame " << i << " is long enough to be shown";
-    total += control.DelayTime / 100.0;
+    total += control.DelayTime;
     const SavedImage& image = gif->SavedImages[i];
     EXPECT_LE(image.ImageDesc.Left + image.ImageDesc.Width, 640);
     EXPECT_LE(image.ImageDesc.Top + image.ImageDesc.Height, 400);
     for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; p += 97) colours.insert(image.RasterBits[p]);
   }
   EXPECT_GT(colours.size(), 1u);
-  // The recording lasts about 41 s; the last frame is held 2 s more.
-  EXPECT_GT(total, 41.0);
-  EXPECT_LT(total, 46.0);
+  // The frames last as long as the recording, to the hundredth, however many
+  // there are; the last picture is held 2 s more.
+  const double recorded_s = static_cast<double>(recorded.lastClock - recorded.firstClock) / 1e6;
+  EXPECT_GE(recorded_s, 41.0);
+  EXPECT_NEAR(total / 100.0, recorded_s + 2.0, 0.01);
   DGifCloseFile(gif, &error);
 }
 

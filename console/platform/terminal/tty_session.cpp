@@ -12,6 +12,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/ending_signals.hpp"
+
 namespace console::platform::terminal {
 
 namespace {
@@ -38,19 +40,6 @@ struct HandlerState {
 };
 
 HandlerState state;
-
-// Every signal whose default action ends the process, apart from the faults
-// below and the real-time ones (numbered at run time).
-constexpr int endingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,   SIGALRM,
-                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,     SIGPWR,
-#ifdef SIGSTKFLT
-                                 SIGSTKFLT,
-#endif
-};
-constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-// Ignored, so that a write to a closed pipe or past the file-size limit fails
-// with an error the program reports instead of ending it.
-constexpr int ignoredSignals[] = {SIGPIPE, SIGXFSZ};
 
 struct SavedAction {
   int signal;
@@ -218,8 +207,10 @@ TtySession::TtySession(int inputFd, int outputFd) : inputFd_(inputFd), outputFd_
   savedCount = 0;
   for (int signal : endingSignals) install(signal, onEndingSignal, 0, true);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) install(signal, onEndingSignal, 0, true);
-  for (int signal : ignoredSignals) install(signal, SIG_IGN, 0);
-  for (int signal : crashSignals) install(signal, onEndingSignal, SA_NODEFER | SA_RESETHAND);
+  // A write to a closed pipe or past the file-size limit fails with an error
+  // the program reports instead of ending it.
+  for (int signal : quietSignals) install(signal, SIG_IGN, 0);
+  for (int signal : faultSignals) install(signal, onEndingSignal, SA_NODEFER | SA_RESETHAND);
   install(SIGTSTP, onStop, 0);
   install(SIGTTIN, onStop, 0);
   install(SIGTTOU, onStop, 0);

@@ -1,0 +1,233 @@
+// A replay runs beside a copy of the files its program keeps, in a folder of
+// the temporary directory; that folder goes however the replay ends: at its
+// end, and killed by any signal that ends a process, checked at once
+// (--screens) or played back in a terminal, where the terminal is handed back too.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "mazechase/game_flow.hpp"
+#include "mazechase/score_file.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "pty_child.hpp"
+#include "replay/replay_program.hpp"
+
+namespace {
+
+using console::platform::seconds;
+namespace fs = std::filesystem;
+
+struct Folder {
+  fs::path path;
+  Folder() {
+    std::string pattern = (fs::temp_directory_path() / "replay-folder-test-XXXXXX").string();
+    path = mkdtemp(pattern.data());
+  }
+  ~Folder() { fs::remove_all(path); }
+};
+
+std::vector<std::string> entriesOf(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// A mazechase game recorded beside a score table of its own, so that its
+// replay keeps a copy of the table: four ghosts, a few turns, a name typed
+// after five minutes at the entry and no other game (a replay of 11 keys
+// over 307 s).
+fs::path recordAGame(const fs::path& folder) {
+  std::ofstream(folder / mazechase::scoreFileName, std::ios::binary) << std::string(320, '\0');
+  const fs::path home = fs::current_path();
+  fs::current_path(folder);
+  char* const shortName = program_invocation_short_name;
+  program_invocation_short_name = const_cast<char*>("mazechase");
+  const console::platform::replay::Edition headless{"headless", [] {
+    auto p = std::make_unique<console::platform::HeadlessPlatform>();
+    p->after(seconds(0.5)).type("4\r").after(seconds(1)).extended(75).after(seconds(2)).extended(72);
+    p->after(seconds(3)).extended(77).after(seconds(300)).type("EVE\r").after(seconds(1)).type("n\r");
+    return p;
+  }};
+  std::string record = "--record", file = "game.rpl";
+  char* argv[] = {shortName, record.data(), file.data(), nullptr};
+  console::platform::replay::runCommandLine(3, argv, headless, mazechase::runMazeGame,
+                                            {{mazechase::scoreFileName}, true, "--replay-top N"});
+  program_invocation_short_name = shortName;
+  fs::current_path(home);
+  return folder / "game.rpl";
+}
+
+// In the child: the replay's temporary folder goes to a directory of the
+// test's own, no core is dumped, and a sanitizer leaves the faults to the program.
+void prepareChild(const fs::path& temporary) {
+  setenv("TMPDIR", temporary.c_str(), 1);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string options = std::string(asan ? asan : "") +
+                              ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+  setenv("ASAN_OPTIONS", options.c_str(), 1);
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// --screens, its output into a pipe that the test reads only the start of,
+// so that the replay, still printing, is alive when the signal comes.
+class ScreensChild {
+ public:
+  ScreensChild(const fs::path& replay, const fs::path& temporary) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("no pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(fds[1], STDOUT_FILENO);
+      ::close(fds[0]);
+      ::close(fds[1]);
+      prepareChild(temporary);
+      const std::string program = std::string(GAMES_DIR) + "/mazechase";
+      execl(program.c_str(), "mazechase", "--replay", replay.c_str(), "--screens", static_cast<char*>(nullptr));
+      std::_Exit(121);
+    }
+    ::close(fds[1]);
+    output_ = fds[0];
+    fcntl(output_, F_SETPIPE_SZ, 4096);
+  }
+  ~ScreensChild() {
+    if (output_ >= 0) ::close(output_);
+    if (pid_ > 0 && !waited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // True once it has printed something: by then it runs in its folder.
+  bool started() {
+    char buffer[64];
+    ssize_t n;
+    while ((n = ::read(output_, buffer, sizeof buffer)) < 0 && errno == EINTR) {
+    }
+    return n > 0;
+  }
+  // SIGPIPE comes as it does to a program whose reader has gone: from its next write.
+  void signal(int number) {
+    if (number == SIGPIPE) {
+      ::close(output_);
+      output_ = -1;
+    } else {
+      kill(pid_, number);
+    }
+  }
+  // Its wait status; one still running 20 s after the signal (one that took
+  // the signal and went on) is ended here and counts as no signal's.
+  int waitForEnd() {
+    if (output_ >= 0) {
+      pollfd gone{output_, 0, 0};  // hung up once the child has ended
+      while (::poll(&gone, 1, 20'000) < 0 && errno == EINTR) {
+      }
+      if ((gone.revents & POLLHUP) == 0) kill(pid_, SIGKILL);
+    }
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    waited_ = true;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+  bool waited_ = false;
+};
+
+struct Ending {
+  int signal;
+  bool inATerminal;  // the terminal ignores the quiet ones, so that a write fails instead
+};
+
+std::vector<Ending> endings() {
+  std::vector<Ending> all = {
+      {SIGINT, true},  {SIGTERM, true},   {SIGHUP, true},  {SIGQUIT, true}, {SIGUSR1, true},
+      {SIGUSR2, true}, {SIGALRM, true},   {SIGVTALRM, true}, {SIGPROF, true}, {SIGXCPU, true},
+      {SIGSYS, true},  {SIGTRAP, true},   {SIGIO, true},   {SIGPWR, true},  {SIGSTKFLT, true},
+      {SIGSEGV, true}, {SIGBUS, true},    {SIGFPE, true},  {SIGILL, true},  {SIGABRT, true},
+      {SIGPIPE, false},
+  };
+  all.push_back({SIGRTMIN, true});
+  all.push_back({SIGRTMAX, true});
+  return all;
+}
+
+class ReplayFolder : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    recordings_ = new Folder;
+    replay_ = recordAGame(recordings_->path);
+  }
+  static void TearDownTestSuite() {
+    delete recordings_;
+    recordings_ = nullptr;
+  }
+  static Folder* recordings_;
+  static fs::path replay_;
+};
+Folder* ReplayFolder::recordings_ = nullptr;
+fs::path ReplayFolder::replay_;
+
+TEST_F(ReplayFolder, GoesAtTheEndOfACheck) {
+  Folder temporary;
+  const std::string command = "TMPDIR='" + temporary.path.string() + "' " + GAMES_DIR + "/mazechase --replay '" +
+                              replay_.string() + "' --screens >/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the replay matches its recording";
+  EXPECT_TRUE(entriesOf(temporary.path).empty());
+}
+
+TEST_F(ReplayFolder, GoesWhenACheckIsEndedByASignal) {
+  for (const Ending& ending : endings()) {
+    SCOPED_TRACE(strsignal(ending.signal));
+    Folder temporary;
+    ScreensChild child(replay_, temporary.path);
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(entriesOf(temporary.path).size(), 1u);
+    child.signal(ending.signal);
+    const int status = child.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status)) << "ended as the signal ends a program";
+    EXPECT_EQ(WTERMSIG(status), ending.signal);
+    EXPECT_TRUE(entriesOf(temporary.path).empty()) << entriesOf(temporary.path).size() << " left";
+  }
+}
+
+TEST_F(ReplayFolder, GoesWhenAPlaybackInATerminalIsEndedByASignal) {
+  for (const Ending& ending : endings()) {
+    if (!ending.inATerminal) continue;
+    SCOPED_TRACE(strsignal(ending.signal));
+    Folder temporary;
+    terminal_testing::PtyChild child([&] {
+      prepareChild(temporary.path);
+      const std::string program = std::string(GAMES_DIR) + "/mazechase";
+      execl(program.c_str(), "mazechase", "--replay", replay_.c_str(), static_cast<char*>(nullptr));
+      return 121;
+    });
+    ASSERT_TRUE(child.waitFor("GHOSTS"));
+    ASSERT_EQ(entriesOf(temporary.path).size(), 1u);
+    child.signal(ending.signal);
+    const int status = child.waitForEnd();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), ending.signal);
+    EXPECT_TRUE(entriesOf(temporary.path).empty()) << entriesOf(temporary.path).size() << " left";
+    EXPECT_EQ(child.modes().c_lflag, child.modesBefore().c_lflag) << "the terminal is handed back too";
+    EXPECT_TRUE(child.screen().cursorVisible());
+  }
+}
+
+}  // namespace

@@ -7,7 +7,7 @@
 
 namespace console::platform {
 
-// Besides the faults below, the quiet ones and the real-time ones (numbered at run time).
+// All but the faults, the quiet ones and the real-time ones (numbered at run time).
 inline constexpr int endingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
                                         SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT

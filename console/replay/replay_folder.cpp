@@ -18,8 +18,8 @@ namespace console::platform::replay {
 
 namespace {
 
-// What a handler needs, set before it can run: the folder as a name in the
-// temporary directory, open, so that no path is built in the handler.
+// What a handler needs, set before it can run: the temporary directory, open,
+// and the folder's name in it, so that no path is built in the handler.
 constexpr char namePattern[] = "replay-XXXXXX";
 struct Made {
   int parentFd = -1;
@@ -28,20 +28,19 @@ struct Made {
 };
 Made made;
 
-// Deep enough for what a program makes in its current directory (a kept
-// file that was something else is an empty folder; mazechase's replays one).
+// Deep enough for what a program makes in its current directory (a kept file
+// that was something else is an empty folder; mazechase may make its replays').
 constexpr int deepest = 4;
 
-// Removes the entry and, for a folder, all in it. Safe in a signal handler:
-// openat(), getdents64(), unlinkat() and close() only, on the stack.
-void removeEntry(int parentFd, const char* name, int depth) {
-  if (::unlinkat(parentFd, name, 0) == 0) return;
-  const int fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
+// Removes the entry and, for a folder, all in it; true when it is gone. Safe
+// in a signal handler: openat(), getdents64(), unlinkat() and close() only.
+bool removeEntry(int parentFd, const char* name, int depth) {
+  if (::unlinkat(parentFd, name, 0) == 0) return true;
+  const int fd = depth > 0 ? ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
   // Entries removed while the folder is read may hide others: read again
-  // until a reading removes nothing.
-  for (bool removed = true; removed && depth > 0;) {
-    removed = false;
+  // while a reading removes something.
+  for (bool again = fd >= 0; again;) {
+    again = false;
     ::lseek(fd, 0, SEEK_SET);
     alignas(dirent) char buffer[2048];
     for (ssize_t n; (n = ::getdents64(fd, reinterpret_cast<dirent*>(buffer), sizeof buffer)) > 0;) {
@@ -49,13 +48,12 @@ void removeEntry(int parentFd, const char* name, int depth) {
         const auto* entry = reinterpret_cast<const dirent*>(buffer + at);
         at += entry->d_reclen;
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        removeEntry(fd, entry->d_name, depth - 1);
-        removed = true;
+        if (removeEntry(fd, entry->d_name, depth - 1)) again = true;
       }
     }
   }
-  ::close(fd);
-  ::unlinkat(parentFd, name, AT_REMOVEDIR);
+  if (fd >= 0) ::close(fd);
+  return ::unlinkat(parentFd, name, AT_REMOVEDIR) == 0;
 }
 
 void removeMade() {

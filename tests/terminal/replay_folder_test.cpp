@@ -22,6 +22,7 @@
 #include "mazechase/score_file.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "pty_child.hpp"
+#include "replay/replay_folder.hpp"
 #include "replay/replay_program.hpp"
 
 namespace {
@@ -166,7 +167,7 @@ std::vector<Ending> endings() {
   return all;
 }
 
-class ReplayFolder : public testing::Test {
+class TemporaryFolder : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     recordings_ = new Folder;
@@ -179,10 +180,10 @@ class ReplayFolder : public testing::Test {
   static Folder* recordings_;
   static fs::path replay_;
 };
-Folder* ReplayFolder::recordings_ = nullptr;
-fs::path ReplayFolder::replay_;
+Folder* TemporaryFolder::recordings_ = nullptr;
+fs::path TemporaryFolder::replay_;
 
-TEST_F(ReplayFolder, GoesAtTheEndOfACheck) {
+TEST_F(TemporaryFolder, GoesAtTheEndOfACheck) {
   Folder temporary;
   const std::string command = "TMPDIR='" + temporary.path.string() + "' " + GAMES_DIR + "/mazechase --replay '" +
                               replay_.string() + "' --screens >/dev/null";
@@ -192,7 +193,40 @@ TEST_F(ReplayFolder, GoesAtTheEndOfACheck) {
   EXPECT_TRUE(entriesOf(temporary.path).empty());
 }
 
-TEST_F(ReplayFolder, GoesWhenACheckIsEndedByASignal) {
+// What the program made in it goes too: the copies of its files, a table's
+// temporary left by a kill, a folder of its own with files in it.
+TEST(TemporaryFolderAlone, GoesWithAllThatWasMadeInIt) {
+  Folder temporary;
+  const char* was = std::getenv("TMPDIR");
+  const std::string before = was ? was : "";
+  setenv("TMPDIR", temporary.path.c_str(), 1);
+  const fs::path home = fs::current_path();
+  {
+    using console::platform::replay::KeptFile;
+    console::platform::replay::ReplayFolder folder(
+        {{"hiscore.mc", KeptFile::Kind::regular, {1, 2, 3}}, {"odd", KeptFile::Kind::other, {}},
+         {"gone.mc", KeptFile::Kind::missing, {}}});
+    EXPECT_NE(fs::current_path(), home);
+    EXPECT_EQ(fs::file_size("hiscore.mc"), 3u);
+    EXPECT_TRUE(fs::is_directory("odd"));
+    EXPECT_FALSE(fs::exists("gone.mc"));
+    std::ofstream("hiscore.mc.new-x1") << "half a table";
+    fs::create_directories("hiscore.mc.replays/inner");
+    for (int i = 0; i < 300; ++i) std::ofstream("hiscore.mc.replays/" + std::to_string(i) + ".rpl") << i;
+    std::ofstream("hiscore.mc.replays/inner/x") << "x";
+    fs::create_symlink(home, "link-home");
+  }
+  if (was) {
+    setenv("TMPDIR", before.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(fs::current_path(), home);
+  EXPECT_TRUE(fs::exists(home)) << "a link is removed, not followed";
+  EXPECT_TRUE(entriesOf(temporary.path).empty());
+}
+
+TEST_F(TemporaryFolder, GoesWhenACheckIsEndedByASignal) {
   for (const Ending& ending : endings()) {
     SCOPED_TRACE(strsignal(ending.signal));
     Folder temporary;
@@ -207,7 +241,7 @@ TEST_F(ReplayFolder, GoesWhenACheckIsEndedByASignal) {
   }
 }
 
-TEST_F(ReplayFolder, GoesWhenAPlaybackInATerminalIsEndedByASignal) {
+TEST_F(TemporaryFolder, GoesWhenAPlaybackInATerminalIsEndedByASignal) {
   for (const Ending& ending : endings()) {
     if (!ending.inATerminal) continue;
     SCOPED_TRACE(strsignal(ending.signal));

@@ -1,5 +1,6 @@
 // mazechase's own option: --replay-top N plays the replay kept for the Nth
-// entry of the table; everything else is the console's (--record, --replay).
+// entry of the table (with --screens, --cast or --gif as --replay takes them);
+// everything else is the console's (--record, --replay).
 #pragma once
 
 #include <optional>

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include "platform/ending_signals.hpp"
 
@@ -163,7 +164,8 @@ ReplayFolder::ReplayFolder(const std::vector<KeptFile>& files) {
       std::ofstream out(at, std::ios::binary);
       out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
     } else if (file.kind == KeptFile::Kind::other) {
-      std::filesystem::create_directory(at);  // there, but not a file to read
+      std::error_code ignored;  // as a copy that cannot be written: the replay finds less
+      std::filesystem::create_directory(at, ignored);  // there, but not a file to read
     }
   }
   home_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -53,7 +53,7 @@ CastPlatform::CastPlatform(std::FILE* out, Micros start, const std::string& titl
     : HeadlessPlatform(start), out_(out), start_(start), last_(start), title_(title),
       renderer_(terminal::RenderStyle{terminal::ColourMode::truecolor, false}) {}
 
-CastPlatform::~CastPlatform() { writeOut(); }
+CastPlatform::~CastPlatform() { end(); }
 
 void CastPlatform::event(Micros at, const std::string& text) {
   if (at < last_) at = last_;
@@ -72,15 +72,15 @@ void CastPlatform::bell() { event(last_, "\a"); }
 
 void CastPlatform::finish(int exitCode) {
   HeadlessPlatform::finish(exitCode);
+  end();
+}
+
+void CastPlatform::end() {
+  if (written_) return;
+  written_ = true;
   // The shell would go on at the console's cursor, at the left edge for one at a line's start.
   const int column = shown_.cursorColumn > 1 ? renderer_.terminalColumn(shown_.cursorColumn) : 1;
   event(last_, "\x1b[0m" + terminal::ScreenRenderer::cursorPosition(shown_.cursorRow, column) + renderer_.modesBack());
-  writeOut();
-}
-
-void CastPlatform::writeOut() {
-  if (written_) return;
-  written_ = true;
   std::string header = "{\"version\": 2, \"width\": 80, \"height\": 25, ";
   if (const std::optional<long long> at = unixTime(start_)) header += "\"timestamp\": " + std::to_string(*at) + ", ";
   header += "\"duration\": " + seconds(last_ - start_) + ", \"title\": " + jsonString(title_) +

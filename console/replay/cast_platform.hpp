@@ -31,8 +31,9 @@ class CastPlatform : public HeadlessPlatform {
 
  private:
   void event(Micros at, const std::string& text);
-  // The header and the events, once: the header needs the duration.
-  void writeOut();
+  // Once, at the end of the program or of a recording that ends before it
+  // does: the hand-back, then the header, which needs the duration, and the events.
+  void end();
 
   std::FILE* out_;
   Micros start_;

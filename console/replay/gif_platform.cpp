@@ -63,6 +63,7 @@ GifPlatform::GifPlatform(const std::string& path, Micros start)
 }
 
 GifPlatform::~GifPlatform() {
+  holdTheLast();
   if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
@@ -121,7 +122,11 @@ void GifPlatform::present(const DisplayFrame& frame) {
 
 void GifPlatform::finish(int exitCode) {
   HeadlessPlatform::finish(exitCode);
-  // The last picture stays a while after the recording's end, before the GIF plays again.
+  holdTheLast();
+}
+
+void GifPlatform::holdTheLast() {
+  // It stays a while after the recording's end, before the GIF plays again.
   if (pending_) emit(last_ + lastFrameHeld);
 }
 

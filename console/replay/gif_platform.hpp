@@ -33,6 +33,9 @@ class GifPlatform : public HeadlessPlatform {
   // The time on the GIF's timeline, in its hundredths of a second.
   int centiseconds(Micros at) const;
   void emit(Micros until);
+  // The last picture, at the end: of the program, or of a recording that ends
+  // before the program does (one a signal ended, a kept top-ten replay).
+  void holdTheLast();
   void putFrame(const PictureRect& r, int delay);
 
   GifFileType* gif_ = nullptr;

@@ -18,16 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "mazechase/game_flow.hpp"
-#include "mazechase/score_file.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "mazechase_recording.hpp"
 #include "pty_child.hpp"
 #include "replay/replay_folder.hpp"
-#include "replay/replay_program.hpp"
 
 namespace {
 
-using console::platform::seconds;
 namespace fs = std::filesystem;
 
 struct Folder {
@@ -43,31 +39,6 @@ std::vector<std::string> entriesOf(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   return names;
-}
-
-// A mazechase game recorded beside a score table of its own, so that its
-// replay keeps a copy of the table: four ghosts, a few turns, a name typed
-// after five minutes at the entry and no other game (a replay of 11 keys
-// over 307 s).
-fs::path recordAGame(const fs::path& folder) {
-  std::ofstream(folder / mazechase::scoreFileName, std::ios::binary) << std::string(320, '\0');
-  const fs::path home = fs::current_path();
-  fs::current_path(folder);
-  char* const shortName = program_invocation_short_name;
-  program_invocation_short_name = const_cast<char*>("mazechase");
-  const console::platform::replay::Edition headless{"headless", [] {
-    auto p = std::make_unique<console::platform::HeadlessPlatform>();
-    p->after(seconds(0.5)).type("4\r").after(seconds(1)).extended(75).after(seconds(2)).extended(72);
-    p->after(seconds(3)).extended(77).after(seconds(300)).type("EVE\r").after(seconds(1)).type("n\r");
-    return p;
-  }};
-  std::string record = "--record", file = "game.rpl";
-  char* argv[] = {shortName, record.data(), file.data(), nullptr};
-  console::platform::replay::runCommandLine(3, argv, headless, mazechase::runMazeGame,
-                                            {{mazechase::scoreFileName}, true, "--replay-top N"});
-  program_invocation_short_name = shortName;
-  fs::current_path(home);
-  return folder / "game.rpl";
 }
 
 // In the child: the replay's temporary folder goes to a directory of the
@@ -171,7 +142,7 @@ class TemporaryFolder : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     recordings_ = new Folder;
-    replay_ = recordAGame(recordings_->path);
+    replay_ = terminal_testing::recordMazechase(recordings_->path).replay;
   }
   static void TearDownTestSuite() {
     delete recordings_;

@@ -50,4 +50,6 @@ CommandLine::CommandLine(int argc, char** argv) : arguments_(argv, argv + argc) 
   pointers_.push_back(nullptr);
 }
 
+console::ProgramFacts programFacts() { return {{scoreFileName}, true, "--replay-top N"}; }
+
 }  // namespace mazechase

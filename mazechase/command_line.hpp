@@ -1,10 +1,13 @@
 // mazechase's own option: --replay-top N plays the replay kept for the Nth
-// entry of the table; everything else is the console's (--record, --replay).
+// entry of the table (with --screens, --cast or --gif as --replay takes them);
+// everything else is the console's (--record, --replay).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "console/console.hpp"
 
 namespace mazechase {
 
@@ -20,5 +23,9 @@ class CommandLine {
   std::vector<std::string> arguments_;
   std::vector<char*> pointers_;
 };
+
+// What the console keeps of mazechase when it records or replays it: the
+// score file as found, a recording always made, and its own replay option.
+console::ProgramFacts programFacts();
 
 }  // namespace mazechase

@@ -1,11 +1,10 @@
 #include "console/console.hpp"
 #include "mazechase/command_line.hpp"
 #include "mazechase/game_flow.hpp"
-#include "mazechase/score_file.hpp"
 
 int main(int argc, char** argv) {
   mazechase::CommandLine line(argc, argv);
   if (line.status) return *line.status;
   // Always recorded, so that each game that enters the table keeps its replay.
-  return console::runProgram(line.argc(), line.argv(), mazechase::runMazeGame, {{mazechase::scoreFileName}, true});
+  return console::runProgram(line.argc(), line.argv(), mazechase::runMazeGame, mazechase::programFacts());
 }

@@ -1,6 +1,7 @@
-// The signals whose default action ends the process, as the terminal hands the
-// terminal back on them and a recording writes its end on them: one list, so
-// that the two always take the same signals.
+// The signals whose default action ends the process, for the handlers that put
+// something right before it ends (the terminal's modes, a recording's end, a
+// replay's folder): one list, so that they all take the same signals; and the
+// way on from such a handler to the action that was there before it.
 #pragma once
 
 #include <signal.h>
@@ -28,5 +29,20 @@ void forEachRealTimeSignal(Take take) {
   (void)take;
 #endif
 }
+
+// Calls take(signal, isFault) for every signal whose default action ends the
+// process and that a handler can take.
+template <typename Take>
+void forEachEndingSignal(Take take) {
+  for (const int signal : endingSignals) take(signal, false);
+  for (const int signal : ignoredSignals) take(signal, false);
+  forEachRealTimeSignal([&](int signal) { take(signal, false); });
+  for (const int signal : crashSignals) take(signal, true);
+}
+
+// From a handler: puts back the action that was there before it and hands the
+// signal on to it, that handler or the default action (which ends the process
+// once the handler returns). Safe in a signal handler.
+void passOn(int signal, const struct sigaction& previous);
 
 }  // namespace console::platform

@@ -15,7 +15,8 @@ namespace console::platform::replay {
 
 namespace {
 
-constexpr Micros shortestFrame = 20'000;  // GIF delays are in hundredths; players show 2 at the least
+constexpr int shortestDelay = 2;  // GIF delays are in hundredths; players show 2 at the least
+constexpr int longestDelay = 65535;
 constexpr Micros lastFrameHeld = 2'000'000;
 
 int indexOf(std::uint32_t pixel) {
@@ -34,7 +35,8 @@ PictureRect joined(const PictureRect& a, const PictureRect& b) {
 
 }  // namespace
 
-GifPlatform::GifPlatform(const std::string& path, Micros start) : HeadlessPlatform(start), last_(start) {
+GifPlatform::GifPlatform(const std::string& path, Micros start)
+    : HeadlessPlatform(start), start_(start), last_(start) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
   int error = 0;
@@ -61,18 +63,32 @@ GifPlatform::GifPlatform(const std::string& path, Micros start) : HeadlessPlatfo
 }
 
 GifPlatform::~GifPlatform() {
+  holdTheLast();
   if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
 }
 
+int GifPlatform::centiseconds(Micros at) const { return static_cast<int>((at - start_ + 5'000) / 10'000); }
+
 void GifPlatform::emit(Micros until) {
+  // Each delay is the difference of two times on the timeline, each rounded on
+  // its own, so that rounding never adds up and the GIF keeps the recording's pace.
+  int delay = centiseconds(until) - centiseconds(pendingSince_);
+  putFrame(pendingRect_, std::min(delay, longestDelay));
+  // Held longer than a frame can say: the same pixel again, until it is said.
+  for (delay -= longestDelay; delay > 0; delay -= longestDelay) {
+    putFrame({pendingRect_.x, pendingRect_.y, 1, 1}, std::min(delay, longestDelay));
+  }
+  pending_ = false;
+}
+
+void GifPlatform::putFrame(const PictureRect& r, int delay) {
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.TransparentColor = NO_TRANSPARENT_COLOR;
-  control.DelayTime = static_cast<int>(std::min<Micros>((until - pendingSince_ + 5'000) / 10'000, 65535));
+  control.DelayTime = delay;
   GifByteType extension[4];
   const std::size_t size = EGifGCBToExtension(&control, extension);
   EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension);
-  const PictureRect& r = pendingRect_;
   EGifPutImageDesc(gif_, r.x, 2 * r.y, r.width, 2 * r.height, false, nullptr);
   std::vector<GifPixelType> line(static_cast<std::size_t>(r.width));
   const std::vector<std::uint32_t>& picture = held_;
@@ -84,7 +100,6 @@ void GifPlatform::emit(Micros until) {
     EGifPutLine(gif_, line.data(), r.width);
     EGifPutLine(gif_, line.data(), r.width);
   }
-  pending_ = false;
   ++frames_;
 }
 
@@ -95,7 +110,7 @@ void GifPlatform::present(const DisplayFrame& frame) {
   const std::vector<PictureRect>& changed = painter_.paint(frame, blinkPhaseOn(frame.now));
   if (changed.empty()) return;
   // The frame before holds until this change, unless it is too short to show.
-  if (pending_ && now - pendingSince_ >= shortestFrame) emit(now);
+  if (pending_ && centiseconds(now) - centiseconds(pendingSince_) >= shortestDelay) emit(now);
   if (!pending_) {
     pending_ = true;
     pendingSince_ = now;
@@ -107,7 +122,12 @@ void GifPlatform::present(const DisplayFrame& frame) {
 
 void GifPlatform::finish(int exitCode) {
   HeadlessPlatform::finish(exitCode);
-  if (pending_) emit(std::max(last_, pendingSince_ + lastFrameHeld));
+  holdTheLast();
+}
+
+void GifPlatform::holdTheLast() {
+  // It stays a while after the recording's end, before the GIF plays again.
+  if (pending_) emit(last_ + lastFrameHeld);
 }
 
 }  // namespace console::platform::replay

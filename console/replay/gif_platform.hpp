@@ -1,7 +1,9 @@
 // The PC picture of a replay as an animated GIF: the window's 640 x 200
 // picture (each row shown twice, for the screen's proportions), a frame for
 // each change of the picture, held until the next change, as the recording
-// timed it; changes closer than the 1/50 s a GIF can show are one frame.
+// timed it (the delays add up to the recording's length, to the hundredth,
+// and the last picture is held 2 s more); changes closer than the 1/50 s a
+// GIF can show are one frame.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +30,13 @@ class GifPlatform : public HeadlessPlatform {
   int frames() const { return frames_; }
 
  private:
+  // The time on the GIF's timeline, in its hundredths of a second.
+  int centiseconds(Micros at) const;
   void emit(Micros until);
+  // The last picture, at the end: of the program, or of a recording that ends
+  // before the program does (one a signal ended, a kept top-ten replay).
+  void holdTheLast();
+  void putFrame(const PictureRect& r, int delay);
 
   GifFileType* gif_ = nullptr;
   PicturePainter painter_;
@@ -36,7 +44,8 @@ class GifPlatform : public HeadlessPlatform {
   bool pending_ = false;  // a change not written yet
   Micros pendingSince_ = 0;
   PictureRect pendingRect_;
-  Micros last_ = 0;
+  Micros start_;
+  Micros last_;
   int frames_ = 0;
 };
 

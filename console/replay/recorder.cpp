@@ -31,14 +31,6 @@ struct sigaction previous[signalSlots];
 bool taken[signalSlots];
 Recorder* recording = nullptr;
 
-template <typename Take>
-void forEachEndingSignal(Take take) {
-  for (int signal : endingSignals) take(signal, false);
-  for (int signal : ignoredSignals) take(signal, false);
-  for (int signal : crashSignals) take(signal, true);
-  forEachRealTimeSignal([&](int signal) { take(signal, false); });
-}
-
 // Passes the signal on to the handler that was there before (the terminal's,
 // which hands the terminal back); false when that is the default action.
 bool handOn(int signal) {

@@ -53,10 +53,12 @@ struct Options {
   const char* gif = nullptr;
 };
 
-int usage() {
+int usage(const ProgramFacts& facts) {
   const std::string name = programName();
-  std::fprintf(stderr, "usage: %s [--record FILE | --replay FILE [--screens | --cast OUT | --gif OUT]]\n",
-               name.c_str());
+  const std::string replay =
+      facts.replayOption.empty() ? "--replay FILE" : "{--replay FILE | " + facts.replayOption + "}";
+  std::fprintf(stderr, "usage: %s [--record FILE | %s [--screens | --cast OUT | --gif OUT]]\n", name.c_str(),
+               replay.c_str());
   return usageStatus;
 }
 
@@ -215,9 +217,24 @@ int atOnce(const Replay& replay, const std::function<void(Console&)>& program, s
   return 0;
 }
 
+// The replay's own current directory, or says why there is none.
+bool enterFolder(const Replay& replay, std::optional<ReplayFolder>& folder) {
+  try {
+    folder.emplace(replay.files);
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", programName().c_str(), e.what());
+    return false;
+  }
+}
+
 int playBack(const Replay& replay, const Edition& edition, const std::function<void(Console&)>& program) {
   std::unique_ptr<Platform> machine = edition.makePlatform();
   if (!machine) return usageStatus;
+  // Made once the backend stands, so that an ending signal removes it before
+  // the backend's own handler hands the terminal back.
+  std::optional<ReplayFolder> folder;
+  if (!enterFolder(replay, folder)) return refusedStatus;
   const PlayedBack played = replay::playBack(replay, std::move(machine), program);
   if (played.stopped) return 0;
   if (!played.fits) {
@@ -235,7 +252,7 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
   // As the terminal does: a write past the file-size limit fails, and is said, instead of ending the program.
   ::signal(SIGXFSZ, SIG_IGN);
   const std::optional<Options> options = parse(argc, argv);
-  if (!options) return usage();
+  if (!options) return usage(facts);
   switch (options->mode) {
     case Options::Mode::play:
       return facts.keepsReplays ? record(*options, edition, program, facts) : play(edition, program);
@@ -244,16 +261,12 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
     case Options::Mode::replay: {
       Replay replay;
       if (!load(options->file, replay)) return refusedStatus;
+      if (!options->screens && !options->cast && !options->gif) return playBack(replay, edition, program);
       // Named from here: the replay runs in a folder of its own.
       const std::string cast = options->cast ? std::filesystem::absolute(options->cast).string() : "";
       const std::string gifPath = options->gif ? std::filesystem::absolute(options->gif).string() : "";
       std::optional<ReplayFolder> folder;
-      try {
-        folder.emplace(replay.files);
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", programName().c_str(), e.what());
-        return refusedStatus;
-      }
+      if (!enterFolder(replay, folder)) return refusedStatus;
       if (options->screens) {
         return atOnce(replay, program, std::make_unique<HeadlessPlatform>(replay.header.start), true);
       }
@@ -277,7 +290,6 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
         }
         return atOnce(replay, program, std::move(gif), false);
       }
-      return playBack(replay, edition, program);
     }
   }
   return usageStatus;

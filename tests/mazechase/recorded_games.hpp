@@ -39,7 +39,7 @@ inline int runAsFromTheShell(std::vector<std::string> arguments, const std::func
       return machine;
     }};
     status = console::platform::replay::runCommandLine(line.argc(), line.argv(), headless, mazechase::runMazeGame,
-                                                       {{mazechase::scoreFileName}, true});
+                                                       mazechase::programFacts());
   }
   program_invocation_short_name = shortName;
   return status;

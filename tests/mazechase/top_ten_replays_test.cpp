@@ -175,7 +175,7 @@ TEST(TopTenReplays, AKilledKeeperLeavesEveryEntryItsReplayAndNothingTheNextKeepL
       ::dup2(pipeEnds[1], STDOUT_FILENO);
       char* argv[] = {const_cast<char*>("mazechase"), nullptr};
       const console::platform::replay::Edition headless{"headless", [] { return std::make_unique<HeadlessPlatform>(); }};
-      ::_exit(console::platform::replay::runCommandLine(1, argv, headless, program, {{}, true}) == 0 ? 0 : 3);
+      ::_exit(console::platform::replay::runCommandLine(1, argv, headless, program, {{}, true, {}}) == 0 ? 0 : 3);
     }
     ::close(pipeEnds[1]);
     progress = pipeEnds[0];

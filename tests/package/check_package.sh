@@ -172,12 +172,21 @@ for g in $games; do
   done
   grep -q "$g-window" <<<"$text" || fail "$g.6 does not mention $g-window"
   sed -n '/^EXIT STATUS/,/^SEE ALSO/p' <<<"$text" | grep -q '^ *143' || fail "$g.6 does not say how a closed window ends"
+  for status in 0 1 2 3; do
+    sed -n '/^EXIT STATUS/,/^SEE ALSO/p' <<<"$text" | grep -q "^ *$status  " || fail "$g.6 does not list exit status $status"
+  done
+  for option in --record --replay --screens --cast --gif; do
+    sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' <<<"$text" | grep -q -- "$option" || fail "$g.6 has no $option in its synopsis"
+    sed -n '/^REPLAYS/,/^THE WINDOW/p' <<<"$text" | grep -q "^ *$option" || fail "$g.6 does not say what $option does"
+  done
   sed -n '/^THE WINDOW/,/^ENVIRONMENT/p' <<<"$text" | grep -q 'gamepad' || fail "$g.6 does not say how a gamepad plays"
   while IFS= read -r line; do
     [ ${#line} -le 80 ] || fail "$g.6 is wider than 80 columns: $line"
   done <<<"$text"
 done
 zcat "$root/usr/share/man/man6/mazechase.6.gz" | grep -q 'hiscore\.mc' || fail "mazechase.6 does not name hiscore.mc"
+MANWIDTH=80 man -l "$root/usr/share/man/man6/mazechase.6.gz" 2>/dev/null | sed -n '/^REPLAYS/,/^THE WINDOW/p' |
+  grep -q '^ *--replay-top' || fail "mazechase.6 does not say what --replay-top does"
 MANWIDTH=80 man -l "$root/usr/share/man/man6/mazechase.6.gz" 2>/dev/null | grep -q 'current' \
   || fail "mazechase.6 does not say the score file is in the current directory"
 MANWIDTH=80 man -l "$root/usr/share/man/man6/pegsol.6.gz" 2>/dev/null | sed -n '/^THE LIGHT PEN/,/^THE WINDOW/p' |

@@ -60,11 +60,12 @@ std::string temporaryPath(const std::string& name) { return folder() + "/" + nam
 
 RecordedRun recordHeadless(const std::string& path, const std::string& program,
                            const std::function<void(HeadlessPlatform&)>& script,
-                           const std::function<void(console::Console&)>& flow, const std::string& version) {
+                           const std::function<void(console::Console&)>& flow, const std::string& version,
+                           Micros start) {
   RecordedRun run;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::runtime_error("cannot write " + path);
-  auto machine = std::make_unique<HeadlessPlatform>();
+  auto machine = std::make_unique<HeadlessPlatform>(start);
   HeadlessPlatform& headless = *machine;
   script(headless);
   auto recorder = std::make_unique<Recorder>(headless, fd, ReplayHeader{program, version, "headless"});
@@ -73,8 +74,10 @@ RecordedRun recordHeadless(const std::string& path, const std::string& program,
   auto layer = std::make_unique<ReplayPlatform>(std::move(machine), std::move(watching), true, true);
   watch.layer = layer.get();
   ReplayPlatform& shown = *layer;
+  run.firstClock = shown.answered();
   console::Console con(std::move(layer));
   run.exitStatus = con.run(flow);
+  run.lastClock = shown.answered();
   run.lastScreen = shown.shownRows();
   run.tones = headless.tones();
   return run;

@@ -21,14 +21,18 @@ struct RecordedRun {
   std::vector<std::vector<std::string>> screensAtKeys;
   std::vector<std::string> lastScreen;
   std::vector<console::platform::HeadlessPlatform::Tone> tones;
+  // The first and the last clock reading the program was answered: the recording's span.
+  console::platform::Micros firstClock = 0;
+  console::platform::Micros lastClock = 0;
 };
 
 // Runs the program on a headless platform that script sets up, recording it into path
-// under the program name and version given.
+// under the program name and version given, the clock starting at the local time given.
 RecordedRun recordHeadless(const std::string& path, const std::string& program,
                            const std::function<void(console::platform::HeadlessPlatform&)>& script,
                            const std::function<void(console::Console&)>& flow,
-                           const std::string& version = GAMES_VERSION_FOR_TESTS);
+                           const std::string& version = GAMES_VERSION_FOR_TESTS,
+                           console::platform::Micros start = console::platform::seconds(9 * 3600));
 
 std::vector<std::uint8_t> fileBytes(const std::string& path);
 

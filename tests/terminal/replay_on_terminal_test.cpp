@@ -308,7 +308,8 @@ TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
                                     [](console::Console& c) { while (c.pollKey().empty()) {} }, "0.9");
   }
   const Refusal refusals[] = {
-      {"an unknown argument", "--fast", 2, "usage: mazechase [--record FILE | --replay FILE [--screens | --cast OUT | --gif OUT]]"},
+      {"an unknown argument", "--fast", 2,
+       "usage: mazechase [--record FILE | {--replay FILE | --replay-top N} [--screens | --cast OUT | --gif OUT]]"},
       {"--screens alone", "--screens", 2, "usage: "},
       {"two exports at once", "--replay " + pegsolReplay + " --screens --gif x.gif", 2, "usage: "},
       {"--record without a file", "--record", 2, "usage: "},

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/glyphs.hpp"
 #include "platform/picture_painter.hpp"
+#include "replay/replay_folder.hpp"
 #include "support/headless_console.hpp"
 
 namespace console::platform::window {
@@ -381,6 +384,31 @@ TEST_F(WindowTest, ClosingTheWindowWhilePlayingEndsAsTerminated) {
   SDL_Event close{};
   close.type = SDL_QUIT;
   EXPECT_EXIT(window->handleEvent(close), ::testing::KilledBySignal(SIGTERM), "");
+}
+
+// Ended through the handlers, as SIGTERM from outside would be: a replay's
+// temporary folder goes there.
+TEST_F(WindowTest, ClosingTheWindowDuringAReplayLeavesNoFolder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The ending child's temporary directory, named after the test's process, its parent.
+  const auto temporaryOf = [](pid_t test) {
+    return std::filesystem::temp_directory_path() / ("closed-window-" + std::to_string(test));
+  };
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  EXPECT_EXIT(
+      {
+        const std::filesystem::path temporary = temporaryOf(getppid());
+        std::filesystem::create_directory(temporary);
+        setenv("TMPDIR", temporary.c_str(), 1);
+        replay::ReplayFolder folder({});
+        window->handleEvent(close);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  const std::filesystem::path temporary = temporaryOf(getpid());
+  EXPECT_TRUE(std::filesystem::is_directory(temporary)) << "the child made its temporary directory";
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+  std::filesystem::remove_all(temporary);
 }
 
 TEST_F(WindowTest, AfterTheEndTheWindowStaysUntilClosed) {

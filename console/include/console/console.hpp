@@ -239,7 +239,8 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform();
 // Makes the default platform and a console on it, runs the program, returns its exit code.
 int runProgram(const std::function<void(Console&)>& program);
 // The same, as the command line asks: no arguments plays as usual, --record FILE
-// records the run, --replay FILE plays a recording back (--screens: checks it at once).
+// records the run, --replay FILE plays a recording back (--screens: checks it at
+// once; --cast OUT, --gif OUT: exports it).
 // What replays need to know of a program.
 struct ProgramFacts {
   // Files of the current directory it reads and writes: a recording holds them
@@ -247,6 +248,9 @@ struct ProgramFacts {
   std::vector<std::string> keptFiles;
   // Recorded even when not asked, so that it can keep replays of its own (keepReplay).
   bool keepsReplays = false;
+  // An option of its own that it turns into --replay FILE, as its usage line
+  // shows it (mazechase's "--replay-top N").
+  std::string replayOption;
 };
 int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts = {});
 // While the program is recorded: writes the recording so far to the file name

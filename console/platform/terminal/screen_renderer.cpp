@@ -72,6 +72,8 @@ std::string ScreenRenderer::cursorShapeReset() const {
   return style_.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
 }
 
+std::string ScreenRenderer::modesBack() const { return "\x1b[?2026l\x1b[?7h" + cursorShapeReset() + "\x1b[?25h"; }
+
 void ScreenRenderer::appendColours(std::string& out, int foreground, int background) const {
   const bool setForeground = foreground >= 0 && foreground != sgrForeground_;
   const bool setBackground = background != sgrBackground_;

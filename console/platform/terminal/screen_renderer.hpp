@@ -48,6 +48,9 @@ class ScreenRenderer {
   // The sequence that gives the cursor its shape, and the one that resets it.
   std::string cursorShapeSequence(CursorShape shape) const;
   std::string cursorShapeReset() const;
+  // What undoes the modes its frames set: synchronized output ended, autowrap
+  // on, the terminal's own cursor shape, the cursor shown.
+  std::string modesBack() const;
   // Moves the terminal's cursor (1-based terminal row and column).
   static std::string cursorPosition(int row, int column);
 

@@ -70,8 +70,8 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
   // off, the keypad typing digits again, synchronized output ended, autowrap on
   // again, the cursor's own shape and colour back and the cursor shown.
   restoreText_ = std::string("\x1b[0m") + std::string(mouseOff) + "\x1b[?1036l" + std::string(bracketedPasteOff) +
-                 std::string(keypadNumeric) + "\x1b[?2026l\x1b[?7h" + renderer_.cursorShapeReset() +
-                 std::string(options_.cursorColour ? cursorColourReset : "") + "\x1b[?25h";
+                 std::string(keypadNumeric) + std::string(options_.cursorColour ? cursorColourReset : "") +
+                 renderer_.modesBack();
   // G0 back to ASCII, where the line-drawing set was in use.
   if (options.charset) {
     restoreText_ += lineDrawingOff;

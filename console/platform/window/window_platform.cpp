@@ -421,8 +421,11 @@ PenReading WindowPlatform::readPen() { return pen_.read(); }
 bool WindowPlatform::penTriggered() { return pen_.triggered(); }
 
 void WindowPlatform::endAsTerminated() {
-  // Closing the window is the player ending the program, as SIGTERM would.
+  // Closing the window is the player ending the program, as SIGTERM would:
+  // through the handlers (a replay's folder goes there), then as by default
+  // if the shell told us to ignore it.
   SDL_DestroyWindow(window_);
+  ::raise(SIGTERM);
   ::signal(SIGTERM, SIG_DFL);
   ::raise(SIGTERM);
   std::_Exit(128 + SIGTERM);

@@ -12,7 +12,8 @@
 namespace console::platform::replay {
 
 // The recording has no more clock readings: the program has gone as far as it
-// was recorded (or past it, if it does not fit the recording).
+// was recorded (or past it, if it does not fit the recording). Also thrown at
+// the clock reading after the replay's budget of answers is spent.
 struct RecordingOver : RunStopped {};
 
 // Keeps a replayed run to the recording's pace; see live_playback.hpp.
@@ -25,7 +26,7 @@ class Pacer {
 
 class RecordedAnswers : public Answers {
  public:
-  RecordedAnswers(const Replay& replay, Pacer* pacer) : replay_(replay), pacer_(pacer) {}
+  RecordedAnswers(const Replay& replay, Pacer* pacer);
 
   Micros clock() override;
   std::optional<Key> key() override;
@@ -39,21 +40,25 @@ class RecordedAnswers : public Answers {
   // How the program ended, once it has.
   std::optional<int> exitStatus;
   std::uint32_t check = 0;
-  // Whether every clock reading of the recording has been answered.
-  bool allAnswered() const;
-  // The reading answered last.
-  Micros lastReading() const { return last_; }
+  // Whether every answer of the recording has been given, each where it was asked for.
+  bool allAnswered() const { return !clockRun_ && !keyItem_ && !penItem_ && !skipped_; }
+  // Whether the program asked for more answers than the replay's budget.
+  bool overBudget() const { return given_ > replay_.budget; }
 
  private:
+  void spend() { ++given_; }
+
   const Replay& replay_;
   Pacer* pacer_;
-  std::size_t clockAt_ = 0;
-  std::uint64_t clockUsed_ = 0;  // of the run at clockAt_
-  Micros last_ = 0;
-  std::size_t keyAt_ = 0;
-  std::uint64_t emptyUsed_ = 0;
-  std::size_t penAt_ = 0;
-  std::uint64_t penUsed_ = 0;
+  // Each stream's reader and the item it answers from now, what is left of it.
+  ClockReader clockIn_;
+  std::optional<ClockRun> clockRun_;
+  KeyReader keysIn_;
+  std::optional<KeyItem> keyItem_;
+  PenReader penIn_;
+  std::optional<PenItem> penItem_;
+  bool skipped_ = false;
+  std::uint64_t given_ = 0;
   PenReading lastPen_;
 };
 

@@ -6,13 +6,25 @@
 //   'F' any number, before the first 'D': a file of the current directory that
 //       the program keeps (mazechase's hiscore.mc) as it was at the start: its
 //       name (a length byte and the text), its kind (0 missing, 1 a regular
-//       file, 2 something else), and its bytes;
+//       file, 2 something else), and its bytes; each name once;
 //   'D' any number: three 32-bit lengths, then that many bytes of the clock,
 //       key and pen streams (answer_streams.hpp), to be appended to each;
 //   'E' once, last: the exit status (32-bit), the check value of the last
 //       screen shown (32-bit), flags (bit 0: ended by a signal; bit 1: kept
 //       while the program went on, a replay that ends where it was kept).
-// Nothing may follow 'E'. A recording flushes a 'D' chunk every second.
+// Nothing may follow 'E'. A recording flushes a 'D' chunk every second, so a
+// crash leaves a file without 'E', perhaps with its last chunk cut short: it
+// reads as cut, and plays to the end of its last whole chunk, unchecked.
+//
+// Bounds, for any file however made. A reader keeps the streams' bytes and
+// unpacks them as they are answered: at most twice the file while it reads,
+// once the file while it plays, plus a fixed base. The streams of n bytes may
+// hold at most answersPerByte * n + freeAnswers answers in all (clock readings,
+// key polls, pen readings), and a replayed run is given no more than that:
+// the console's polling loops find nothing new in at most a few dozen answers
+// before they wait for the next tick, and each such wait costs the recording
+// bytes, so recordings hold about 16 answers a byte; a file that holds more is
+// refused, and a run that asks for more has left its recording.
 #pragma once
 
 #include <cstdint>
@@ -52,16 +64,27 @@ struct KeptFile {
   Bytes bytes;
 };
 
+inline constexpr std::uint64_t answersPerByte = 64;
+inline constexpr std::uint64_t freeAnswers = 1 << 20;
+constexpr std::uint64_t answerBudget(std::uint64_t streamBytes) { return answersPerByte * streamBytes + freeAnswers; }
+
 struct Replay {
   ReplayHeader header;
   std::vector<KeptFile> files;
   ReplayEnd end;
-  std::vector<ClockRun> clock;
-  std::vector<KeyItem> keys;
-  std::vector<PenItem> pen;
+  // No end was written (the recording was cut by a crash): end means nothing.
+  bool cut = false;
+  // The streams' bytes, read with the readers of answer_streams.hpp.
+  Bytes clock, keys, pen;
+  // How many answers the streams hold, and the most a replayed run is given.
+  std::uint64_t answers = 0;
+  std::uint64_t budget = 0;
+  // The last clock reading: where the recording stops.
+  Micros lastReading = 0;
 };
 
-// Reads a whole replay file's bytes; returns why it is not a readable replay, or nothing.
+// Reads a replay file's bytes, whole or cut by a crash after its first data
+// chunk; returns why it is not a readable replay, or nothing.
 std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Replay& out);
 
 // The file's first bytes: the magic, the version and the 'H' chunk.

@@ -4,8 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -28,26 +27,15 @@ constexpr const char* recordedReplay = "/replay/recorded.rpl";
 EM_JS(int, web_replay_given, (), { return consoleReplay.given; });
 EM_JS(void, web_replay_stopped, (), { consolePage.finished(); });
 EM_JS(void, web_replay_refused, (const char* why), { consoleReplay.refused(UTF8ToString(why)); });
-EM_JS(void, web_replay_differs, (), {
-  consoleReplay.say('This replay does not fit this game: it ended otherwise than recorded.');
-});
+EM_JS(void, web_replay_says, (const char* text), { consoleReplay.say(UTF8ToString(text)); });
 EM_JS(void, web_replay_recorded, (const char* path, const char* program), {
   consoleReplay.recorded(UTF8ToString(path), UTF8ToString(program));
 });
 
-std::optional<std::vector<std::uint8_t>> readWhole(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Plays the given replay at its pace; a replay that does not fit says so on the page.
 int playGiven(const std::string& name, const std::function<void(Console&)>& program, const PageRun& page) {
-  const std::optional<std::vector<std::uint8_t>> bytes = readWhole(givenReplay);
   Replay given;
-  const std::optional<std::string> why =
-      bytes ? whyRefused(*bytes, name, given) : std::optional<std::string>("it cannot be read");
-  if (why) {
+  if (const std::optional<std::string> why = whyRefused(givenReplay, name, given)) {
     web_replay_refused(why->c_str());
     return 3;
   }
@@ -60,11 +48,13 @@ int playGiven(const std::string& name, const std::function<void(Console&)>& prog
       web_replay_stopped();
       return 0;
     }
-    if (!played.fits) {
-      web_replay_differs();
-      return 1;
+    if (played.outcome.kind != Outcome::Kind::fits) {
+      std::string line = outcomeLine(played.outcome, given) + ".";
+      line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+      web_replay_says(line.c_str());
+      return played.outcome.kind == Outcome::Kind::cut ? cutStatus : differsStatus;
     }
-    return played.exitStatus;
+    return played.outcome.exitStatus.value_or(0);
   } catch (const std::exception& e) {
     web_replay_refused(e.what());
     return 3;

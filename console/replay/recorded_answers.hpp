@@ -44,6 +44,7 @@ class RecordedAnswers : public Answers {
   bool allAnswered() const { return !clockRun_ && !keyItem_ && !penItem_ && !skipped_; }
   // Whether the program asked for more answers than the replay's budget.
   bool overBudget() const { return given_ > replay_.budget; }
+  std::uint64_t given() const { return given_; }
 
  private:
   void spend() { ++given_; }

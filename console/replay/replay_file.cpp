@@ -167,6 +167,13 @@ Bytes fileChunk(const KeptFile& file) {
   return chunkBytes('F', payload);
 }
 
+Bytes dataChunk(const Bytes& clock, const Bytes& keys, const Bytes& pen) {
+  Bytes payload;
+  for (const Bytes* stream : {&clock, &keys, &pen}) putLe(payload, stream->size(), 4);
+  for (const Bytes* stream : {&clock, &keys, &pen}) payload.insert(payload.end(), stream->begin(), stream->end());
+  return chunkBytes('D', payload);
+}
+
 Bytes endChunk(const ReplayEnd& end) {
   Bytes payload;
   putLe(payload, static_cast<std::uint32_t>(end.exitStatus), 4);

@@ -91,6 +91,7 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
 Bytes headerBytes(const ReplayHeader& header);
 Bytes endChunk(const ReplayEnd& end);
 Bytes fileChunk(const KeptFile& file);
+Bytes dataChunk(const Bytes& clock, const Bytes& keys, const Bytes& pen);
 // Whether a kept file's name names a file in the current directory and nothing else.
 bool isPlainName(const std::string& name);
 

@@ -37,7 +37,13 @@ std::optional<std::string> whyRefused(const char* path, const std::string& progr
   } closing{fd};
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::strerror(errno);
-  if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+  if (!S_ISREG(st.st_mode)) {
+    const char* kind = S_ISFIFO(st.st_mode)                          ? "a FIFO"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISDIR(st.st_mode)                        ? "a folder"
+                                                                    : "something else";
+    return std::string("it is ") + kind + ", not a regular file";
+  }
   if (static_cast<std::uint64_t>(st.st_size) > largestReplay) return "it is too large to be a replay";
   // One byte more than it says, to see a file that grew while read.
   Bytes bytes(static_cast<std::size_t>(st.st_size) + 1);
@@ -90,8 +96,8 @@ Outcome runReplayed(Console& con, const std::function<void(Console&)>& program, 
 
 std::string outcomeLine(const Outcome& outcome, const Replay& replay) {
   if (outcome.kind == Outcome::Kind::cut) {
-    return "the recording is cut short (it has no end, as after a crash): played to where it stops, at " +
-           secondsIn(replay, replay.lastReading) + " s, with nothing to check it against";
+    return "the recording is cut short (no end was written, as after a crash): played to where it stops, at " +
+           secondsIn(replay, replay.lastReading) + " s, unchecked";
   }
   return "the replay does not fit this program: " + outcome.why;
 }

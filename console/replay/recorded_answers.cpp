@@ -12,10 +12,28 @@ RecordedAnswers::RecordedAnswers(const Replay& replay, Pacer* pacer)
       penIn_(replay.pen),
       penItem_(penIn_.next()) {}
 
+namespace {
+// A recording's sleeps end short only where its clock steps back (summer time
+// ending, say), and the sleep after that one waits whole.
+constexpr int shortSleepsInARow = 4;
+}  // namespace
+
+void RecordedAnswers::leave(const char* why) {
+  whyLeft_ = why;
+  throw RecordingOver{};
+}
+
 Micros RecordedAnswers::clock() {
   spend();
-  if (!clockRun_ || overBudget()) throw RecordingOver{};
+  if (whyLeft_) throw RecordingOver{};
+  if (!clockRun_) throw RecordingOver{};
+  if (given_ > replay_.budget) leave("it asked for more answers than its recording could hold");
   const Micros reading = clockRun_->value;
+  if (sleptUntil_) {
+    shortSleeps_ = reading < *sleptUntil_ ? shortSleeps_ + 1 : 0;
+    sleptUntil_.reset();
+    if (shortSleeps_ > shortSleepsInARow) leave("its clock stood still through its sleeps");
+  }
   if (--clockRun_->count == 0) clockRun_ = clockIn_.next();
   return reading;
 }
@@ -55,7 +73,8 @@ bool RecordedAnswers::penTriggered() {
   return triggered;
 }
 
-void RecordedAnswers::wait(Micros, bool) {
+void RecordedAnswers::wait(Micros until, bool forInput) {
+  if (!forInput) sleptUntil_ = until;
   if (pacer_ == nullptr || !clockRun_) return;
   pacer_->waitFor(clockRun_->value);
 }

@@ -13,7 +13,9 @@ namespace console::platform::replay {
 
 // The recording has no more clock readings: the program has gone as far as it
 // was recorded (or past it, if it does not fit the recording). Also thrown at
-// the clock reading after the replay's budget of answers is spent.
+// a clock reading that shows the run has left its recording: past the
+// replay's budget of answers, or a clock that stood still through sleeps
+// (a machine's sleep ends at its deadline or later).
 struct RecordingOver : RunStopped {};
 
 // Keeps a replayed run to the recording's pace; see live_playback.hpp.
@@ -42,12 +44,13 @@ class RecordedAnswers : public Answers {
   std::uint32_t check = 0;
   // Whether every answer of the recording has been given, each where it was asked for.
   bool allAnswered() const { return !clockRun_ && !keyItem_ && !penItem_ && !skipped_; }
-  // Whether the program asked for more answers than the replay's budget.
-  bool overBudget() const { return given_ > replay_.budget; }
+  // Why the run has left its recording, or none.
+  const char* whyLeft() const { return whyLeft_; }
   std::uint64_t given() const { return given_; }
 
  private:
   void spend() { ++given_; }
+  [[noreturn]] void leave(const char* why);
 
   const Replay& replay_;
   Pacer* pacer_;
@@ -60,6 +63,9 @@ class RecordedAnswers : public Answers {
   std::optional<PenItem> penItem_;
   bool skipped_ = false;
   std::uint64_t given_ = 0;
+  std::optional<Micros> sleptUntil_;  // the deadline of the sleep just answered
+  int shortSleeps_ = 0;               // in a row
+  const char* whyLeft_ = nullptr;
   PenReading lastPen_;
 };
 

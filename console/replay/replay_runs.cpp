@@ -78,7 +78,7 @@ Outcome runReplayed(Console& con, const std::function<void(Console&)>& program, 
   try {
     out.exitStatus = con.run(program);
   } catch (const RecordingOver&) {
-    if (answers.overBudget()) return differs("it asked for more answers than its recording could hold");
+    if (const char* why = answers.whyLeft()) return differs(why);
     if (!answers.allAnswered()) return differs("it went past its recording's last clock reading, answers left over");
     // A recording that a signal ended stops where the signal came.
     // So does one the program kept of itself while it went on.

@@ -122,23 +122,56 @@ TEST(ReplayBounds, A63MegabyteFileOfOneKindOfItemIsReadWithinItsBudget) {
   }
 }
 
-// A program asking past its replay's answers, polling for a key that never
-// comes, stops within a few dozen of its budget.
-TEST(ReplayBounds, AReplayedRunIsGivenNoMoreAnswersThanItsBudget) {
-  Bytes clock{aMillisecondOn};
-  clockRepeats(clock, answerBudget(5) - 1);
-  Replay replay;
-  ASSERT_FALSE(refusal(replayOf(clock, {}, {}), replay));
+struct Played {
+  Outcome outcome;
+  std::uint64_t given = 0;
+};
+
+Played playHeadless(const Replay& replay, const std::function<void(Console&)>& flow) {
   auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
   RecordedAnswers& answers = *owned;
   auto layerOwned = std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(start), std::move(owned), false, false);
   ReplayPlatform& layer = *layerOwned;
   Console con(std::move(layerOwned));
-  const Outcome outcome = runReplayed(con, [](Console& c) { while (c.pollKey().empty()) {} }, replay, answers, layer);
-  EXPECT_EQ(outcome.kind, Outcome::Kind::differs);
-  EXPECT_NE(outcome.why.find("more answers than its recording could hold"), std::string::npos) << outcome.why;
-  EXPECT_GT(answers.given(), replay.budget);
-  EXPECT_LE(answers.given(), replay.budget + 256);
+  Played played;
+  played.outcome = runReplayed(con, flow, replay, answers, layer);
+  played.given = answers.given();
+  return played;
+}
+
+// One clock reading as often as the budget allows.
+Replay aStandingClock() {
+  Bytes clock{aMillisecondOn};
+  clockRepeats(clock, answerBudget(5) - 1);
+  Replay replay;
+  EXPECT_FALSE(refusal(replayOf(clock, {}, {}), replay));
+  return replay;
+}
+
+// A program asking past its replay's answers, polling for a key that never
+// comes, stops within a few dozen of its budget.
+TEST(ReplayBounds, AReplayedRunIsGivenNoMoreAnswersThanItsBudget) {
+  const Replay replay = aStandingClock();
+  const Played played = playHeadless(replay, [](Console& c) { while (c.pollKey().empty()) {} });
+  EXPECT_EQ(played.outcome.kind, Outcome::Kind::differs);
+  EXPECT_NE(played.outcome.why.find("more answers than its recording could hold"), std::string::npos)
+      << played.outcome.why;
+  EXPECT_GT(played.given, replay.budget);
+  EXPECT_LE(played.given, replay.budget + 256);
+}
+
+// A program waiting for the clock to move, as every game does, sleeps between
+// its readings: a clock that stands still through a few sleeps in a row is no
+// recording's, and the run stops there, long before its budget.
+TEST(ReplayBounds, AClockStandingStillThroughSleepsLeavesTheRecording) {
+  const Replay replay = aStandingClock();
+  const Played played = playHeadless(replay, [](Console& c) {
+    const float from = c.secondsSinceMidnight();
+    while (c.secondsSinceMidnight() - from < 1.0f) {}
+  });
+  EXPECT_EQ(played.outcome.kind, Outcome::Kind::differs);
+  EXPECT_NE(played.outcome.why.find("stood still through its sleeps"), std::string::npos) << played.outcome.why;
+  EXPECT_LT(played.given, 5000u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "mazechase/game_flow.hpp"
 #include "pty_child.hpp"
 #include "replay/replay_file.hpp"
+#include "replay/replay_runs.hpp"
 #include "support/replay_recording.hpp"
 
 using console::platform::HeadlessPlatform;
@@ -41,11 +42,11 @@ struct Shown {
   std::string out, err;
 };
 
-// mazechase --replay FILE --screens in the folder, at most a minute (a hang shows as 124).
-Shown screens(const std::string& folder, const std::string& file) {
+// GAME --replay FILE --screens in the folder, at most a minute (a hang shows as 124).
+Shown screens(const std::string& folder, const std::string& file, const std::string& game = "mazechase") {
   const std::string err = folder + "/stderr";
-  const std::string command = "cd '" + folder + "' && timeout 60 " + std::string(GAMES_DIR) + "/mazechase --replay '" +
-                              file + "' --screens 2>'" + err + "' </dev/null";
+  const std::string command = "cd '" + folder + "' && timeout 60 " + std::string(GAMES_DIR) + "/" + game +
+                              " --replay '" + file + "' --screens 2>'" + err + "' </dev/null";
   Shown run;
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[4096];
@@ -95,6 +96,25 @@ Bytes rewritten(const Replay& replay, const Bytes& keys) {
   add(dataChunk(replay.clock, keys, replay.pen));
   add(endChunk(replay.end));
   return file;
+}
+
+// One clock reading again and again, in a few dozen bytes: 2^61 times is refused;
+// as often as the budget allows, each game stops once its sleeps find the
+// clock standing still.
+TEST(ReplayCrafted, AClockThatNeverMovesEndsEveryGameAtOnce) {
+  Folder folder;
+  for (const char* game : {"pegsol", "roulette", "mazechase"}) {
+    for (const std::uint64_t repeats : {std::uint64_t{1} << 61, answerBudget(5) - 2}) {
+      Bytes clock{5};
+      putVarint(clock, repeats << 1);
+      Bytes file = headerBytes({game, programVersion(), "terminal", seconds(9 * 3600)});
+      for (const Bytes& chunk : {dataChunk(clock, {}, {}), endChunk({})}) file.insert(file.end(), chunk.begin(), chunk.end());
+      writeFile(folder.path + "/still.rpl", file);
+      const Shown run = screens(folder.path, "still.rpl", game);
+      EXPECT_EQ(run.status, repeats > answerBudget(5) ? 3 : 1) << game << ": " << run.err;
+      EXPECT_EQ(lines(run.err), 1u) << game << ": " << run.err;
+    }
+  }
 }
 
 TEST(ReplayCrafted, AnswersLeftOverAfterTheRecordingDoNotFit) {

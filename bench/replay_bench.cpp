@@ -189,16 +189,18 @@ const char* const kindNames[] = {"clock runs, 65 readings in 2 bytes", "polls th
 Bytes denseReplay(Kind kind, std::size_t size, bool clockAsLongAsTheBudget) {
   Bytes clock{5}, keys, pen;
   Bytes& stream = kind == clockRuns ? clock : kind == penRuns ? pen : keys;
+  std::uint64_t answers = 1;
   if (kind == penRuns) pen.push_back(1);
   while (stream.size() < size) {
     switch (kind) {
-      case clockRuns: clock.push_back(5); putVarint(clock, 63 << 1); break;
-      case emptyPolls: putVarint(keys, 63 << 1); break;
-      case realKeys: keys.insert(keys.end(), {1, 'a', 30}); break;
-      case penRuns: putVarint(pen, 31 << 2); break;
+      case clockRuns: clock.push_back(5); putVarint(clock, 63 << 1); answers += 65; break;
+      case emptyPolls: putVarint(keys, 63 << 1); answers += 63; break;
+      case realKeys: keys.insert(keys.end(), {1, 'a', 30}); answers += 1; break;
+      case penRuns: putVarint(pen, 31 << 2); answers += 32; break;
     }
   }
-  if (clockAsLongAsTheBudget && kind != clockRuns) putVarint(clock, answerBudget(size) / 2 << 1);
+  // The clock's one reading repeated to fill the budget (its varint of at most 5 bytes).
+  if (clockAsLongAsTheBudget && kind != clockRuns) putVarint(clock, (answerBudget(size + 1) - answers) << 1);
   Bytes file = headerBytes({"pegsol", programVersion(), "headless", seconds(9 * 3600)});
   for (const Bytes& chunk : {dataChunk(clock, keys, pen), endChunk({})}) file.insert(file.end(), chunk.begin(), chunk.end());
   return file;

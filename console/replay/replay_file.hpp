@@ -18,13 +18,15 @@
 //
 // Bounds, for any file however made. A reader keeps the streams' bytes and
 // unpacks them as they are answered: at most twice the file while it reads,
-// once the file while it plays, plus a fixed base. The streams of n bytes may
-// hold at most answersPerByte * n + freeAnswers answers in all (clock readings,
-// key polls, pen readings), and a replayed run is given no more than that:
-// the console's polling loops find nothing new in at most a few dozen answers
-// before they wait for the next tick, and each such wait costs the recording
-// bytes, so recordings hold about 16 answers a byte; a file that holds more is
-// refused, and a run that asks for more has left its recording.
+// the file's size while it plays, plus a fixed base. Streams of n bytes may
+// hold at most answersPerByte * n + freeAnswers answers in all (clock
+// readings, key polls, pen readings; recordings hold about 16 a byte, since
+// the console's polling loops wait for the next tick after a few dozen
+// answers, and each tick costs the clock a byte or two); a file that holds
+// more is refused. A replayed run is given no more answers than that, and
+// stops where its clock stands still through a few sleeps in a row (a
+// machine's sleep ends at its deadline or later), so a run's time is at most
+// the budget times the program's work between two answers.
 #pragma once
 
 #include <cstdint>

@@ -41,7 +41,8 @@ std::atomic<std::size_t> heapInUse{0};
 std::atomic<std::size_t> heapPeak{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Not inlined, so that the compiler sees no free() of what new gave.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   void* p = std::malloc(size == 0 ? 1 : size);
   if (p == nullptr) throw std::bad_alloc();
   const std::size_t now = heapInUse += malloc_usable_size(p);
@@ -49,7 +50,7 @@ void* operator new(std::size_t size) {
   }
   return p;
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
   if (p == nullptr) return;
   heapInUse -= malloc_usable_size(p);
   std::free(p);

@@ -8,6 +8,7 @@
 #include "replay/answer_streams.hpp"
 #include "replay/crc32.hpp"
 #include "replay/replay_file.hpp"
+#include "replay/replay_runs.hpp"
 #include "support/replay_recording.hpp"
 
 using console::Console;
@@ -167,6 +168,58 @@ std::optional<std::string> refusal(const std::vector<std::uint8_t>& bytes) {
 
 // The check values are zip's CRC-32, so replays written before keep their checks;
 // a value goes on from the bytes before it.
+// The replay's bytes made again with its streams changed, and its end or none.
+std::vector<std::uint8_t> madeAgain(const Replay& replay, const Bytes& keys, const Bytes& pen, bool withEnd) {
+  Bytes file = headerBytes(replay.header);
+  const auto add = [&](const Bytes& chunk) { file.insert(file.end(), chunk.begin(), chunk.end()); };
+  add(dataChunk(replay.clock, keys, pen));
+  if (withEnd) add(endChunk(replay.end));
+  return file;
+}
+
+Outcome outcomeOf(const std::vector<std::uint8_t>& bytes) {
+  Replay replay;
+  EXPECT_FALSE(readReplay(bytes, replay));
+  auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
+  RecordedAnswers& answers = *owned;
+  auto layerOwned = std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(), std::move(owned), false, false);
+  ReplayPlatform& layer = *layerOwned;
+  Console con(std::move(layerOwned));
+  return runReplayed(con, keysClockAndPen, replay, answers, layer);
+}
+
+// A replay fits only when the run took every answer it holds; one without its
+// end has nothing to check it against.
+TEST(Replay, FitsOnlyWithEveryAnswerTakenAndACutOneIsToldApart) {
+  const std::string path = temporaryPath("told-apart.rpl");
+  recordHeadless(path, "probe", irregularScript, keysClockAndPen);
+  const Replay replay = readBack(path);
+  Bytes moreKeys = replay.keys;
+  moreKeys.insert(moreKeys.end(), {1, 'z', 44});
+  Bytes morePen = replay.pen;
+  morePen.push_back(1);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    Outcome::Kind kind;
+    const char* why;
+  } cases[] = {
+      {"as recorded", madeAgain(replay, replay.keys, replay.pen, true), Outcome::Kind::fits, ""},
+      {"a key more", madeAgain(replay, moreKeys, replay.pen, true), Outcome::Kind::differs, "left over"},
+      {"a pen reading more", madeAgain(replay, replay.keys, morePen, true), Outcome::Kind::differs, "left over"},
+      {"no end", madeAgain(replay, replay.keys, replay.pen, false), Outcome::Kind::cut, ""},
+      {"no end and a key more", madeAgain(replay, moreKeys, replay.pen, false), Outcome::Kind::differs, ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = outcomeOf(c.bytes);
+    EXPECT_EQ(outcome.kind, c.kind) << c.what << ": " << outcome.why;
+    EXPECT_NE(outcome.why.find(c.why), std::string::npos) << c.what << ": " << outcome.why;
+    if (c.kind == Outcome::Kind::fits) {
+      EXPECT_EQ(outcome.exitStatus, 0) << c.what;
+    }
+  }
+}
+
 TEST(ReplayFile, ChecksWithZipsCrc32) {
   const std::string text = "123456789";
   EXPECT_EQ(crc32(0, text.data(), text.size()), 0xCBF43926u);

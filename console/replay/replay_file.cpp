@@ -221,6 +221,7 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
             p.size() - 1 > largestKeptFile || (p[0] != 1 && p.size() != 1)) {
           return "it is damaged (a kept file)";
         }
+        if (out.files.size() == mostKeptFiles) return "it is damaged (too many kept files)";
         for (const KeptFile& kept : out.files) {
           if (kept.name == file.name) return "it is damaged (a kept file twice)";
         }

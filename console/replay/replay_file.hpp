@@ -6,7 +6,7 @@
 //   'F' any number, before the first 'D': a file of the current directory that
 //       the program keeps (mazechase's hiscore.mc) as it was at the start: its
 //       name (a length byte and the text), its kind (0 missing, 1 a regular
-//       file, 2 something else), and its bytes; each name once;
+//       file, 2 something else), and its bytes; each name once, at most 16;
 //   'D' any number: three 32-bit lengths, then that many bytes of the clock,
 //       key and pen streams (answer_streams.hpp), to be appended to each;
 //   'E' once, last: the exit status (32-bit), the check value of the last
@@ -56,8 +56,10 @@ struct ReplayEnd {
   bool endsHere = false;
 };
 
-// Kept files are plain names in the current directory, at most this long.
+// Kept files are plain names in the current directory, at most this long, and
+// at most this many.
 inline constexpr std::size_t largestKeptFile = 1 << 20;
+inline constexpr std::size_t mostKeptFiles = 16;
 
 struct KeptFile {
   enum class Kind : std::uint8_t { missing, regular, other };

@@ -317,6 +317,12 @@ TEST(ReplayFile, RefusesNoiseAndOtherKindsOfFile) {
          const Bytes file = fileChunk({"hiscore.mc", KeptFile::Kind::missing, {}});
          b.insert(b.end(), file.begin(), file.end());
          b.insert(b.end(), file.begin(), file.end()); }, "a kept file twice"},
+      {"more kept files than a program keeps", [](auto& b) {
+         b = headerBytes({"probe", "1", "headless", 0});
+         for (std::size_t i = 0; i <= mostKeptFiles; ++i) {
+           const Bytes file = fileChunk({"kept" + std::to_string(i), KeptFile::Kind::missing, {}});
+           b.insert(b.end(), file.begin(), file.end());
+         } }, "too many kept files"},
       {"a kept file outside the folder", [](auto& b) {
          b = headerBytes({"probe", "1", "headless", 0});
          const Bytes file = fileChunk({"../elsewhere", KeptFile::Kind::regular, {1, 2}});

@@ -133,7 +133,8 @@ std::optional<ClockRun> ClockReader::next() {
   if ((v & 1) == 0) in_.fail("the clock repeats a reading before the first");
   if (in_.error) return std::nullopt;
   Micros step = 0;
-  if (__builtin_mul_overflow(unzigzag(v >> 1), clockQuantum, &step) || __builtin_add_overflow(value_, step, &value_)) {
+  if (__builtin_mul_overflow(unzigzag(v >> 1), clockQuantum, &step) || __builtin_add_overflow(value_, step, &value_) ||
+      !readingInRange(value_)) {
     in_.fail("a clock reading is out of range");
     return std::nullopt;
   }

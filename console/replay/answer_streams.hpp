@@ -15,8 +15,12 @@ namespace console::platform::replay {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Clock answers are whole milliseconds (the reading rounded up).
+// Clock answers are whole milliseconds (the reading rounded up), from 0 to
+// 2^53 microseconds (the local time of any year to 2255): past that, the sums
+// the console and the pacer make with them could overflow.
 inline constexpr Micros clockQuantum = 1000;
+inline constexpr Micros latestReading = Micros{1} << 53;
+constexpr bool readingInRange(Micros reading) { return reading >= 0 && reading <= latestReading; }
 
 void putVarint(Bytes& out, std::uint64_t v);
 

@@ -69,7 +69,7 @@ std::optional<std::string> readHeader(std::span<const std::uint8_t> in, ReplayHe
     return "its header is damaged";
   }
   header.start = static_cast<Micros>(getLe(in.data(), 8));
-  if (header.start % clockQuantum != 0) return "its header is damaged";
+  if (header.start % clockQuantum != 0 || !readingInRange(header.start)) return "its header is damaged";
   return std::nullopt;
 }
 

@@ -62,6 +62,26 @@ TEST(ReplayBounds, RefusesRunsLongerThanItsBytesCouldHold) {
   }
 }
 
+// Readings the console and the pacer could not add to without overflowing.
+TEST(ReplayBounds, RefusesClockReadingsOutOfRange) {
+  for (const console::platform::Micros reading : {latestReading + clockQuantum, -clockQuantum}) {
+    ClockWriter clock(start);
+    clock.add(start);
+    clock.add(reading);
+    clock.close();
+    Replay replay;
+    const auto why = refusal(replayOf(clock.bytes, {}, {}), replay);
+    ASSERT_TRUE(why) << reading;
+    EXPECT_NE(why->find("out of range"), std::string::npos) << *why;
+  }
+  ClockWriter clock(start);
+  clock.add(start);
+  clock.add(latestReading);
+  clock.close();
+  Replay replay;
+  EXPECT_FALSE(refusal(replayOf(clock.bytes, {}, {}), replay)) << "the latest reading itself";
+}
+
 TEST(ReplayBounds, HoldsAnswersUpToItsBudgetAndNotOneMore) {
   // One reading and its repeats: 5 bytes of clock whatever the count here.
   const std::uint64_t budget = answerBudget(5);

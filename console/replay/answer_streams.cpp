@@ -11,38 +11,6 @@ std::int64_t unzigzag(std::uint64_t v) {
   return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
 }
 
-// Reads items from one stream; a damaged one sets the error and reads as ended.
-class Cursor {
- public:
-  explicit Cursor(std::span<const std::uint8_t> in) : in_(in) {}
-  bool more() const { return at_ < in_.size() && !error; }
-  std::uint64_t varint() {
-    std::uint64_t v = 0;
-    for (unsigned shift = 0; shift < 64; shift += 7) {
-      if (at_ == in_.size()) return fail("an item is cut short");
-      const std::uint8_t b = in_[at_++];
-      if (shift == 63 && b > 1) return fail("a number is too large");
-      v |= std::uint64_t{b & 0x7fu} << shift;
-      if ((b & 0x80) == 0) return v;
-    }
-    return fail("a number is too long");
-  }
-  std::uint8_t byte() {
-    if (at_ == in_.size()) return static_cast<std::uint8_t>(fail("an item is cut short"));
-    return in_[at_++];
-  }
-  std::uint64_t fail(const char* why) {
-    if (!error) error = why;
-    at_ = in_.size();
-    return 0;
-  }
-  std::optional<std::string> error;
-
- private:
-  std::span<const std::uint8_t> in_;
-  std::size_t at_ = 0;
-};
-
 }  // namespace
 
 std::size_t varintInto(std::uint8_t* out, std::uint64_t v) {
@@ -136,100 +104,126 @@ void PenWriter::close() {
 
 // --- Readers ---
 
-std::optional<std::string> decodeClock(std::span<const std::uint8_t> in, Micros start, std::vector<ClockRun>& out) {
-  Cursor c(in);
-  Micros value = start;
-  while (c.more()) {
-    const std::uint64_t v = c.varint();
-    if (c.error) break;
-    if (v & 1) {
-      const std::int64_t change = unzigzag(v >> 1);
-      Micros step = 0;
-      if (__builtin_mul_overflow(change, clockQuantum, &step) || __builtin_add_overflow(value, step, &value)) {
-        c.fail("a clock reading is out of range");
-        break;
-      }
-      out.push_back({value, 1});
-    } else {
-      if (out.empty()) {
-        c.fail("the clock repeats a reading before the first");
-        break;
-      }
-      const std::uint64_t more = (v >> 1) + 1;
-      if (__builtin_add_overflow(out.back().count, more, &out.back().count)) c.fail("a clock run is too long");
-    }
+std::uint64_t ItemCursor::varint() {
+  std::uint64_t v = 0;
+  for (unsigned shift = 0; shift < 64; shift += 7) {
+    if (at_ == in_.size()) return fail("an item is cut short");
+    const std::uint8_t b = in_[at_++];
+    if (shift == 63 && b > 1) return fail("a number is too large");
+    v |= std::uint64_t{b & 0x7fu} << shift;
+    if ((b & 0x80) == 0) return v;
   }
-  return c.error;
+  return fail("a number is too long");
 }
 
-std::optional<std::string> decodeKeys(std::span<const std::uint8_t> in, std::vector<KeyItem>& out) {
-  Cursor c(in);
+std::uint8_t ItemCursor::byte() {
+  if (at_ == in_.size()) return static_cast<std::uint8_t>(fail("an item is cut short"));
+  return in_[at_++];
+}
+
+std::uint64_t ItemCursor::fail(const char* why) {
+  if (!error) error = why;
+  at_ = in_.size();
+  return 0;
+}
+
+std::optional<ClockRun> ClockReader::next() {
+  if (!in_.more()) return std::nullopt;
+  const std::uint64_t v = in_.varint();
+  if ((v & 1) == 0) in_.fail("the clock repeats a reading before the first");
+  if (in_.error) return std::nullopt;
+  Micros step = 0;
+  if (__builtin_mul_overflow(unzigzag(v >> 1), clockQuantum, &step) || __builtin_add_overflow(value_, step, &value_) ||
+      !readingInRange(value_)) {
+    in_.fail("a clock reading is out of range");
+    return std::nullopt;
+  }
+  ClockRun run{value_, 1};
+  while (in_.more()) {
+    const std::size_t at = in_.at();
+    const std::uint64_t w = in_.varint();
+    if (in_.error) return std::nullopt;
+    if (w & 1) {
+      in_.backTo(at);
+      break;
+    }
+    if (__builtin_add_overflow(run.count, (w >> 1) + 1, &run.count)) {
+      in_.fail("a clock run is too long");
+      return std::nullopt;
+    }
+  }
+  return run;
+}
+
+std::optional<KeyItem> KeyReader::next() {
   std::uint64_t empty = 0;
-  while (c.more()) {
-    const std::uint64_t v = c.varint();
-    if (c.error) break;
+  while (in_.more()) {
+    const std::uint64_t v = in_.varint();
     if (v == 1) {
-      const std::uint8_t character = c.byte();
-      const std::uint8_t scan = c.byte();
-      if (c.error) break;
-      out.push_back({empty, Key{character, scan}});
-      empty = 0;
-    } else if ((v & 1) == 0) {
-      if (__builtin_add_overflow(empty, v >> 1, &empty)) c.fail("a run of polls is too long");
-    } else {
-      c.fail("a key item of an unknown kind");
+      const std::uint8_t character = in_.byte();
+      const std::uint8_t scan = in_.byte();
+      if (in_.error) return std::nullopt;
+      return KeyItem{empty, Key{character, scan}};
     }
+    if (v & 1) in_.fail("a key item of an unknown kind");
+    if (__builtin_add_overflow(empty, v >> 1, &empty)) in_.fail("a run of polls is too long");
+    if (in_.error) return std::nullopt;
   }
-  if (!c.error && empty > 0) out.push_back({empty, std::nullopt});
-  return c.error;
+  if (empty == 0) return std::nullopt;
+  return KeyItem{empty, std::nullopt};
 }
 
-std::optional<std::string> decodePen(std::span<const std::uint8_t> in, std::vector<PenItem>& out) {
-  Cursor c(in);
-  PenReading last;
-  std::uint64_t* lastCount = nullptr;
-  auto reading = [&](const PenReading& r) {
-    out.push_back({PenItem::Kind::reading, r, 1, false});
-    last = r;
-  };
-  while (c.more()) {
-    const std::uint64_t v = c.varint();
-    if (c.error) break;
-    lastCount = !out.empty() && out.back().kind == PenItem::Kind::reading ? &out.back().count : nullptr;
-    switch (v & 3) {
-      case 0:
-        if (lastCount) {
-          if (__builtin_add_overflow(*lastCount, (v >> 2) + 1, lastCount)) c.fail("a pen run is too long");
-        } else {
-          out.push_back({PenItem::Kind::reading, last, (v >> 2) + 1, false});
-        }
-        break;
-      case 1:
-        if (v != 1) c.fail("a pen item of an unknown kind");
-        reading(PenReading{});
-        break;
-      case 2: {
-        if (v != 2) c.fail("a pen item of an unknown kind");
-        std::int64_t field[4];
-        for (std::int64_t& f : field) f = unzigzag(c.varint());
-        if (c.error) break;
-        const bool inRange = field[0] >= -32768 && field[0] <= 32767 && field[1] >= -32768 && field[1] <= 32767 &&
-                             field[2] >= 0 && field[2] <= 255 && field[3] >= 0 && field[3] <= 255;
-        if (!inRange) {
-          c.fail("a pen reading is out of range");
-          break;
-        }
-        reading(PenReading{true, static_cast<int>(field[0]), static_cast<int>(field[1]),
-                           static_cast<int>(field[2]), static_cast<int>(field[3])});
-        break;
-      }
-      case 3:
-        if (v > 7) c.fail("a pen item of an unknown kind");
-        out.push_back({PenItem::Kind::triggered, {}, 0, (v & 4) != 0});
-        break;
+void PenReader::takeRepeats(std::uint64_t& count) {
+  while (in_.more()) {
+    const std::size_t at = in_.at();
+    const std::uint64_t w = in_.varint();
+    if (in_.error) return;
+    if ((w & 3) != 0) {
+      in_.backTo(at);
+      return;
     }
+    if (__builtin_add_overflow(count, (w >> 2) + 1, &count)) in_.fail("a pen run is too long");
   }
-  return c.error;
+}
+
+std::optional<PenItem> PenReader::next() {
+  if (!in_.more()) return std::nullopt;
+  const std::uint64_t v = in_.varint();
+  if (in_.error) return std::nullopt;
+  PenItem item{PenItem::Kind::reading, last_, 1, false};
+  switch (v & 3) {
+    case 0:
+      item.count = (v >> 2) + 1;  // the reading before again, after a penTriggered answer or at the start
+      break;
+    case 1:
+      if (v != 1) in_.fail("a pen item of an unknown kind");
+      item.reading = PenReading{};
+      break;
+    case 2: {
+      if (v != 2) in_.fail("a pen item of an unknown kind");
+      std::int64_t field[4];
+      for (std::int64_t& f : field) f = unzigzag(in_.varint());
+      if (in_.error) return std::nullopt;
+      const bool inRange = field[0] >= -32768 && field[0] <= 32767 && field[1] >= -32768 && field[1] <= 32767 &&
+                           field[2] >= 0 && field[2] <= 255 && field[3] >= 0 && field[3] <= 255;
+      if (!inRange) {
+        in_.fail("a pen reading is out of range");
+        return std::nullopt;
+      }
+      item.reading = PenReading{true, static_cast<int>(field[0]), static_cast<int>(field[1]),
+                                static_cast<int>(field[2]), static_cast<int>(field[3])};
+      break;
+    }
+    case 3:
+      if (v > 7) in_.fail("a pen item of an unknown kind");
+      if (in_.error) return std::nullopt;
+      return PenItem{PenItem::Kind::triggered, {}, 0, (v & 4) != 0};
+  }
+  if (in_.error) return std::nullopt;
+  last_ = item.reading;
+  takeRepeats(item.count);
+  if (in_.error) return std::nullopt;
+  return item;
 }
 
 }  // namespace console::platform::replay

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -16,8 +15,12 @@ namespace console::platform::replay {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Clock answers are whole milliseconds (the reading rounded up).
+// Clock answers are whole milliseconds (the reading rounded up), from 0 to
+// 2^53 microseconds (the local time of any year to 2255): past that, the sums
+// the console and the pacer make with them could overflow.
 inline constexpr Micros clockQuantum = 1000;
+inline constexpr Micros latestReading = Micros{1} << 53;
+constexpr bool readingInRange(Micros reading) { return reading >= 0 && reading <= latestReading; }
 
 void putVarint(Bytes& out, std::uint64_t v);
 
@@ -71,7 +74,9 @@ class PenWriter {
   std::uint64_t repeats_ = 0;  // readings equal to the last, not yet written
 };
 
-// The streams as read back, checked whole before the program starts.
+// The streams as read back: checked whole before the program starts, then
+// unpacked one item at a time as the program is answered, so that a reader
+// holds no more than the stream's own bytes.
 struct ClockRun {
   Micros value;
   std::uint64_t count;
@@ -87,9 +92,57 @@ struct PenItem {
   bool triggered;        // kind triggered
 };
 
-// Each returns the error that makes the stream unreadable, or nothing.
-std::optional<std::string> decodeClock(std::span<const std::uint8_t> in, Micros start, std::vector<ClockRun>& out);
-std::optional<std::string> decodeKeys(std::span<const std::uint8_t> in, std::vector<KeyItem>& out);
-std::optional<std::string> decodePen(std::span<const std::uint8_t> in, std::vector<PenItem>& out);
+// The varints of one stream; a damaged item sets error and reads as the end.
+class ItemCursor {
+ public:
+  explicit ItemCursor(std::span<const std::uint8_t> in) : in_(in) {}
+  bool more() const { return at_ < in_.size() && !error; }
+  std::uint64_t varint();
+  std::uint8_t byte();
+  std::uint64_t fail(const char* why);
+  std::size_t at() const { return at_; }
+  void backTo(std::size_t at) { at_ = at; }
+  const char* error = nullptr;
+
+ private:
+  std::span<const std::uint8_t> in_;
+  std::size_t at_ = 0;
+};
+
+// Each next() gives the stream's next item, equal answers that follow one
+// another taken together; none at the end of the stream or at a damaged item.
+class ClockReader {
+ public:
+  ClockReader(std::span<const std::uint8_t> in, Micros start) : in_(in), value_(start) {}
+  std::optional<ClockRun> next();
+  const char* error() const { return in_.error; }
+
+ private:
+  ItemCursor in_;
+  Micros value_;
+};
+
+class KeyReader {
+ public:
+  explicit KeyReader(std::span<const std::uint8_t> in) : in_(in) {}
+  std::optional<KeyItem> next();
+  const char* error() const { return in_.error; }
+
+ private:
+  ItemCursor in_;
+};
+
+class PenReader {
+ public:
+  explicit PenReader(std::span<const std::uint8_t> in) : in_(in) {}
+  std::optional<PenItem> next();
+  const char* error() const { return in_.error; }
+
+ private:
+  // Adds the repeats that follow to count.
+  void takeRepeats(std::uint64_t& count);
+  ItemCursor in_;
+  PenReading last_;
+};
 
 }  // namespace console::platform::replay

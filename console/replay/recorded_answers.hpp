@@ -12,7 +12,10 @@
 namespace console::platform::replay {
 
 // The recording has no more clock readings: the program has gone as far as it
-// was recorded (or past it, if it does not fit the recording).
+// was recorded (or past it, if it does not fit the recording). Also thrown at
+// a clock reading that shows the run has left its recording: past the
+// replay's budget of answers, or a clock that stood still through sleeps
+// (a machine's sleep ends at its deadline or later).
 struct RecordingOver : RunStopped {};
 
 // Keeps a replayed run to the recording's pace; see live_playback.hpp.
@@ -25,7 +28,7 @@ class Pacer {
 
 class RecordedAnswers : public Answers {
  public:
-  RecordedAnswers(const Replay& replay, Pacer* pacer) : replay_(replay), pacer_(pacer) {}
+  RecordedAnswers(const Replay& replay, Pacer* pacer);
 
   Micros clock() override;
   std::optional<Key> key() override;
@@ -39,21 +42,30 @@ class RecordedAnswers : public Answers {
   // How the program ended, once it has.
   std::optional<int> exitStatus;
   std::uint32_t check = 0;
-  // Whether every clock reading of the recording has been answered.
-  bool allAnswered() const;
-  // The reading answered last.
-  Micros lastReading() const { return last_; }
+  // Whether every answer of the recording has been given, each where it was asked for.
+  bool allAnswered() const { return !clockRun_ && !keyItem_ && !penItem_ && !skipped_; }
+  // Why the run has left its recording, or none.
+  const char* whyLeft() const { return whyLeft_; }
+  std::uint64_t given() const { return given_; }
 
  private:
+  void spend() { ++given_; }
+  [[noreturn]] void leave(const char* why);
+
   const Replay& replay_;
   Pacer* pacer_;
-  std::size_t clockAt_ = 0;
-  std::uint64_t clockUsed_ = 0;  // of the run at clockAt_
-  Micros last_ = 0;
-  std::size_t keyAt_ = 0;
-  std::uint64_t emptyUsed_ = 0;
-  std::size_t penAt_ = 0;
-  std::uint64_t penUsed_ = 0;
+  // Each stream's reader and the item it answers from now, what is left of it.
+  ClockReader clockIn_;
+  std::optional<ClockRun> clockRun_;
+  KeyReader keysIn_;
+  std::optional<KeyItem> keyItem_;
+  PenReader penIn_;
+  std::optional<PenItem> penItem_;
+  bool skipped_ = false;
+  std::uint64_t given_ = 0;
+  std::optional<Micros> sleptUntil_;  // the deadline of the sleep just answered
+  int shortSleeps_ = 0;               // in a row
+  const char* whyLeft_ = nullptr;
   PenReading lastPen_;
 };
 

@@ -69,7 +69,53 @@ std::optional<std::string> readHeader(std::span<const std::uint8_t> in, ReplayHe
     return "its header is damaged";
   }
   header.start = static_cast<Micros>(getLe(in.data(), 8));
-  if (header.start % clockQuantum != 0) return "its header is damaged";
+  if (header.start % clockQuantum != 0 || !readingInRange(header.start)) return "its header is damaged";
+  return std::nullopt;
+}
+
+// Whether the bytes left, fewer than their chunk says, are the start of a data
+// chunk or an end as the recorder writes them (a length changed by damage
+// no longer fits the sizes that follow it).
+bool couldBeCut(std::span<const std::uint8_t> in) {
+  if (in[0] != 'D' && in[0] != 'E') return false;
+  if (in.size() < 5) return true;
+  const std::uint64_t size = getLe(in.data() + 1, 4);
+  if (in[0] == 'E') return size == 9;
+  if (size < 12) return false;
+  if (in.size() < 5 + 12) return true;
+  return getLe(in.data() + 5, 4) + getLe(in.data() + 9, 4) + getLe(in.data() + 13, 4) == size - 12;
+}
+
+// Reads every item once: the streams must be whole and hold no more answers
+// than a recording of their size could.
+std::optional<std::string> checkStreams(Replay& out) {
+  std::uint64_t answers = 0;
+  bool tooMany = false;
+  const auto count = [&](std::uint64_t n) { tooMany = tooMany || __builtin_add_overflow(answers, n, &answers); };
+  ClockReader clock(out.clock, out.header.start);
+  bool anyReading = false;
+  while (const std::optional<ClockRun> run = clock.next()) {
+    count(run->count);
+    out.lastReading = run->value;
+    anyReading = true;
+  }
+  if (clock.error()) return std::string("its clock readings are damaged: ") + clock.error();
+  if (!anyReading) return out.cut ? "it is cut short before its first second" : "it is damaged (no clock readings)";
+  KeyReader keys(out.keys);
+  while (const std::optional<KeyItem> item = keys.next()) {
+    count(item->emptyPolls);
+    if (item->key) count(1);
+  }
+  if (keys.error()) return std::string("its keys are damaged: ") + keys.error();
+  PenReader pen(out.pen);
+  while (const std::optional<PenItem> item = pen.next()) count(item->kind == PenItem::Kind::reading ? item->count : 1);
+  if (pen.error()) return std::string("its pen readings are damaged: ") + pen.error();
+  out.budget = answerBudget(out.clock.size() + out.keys.size() + out.pen.size());
+  if (tooMany || answers > out.budget) {
+    return "it holds more answers than a recording of its size could (" + (tooMany ? "too many" : std::to_string(answers)) +
+           " in " + std::to_string(out.clock.size() + out.keys.size() + out.pen.size()) + " bytes of answers)";
+  }
+  out.answers = answers;
   return std::nullopt;
 }
 
@@ -121,6 +167,13 @@ Bytes fileChunk(const KeptFile& file) {
   return chunkBytes('F', payload);
 }
 
+Bytes dataChunk(const Bytes& clock, const Bytes& keys, const Bytes& pen) {
+  Bytes payload;
+  for (const Bytes* stream : {&clock, &keys, &pen}) putLe(payload, stream->size(), 4);
+  for (const Bytes* stream : {&clock, &keys, &pen}) payload.insert(payload.end(), stream->begin(), stream->end());
+  return chunkBytes('D', payload);
+}
+
 Bytes endChunk(const ReplayEnd& end) {
   Bytes payload;
   putLe(payload, static_cast<std::uint32_t>(end.exitStatus), 4);
@@ -136,14 +189,20 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
     return "it is in replay format " + std::to_string(bytes[sizeof magic]) + ", this program reads format " +
            std::to_string(formatVersion);
   }
-  std::span<const std::uint8_t> in = bytes.subspan(sizeof magic + 1);
-  Bytes clock, keys, pen;
+  const std::span<const std::uint8_t> chunks = bytes.subspan(sizeof magic + 1);
+  std::span<const std::uint8_t> in = chunks;
+  std::size_t streamBytes[3] = {0, 0, 0};
   bool sawHeader = false, sawEnd = false, sawData = false;
   while (!in.empty()) {
     if (sawEnd) return "bytes follow its end";
-    if (in.size() < 9) return "it is cut short";
+    // A chunk cut short ends a recording that a crash cut; the chunks before it stand.
+    if (in.size() < 9 || in.size() - 9 < getLe(in.data() + 1, 4)) {
+      if (!sawData) return "it is cut short";
+      if (!couldBeCut(in)) return "it is damaged (a chunk runs past the end of the file)";
+      out.cut = true;
+      break;
+    }
     const std::uint64_t size = getLe(in.data() + 1, 4);
-    if (in.size() - 9 < size) return "it is cut short";
     const std::uint32_t crc = crc32(0, in.data(), static_cast<std::size_t>(5 + size));
     if (crc != getLe(in.data() + 5 + size, 4)) return "it is damaged (a chunk fails its check)";
     const Chunk chunk{static_cast<char>(in[0]), in.subspan(5, static_cast<std::size_t>(size))};
@@ -162,6 +221,10 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
             p.size() - 1 > largestKeptFile || (p[0] != 1 && p.size() != 1)) {
           return "it is damaged (a kept file)";
         }
+        if (out.files.size() == mostKeptFiles) return "it is damaged (too many kept files)";
+        for (const KeptFile& kept : out.files) {
+          if (kept.name == file.name) return "it is damaged (a kept file twice)";
+        }
         file.kind = static_cast<KeptFile::Kind>(p[0]);
         file.bytes.assign(p.begin() + 1, p.end());
         out.files.push_back(std::move(file));
@@ -173,12 +236,7 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
         if (p.size() < 12) return "it is damaged (a data chunk is too short)";
         const std::uint64_t n[3] = {getLe(p.data(), 4), getLe(p.data() + 4, 4), getLe(p.data() + 8, 4)};
         if (n[0] + n[1] + n[2] != p.size() - 12) return "it is damaged (a data chunk's sizes do not add up)";
-        const std::uint8_t* at = p.data() + 12;
-        for (int i = 0; i < 3; ++i) {
-          Bytes& stream = i == 0 ? clock : i == 1 ? keys : pen;
-          stream.insert(stream.end(), at, at + n[i]);
-          at += n[i];
-        }
+        for (int i = 0; i < 3; ++i) streamBytes[i] += static_cast<std::size_t>(n[i]);
         break;
       }
       case 'E':
@@ -193,12 +251,24 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
         return "it is damaged (a chunk of an unknown kind)";
     }
   }
-  if (!sawHeader || !sawEnd) return "it is cut short (it has no end)";
-  if (auto error = decodeClock(clock, out.header.start, out.clock)) return "its clock readings are damaged: " + *error;
-  if (out.clock.empty()) return "it is damaged (no clock readings)";
-  if (auto error = decodeKeys(keys, out.keys)) return "its keys are damaged: " + *error;
-  if (auto error = decodePen(pen, out.pen)) return "its pen readings are damaged: " + *error;
-  return std::nullopt;
+  if (!sawEnd) out.cut = true;
+
+  // The chunks again, now known whole, for the streams' bytes.
+  Bytes* stream[3] = {&out.clock, &out.keys, &out.pen};
+  for (int i = 0; i < 3; ++i) stream[i]->reserve(streamBytes[i]);
+  for (std::span<const std::uint8_t> at = chunks; at.size() >= 9 && at.size() - 9 >= getLe(at.data() + 1, 4);) {
+    const std::size_t size = static_cast<std::size_t>(getLe(at.data() + 1, 4));
+    if (at[0] == 'D') {
+      const std::uint8_t* from = at.data() + 5 + 12;
+      for (int i = 0; i < 3; ++i) {
+        const std::size_t n = static_cast<std::size_t>(getLe(at.data() + 5 + 4 * i, 4));
+        stream[i]->insert(stream[i]->end(), from, from + n);
+        from += n;
+      }
+    }
+    at = at.subspan(9 + size);
+  }
+  return checkStreams(out);
 }
 
 }  // namespace console::platform::replay

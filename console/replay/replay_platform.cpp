@@ -1,6 +1,7 @@
 #include "replay/replay_platform.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/clock_ticks.hpp"
 #include "replay/replay_audio.hpp"
@@ -18,6 +19,30 @@ class TickHook : public ClockHook {
  private:
   ReplayPlatform& layer_;
 };
+
+// Whether the frame shows what bytes hold (its mode, width and what it shows);
+// if not, bytes hold it from now on.
+bool sameScreen(const DisplayFrame& frame, std::vector<std::uint8_t>& bytes) {
+  const std::uint8_t kind[2] = {static_cast<std::uint8_t>(frame.mode), static_cast<std::uint8_t>(frame.width)};
+  const std::span<const std::uint8_t> parts[] = {
+      {kind, sizeof kind},
+      frame.mode == ScreenMode::text ? std::span<const std::uint8_t>(frame.cells, 2 * frame.width * 25)
+                                     : std::span<const std::uint8_t>(frame.pixels, 640 * 200),
+      frame.mode == ScreenMode::text
+          ? std::span<const std::uint8_t>()
+          : std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(frame.cellText), 2 * 80 * 25)};
+  std::size_t size = 0;
+  for (const auto& part : parts) size += part.size();
+  bool same = bytes.size() == size;
+  for (std::size_t at = 0; const auto& part : parts) {
+    same = same && std::equal(part.begin(), part.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    at += part.size();
+  }
+  if (same) return true;
+  bytes.clear();
+  for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+  return false;
+}
 
 }  // namespace
 
@@ -58,8 +83,10 @@ void ReplayPlatform::wait(Micros deadline, bool forInput) {
 }
 
 void ReplayPlatform::present(const DisplayFrame& frame) {
-  check_ = screenCheck(frame);
-  if (keepRows_) rows_ = screenRows(frame);
+  if (!sameScreen(frame, shownBytes_)) {
+    check_ = screenCheck(frame);
+    if (keepRows_) rows_ = screenRows(frame);
+  }
   answers_->shown(check_);
   inner_->present(frame);
 }

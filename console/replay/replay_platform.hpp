@@ -84,6 +84,9 @@ class ReplayPlatform : public Platform {
   ReplayAudio* audio_ = nullptr;
   std::uint32_t check_ = 0;
   std::vector<std::string> rows_;
+  // What the check and the rows were made of, to know the same screen again
+  // without making them again (a replay presents at every idle poll).
+  std::vector<std::uint8_t> shownBytes_;
 };
 
 }  // namespace console::platform::replay

@@ -31,12 +31,6 @@ namespace console::platform::replay {
 
 namespace {
 
-constexpr int usageStatus = 2;
-constexpr int refusedStatus = 3;
-constexpr int differsStatus = 1;
-// The program ran, but its recording could not be written (and was said so).
-constexpr int notRecordedStatus = 4;
-
 // The game's own name, the same in every edition.
 std::string programName() {
   std::string name = program_invocation_short_name;
@@ -149,25 +143,22 @@ int record(const Options& o, const Edition& edition, const std::function<void(Co
 // Reads and checks a replay for this program; says why not in one line.
 bool load(const char* file, Replay& replay) {
   const std::string name = programName();
-  const auto refuse = [&](const std::string& why) {
-    std::fprintf(stderr, "%s: %s is refused: %s\n", name.c_str(), file, why.c_str());
+  if (auto why = whyRefused(file, name, replay)) {
+    std::fprintf(stderr, "%s: %s is refused: %s\n", name.c_str(), file, why->c_str());
     return false;
-  };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return refuse(std::strerror(errno));
-  std::vector<std::uint8_t> bytes;
-  char buffer[65536];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    if (bytes.size() > largestReplay) return refuse("it is too large to be a replay");
   }
-  if (in.bad()) return refuse("it cannot be read");
-  if (auto why = whyRefused(bytes, name, replay)) return refuse(*why);
   return true;
 }
 
 void printScreen(const std::vector<std::string>& rows) {
   for (int i = 0; i < 25; ++i) std::printf("%s\n", i < static_cast<int>(rows.size()) ? rows[i].c_str() : "");
+}
+
+// The status that says how a replayed run came out, said on stderr unless it fits.
+int statusOf(const Outcome& outcome, const Replay& replay, int fitting) {
+  if (outcome.kind == Outcome::Kind::fits) return fitting;
+  std::fprintf(stderr, "%s: %s\n", programName().c_str(), outcomeLine(outcome, replay).c_str());
+  return outcome.kind == Outcome::Kind::cut ? cutStatus : differsStatus;
 }
 
 // Runs the replay on the virtual clock, shown on the given platform (a headless
@@ -181,40 +172,27 @@ int atOnce(const Replay& replay, const std::function<void(Console&)>& program, s
   ReplayPlatform& layer = *layerOwned;
   int keyNumber = 0;
   if (printScreens) answers.onKey = [&](const Key& key) {
-    const Micros at = layer.answered() - replay.header.start;
-    std::printf("--- key %d at %lld.%03lld s: %s ---\n", ++keyNumber, static_cast<long long>(at / 1'000'000),
-                static_cast<long long>(at / 1000 % 1000), keyName(key).c_str());
+    std::printf("--- key %d at %s s: %s ---\n", ++keyNumber, secondsIn(replay, layer.answered()).c_str(),
+                keyName(key).c_str());
     printScreen(layer.shownRows());
   };
-  std::optional<int> status;
-  std::uint32_t check = 0;
-  bool allAnswered = false;
+  Outcome outcome;
   {
     Console con(std::move(layerOwned));
-    status = runReplayed(con, program, replay, answers);
-    check = layer.shownCheck();
-    allAnswered = answers.allAnswered();
-    if (status && printScreens) {
-      if (replay.end.endsHere) {
+    outcome = runReplayed(con, program, replay, answers, layer);
+    if (printScreens && (outcome.exitStatus || outcome.kind == Outcome::Kind::cut)) {
+      if (outcome.kind == Outcome::Kind::cut) {
+        std::printf("--- end: the recording is cut here, at %s s ---\n", secondsIn(replay, replay.lastReading).c_str());
+      } else if (replay.end.endsHere) {
         std::printf("--- end: the recording ends here ---\n");
       } else {
-        std::printf("--- end: exit status %d ---\n", *status);
+        std::printf("--- end: exit status %d ---\n", *outcome.exitStatus);
       }
       printScreen(layer.shownRows());
     }
   }
   std::fflush(stdout);
-  const std::string name = programName();
-  if (!status) {
-    std::fprintf(stderr, "%s: the replay does not fit this program: it went past its recording\n", name.c_str());
-    return differsStatus;
-  }
-  if (*status != replay.end.exitStatus || check != replay.end.check || !allAnswered) {
-    std::fprintf(stderr, "%s: the replay does not fit this program: it ended otherwise than recorded\n",
-                 name.c_str());
-    return differsStatus;
-  }
-  return 0;
+  return statusOf(outcome, replay, 0);
 }
 
 // The replay's own current directory, or says why there is none.
@@ -237,12 +215,7 @@ int playBack(const Replay& replay, const Edition& edition, const std::function<v
   if (!enterFolder(replay, folder)) return refusedStatus;
   const PlayedBack played = replay::playBack(replay, std::move(machine), program);
   if (played.stopped) return 0;
-  if (!played.fits) {
-    std::fprintf(stderr, "%s: the replay does not fit this program: it ended otherwise than recorded\n",
-                 programName().c_str());
-    return differsStatus;
-  }
-  return played.exitStatus;
+  return statusOf(played.outcome, replay, played.outcome.exitStatus.value_or(0));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "replay/answer_streams.hpp"
 #include "replay/crc32.hpp"
 #include "replay/replay_file.hpp"
+#include "replay/replay_runs.hpp"
 #include "support/replay_recording.hpp"
 
 using console::Console;
@@ -167,6 +168,58 @@ std::optional<std::string> refusal(const std::vector<std::uint8_t>& bytes) {
 
 // The check values are zip's CRC-32, so replays written before keep their checks;
 // a value goes on from the bytes before it.
+// The replay's bytes made again with its streams changed, and its end or none.
+std::vector<std::uint8_t> madeAgain(const Replay& replay, const Bytes& keys, const Bytes& pen, bool withEnd) {
+  Bytes file = headerBytes(replay.header);
+  const auto add = [&](const Bytes& chunk) { file.insert(file.end(), chunk.begin(), chunk.end()); };
+  add(dataChunk(replay.clock, keys, pen));
+  if (withEnd) add(endChunk(replay.end));
+  return file;
+}
+
+Outcome outcomeOf(const std::vector<std::uint8_t>& bytes) {
+  Replay replay;
+  EXPECT_FALSE(readReplay(bytes, replay));
+  auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
+  RecordedAnswers& answers = *owned;
+  auto layerOwned = std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(), std::move(owned), false, false);
+  ReplayPlatform& layer = *layerOwned;
+  Console con(std::move(layerOwned));
+  return runReplayed(con, keysClockAndPen, replay, answers, layer);
+}
+
+// A replay fits only when the run took every answer it holds; one without its
+// end has nothing to check it against.
+TEST(Replay, FitsOnlyWithEveryAnswerTakenAndACutOneIsToldApart) {
+  const std::string path = temporaryPath("told-apart.rpl");
+  recordHeadless(path, "probe", irregularScript, keysClockAndPen);
+  const Replay replay = readBack(path);
+  Bytes moreKeys = replay.keys;
+  moreKeys.insert(moreKeys.end(), {1, 'z', 44});
+  Bytes morePen = replay.pen;
+  morePen.push_back(1);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    Outcome::Kind kind;
+    const char* why;
+  } cases[] = {
+      {"as recorded", madeAgain(replay, replay.keys, replay.pen, true), Outcome::Kind::fits, ""},
+      {"a key more", madeAgain(replay, moreKeys, replay.pen, true), Outcome::Kind::differs, "left over"},
+      {"a pen reading more", madeAgain(replay, replay.keys, morePen, true), Outcome::Kind::differs, "left over"},
+      {"no end", madeAgain(replay, replay.keys, replay.pen, false), Outcome::Kind::cut, ""},
+      {"no end and a key more", madeAgain(replay, moreKeys, replay.pen, false), Outcome::Kind::differs, ""},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = outcomeOf(c.bytes);
+    EXPECT_EQ(outcome.kind, c.kind) << c.what << ": " << outcome.why;
+    EXPECT_NE(outcome.why.find(c.why), std::string::npos) << c.what << ": " << outcome.why;
+    if (c.kind == Outcome::Kind::fits) {
+      EXPECT_EQ(outcome.exitStatus, 0) << c.what;
+    }
+  }
+}
+
 TEST(ReplayFile, ChecksWithZipsCrc32) {
   const std::string text = "123456789";
   EXPECT_EQ(crc32(0, text.data(), text.size()), 0xCBF43926u);
@@ -176,16 +229,37 @@ TEST(ReplayFile, ChecksWithZipsCrc32) {
 
 TEST(ReplayFile, ReadsAWholeOne) { EXPECT_FALSE(refusal(aWholeReplay())); }
 
-TEST(ReplayFile, RefusesEveryCut) {
+bool startsWith(const Bytes& whole, const Bytes& part) {
+  return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+// A crash cuts a recording after any byte: cut before its first data chunk is
+// whole it is refused; cut later it reads as cut, the answers of its whole
+// chunks a beginning of the recording's.
+TEST(ReplayFile, ReadsEveryCutToItsLastWholeChunk) {
   const std::vector<std::uint8_t> whole = aWholeReplay();
+  Replay all;
+  ASSERT_FALSE(readReplay(whole, all));
+  ASSERT_FALSE(all.cut);
+  std::size_t readable = 0;
   for (std::size_t size = 0; size < whole.size(); ++size) {
     const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
-    const auto why = refusal(cut);
-    ASSERT_TRUE(why) << "cut to " << size;
-    if (size > sizeof magic) {
-      EXPECT_NE(why->find("cut short"), std::string::npos) << size << ": " << *why;
+    Replay replay;
+    if (const auto why = readReplay(cut, replay)) {
+      ASSERT_EQ(readable, 0u) << "cut to " << size << " refused after a shorter cut was read: " << *why;
+      if (size > sizeof magic) {
+        EXPECT_NE(why->find("cut short"), std::string::npos) << size << ": " << *why;
+      }
+      continue;
     }
+    ++readable;
+    EXPECT_TRUE(replay.cut) << size;
+    EXPECT_TRUE(startsWith(all.clock, replay.clock) && startsWith(all.keys, replay.keys) &&
+                startsWith(all.pen, replay.pen))
+        << size;
+    EXPECT_LE(replay.answers, all.answers) << size;
   }
+  EXPECT_GT(readable, whole.size() / 2);
 }
 
 TEST(ReplayFile, RefusesEveryFlippedBit) {
@@ -197,6 +271,16 @@ TEST(ReplayFile, RefusesEveryFlippedBit) {
       ASSERT_TRUE(refusal(flipped)) << "byte " << at << " bit " << bit;
     }
   }
+}
+
+// Where the last chunk of a replay's bytes starts.
+std::size_t lastChunkAt(const std::vector<std::uint8_t>& bytes) {
+  std::size_t at = sizeof magic + 1, last = at;
+  while (at + 9 <= bytes.size()) {
+    last = at;
+    at += 9 + (bytes[at + 1] | bytes[at + 2] << 8 | bytes[at + 3] << 16 | static_cast<std::size_t>(bytes[at + 4]) << 24);
+  }
+  return last;
 }
 
 struct Damage {
@@ -222,7 +306,23 @@ TEST(ReplayFile, RefusesNoiseAndOtherKindsOfFile) {
       {"a byte after the end", [](auto& b) { b.push_back(0); }, "follow its end"},
       {"a second end", [](auto& b) { auto end = endChunk({}); b.insert(b.end(), end.begin(), end.end()); },
        "follow its end"},
-      {"no end", [](auto& b) { b.resize(b.size() - endChunk({}).size()); }, "no end"},
+      {"a data chunk's length past the file's end", [](auto& b) {
+         const Bytes end = endChunk({});
+         b.resize(b.size() - end.size());
+         const std::size_t at = lastChunkAt(b);
+         b[at + 1] ^= 0x40;
+         b.insert(b.end(), end.begin(), end.end()); }, "runs past the end"},
+      {"a kept file twice", [](auto& b) {
+         b = headerBytes({"probe", "1", "headless", 0});
+         const Bytes file = fileChunk({"hiscore.mc", KeptFile::Kind::missing, {}});
+         b.insert(b.end(), file.begin(), file.end());
+         b.insert(b.end(), file.begin(), file.end()); }, "a kept file twice"},
+      {"more kept files than a program keeps", [](auto& b) {
+         b = headerBytes({"probe", "1", "headless", 0});
+         for (std::size_t i = 0; i <= mostKeptFiles; ++i) {
+           const Bytes file = fileChunk({"kept" + std::to_string(i), KeptFile::Kind::missing, {}});
+           b.insert(b.end(), file.begin(), file.end());
+         } }, "too many kept files"},
       {"a kept file outside the folder", [](auto& b) {
          b = headerBytes({"probe", "1", "headless", 0});
          const Bytes file = fileChunk({"../elsewhere", KeptFile::Kind::regular, {1, 2}});
@@ -242,14 +342,23 @@ TEST(ReplayFile, RefusesNoiseAndOtherKindsOfFile) {
   }
 }
 
+// A stream's items, read to its end, which is whole.
+template <typename Item, typename Reader>
+std::vector<Item> everyItem(Reader& reader) {
+  std::vector<Item> items;
+  while (const std::optional<Item> item = reader.next()) items.push_back(*item);
+  EXPECT_EQ(reader.error(), nullptr) << reader.error();
+  return items;
+}
+
 TEST(AnswerStreams, ReadBackWhatWasWritten) {
   ClockWriter clock(seconds(100));
   const std::vector<console::platform::Micros> readings = {seconds(100), seconds(100), seconds(100.001),
                                                            seconds(99), seconds(99), seconds(99), seconds(5000)};
   for (auto r : readings) clock.add(r);
   clock.close();
-  std::vector<ClockRun> runs;
-  ASSERT_FALSE(decodeClock(clock.bytes, seconds(100), runs));
+  ClockReader clockIn(clock.bytes, seconds(100));
+  const std::vector<ClockRun> runs = everyItem<ClockRun>(clockIn);
   std::vector<console::platform::Micros> back;
   for (const ClockRun& run : runs) back.insert(back.end(), run.count, run.value);
   EXPECT_EQ(back, readings);
@@ -261,8 +370,8 @@ TEST(AnswerStreams, ReadBackWhatWasWritten) {
   keys.add(Key{0, 72});
   keys.add(std::nullopt);
   keys.close();
-  std::vector<KeyItem> items;
-  ASSERT_FALSE(decodeKeys(keys.bytes, items));
+  KeyReader keysIn(keys.bytes);
+  const std::vector<KeyItem> items = everyItem<KeyItem>(keysIn);
   ASSERT_EQ(items.size(), 3u);
   EXPECT_EQ(items[0].emptyPolls, 2u);
   EXPECT_EQ(items[0].key, (Key{'a', 30}));
@@ -279,8 +388,8 @@ TEST(AnswerStreams, ReadBackWhatWasWritten) {
   pen.addTriggered(true);
   pen.addReading({});
   pen.close();
-  std::vector<PenItem> pens;
-  ASSERT_FALSE(decodePen(pen.bytes, pens));
+  PenReader penIn(pen.bytes);
+  const std::vector<PenItem> pens = everyItem<PenItem>(penIn);
   ASSERT_EQ(pens.size(), 4u);
   EXPECT_EQ(pens[0].count, 1u);
   EXPECT_FALSE(pens[0].reading.triggered);

@@ -91,12 +91,15 @@ std::unique_ptr<ClockHook> HeadlessPlatform::hookClockTick(std::function<void()>
 bool HeadlessPlatform::scriptRunOut() const { return keysLeft() == 0 && touchesLeft() == 0; }
 
 void HeadlessPlatform::present(const DisplayFrame& frame) {
-  shownRows_.assign(25, std::string());
+  // Each row written in place: a replay checked at once presents at every idle poll.
+  shownRows_.resize(25);
   for (int row = 0; row < 25; ++row) {
+    std::string& shown = shownRows_[row];
+    shown.resize(static_cast<std::size_t>(frame.width));
     for (int column = 0; column < frame.width; ++column) {
       const int cell = row * frame.width + column;
       const int code = frame.mode == ScreenMode::text ? frame.cells[2 * cell] : frame.cellText[cell];
-      shownRows_[row] += code < 0 ? ' ' : static_cast<char>(code);
+      shown[static_cast<std::size_t>(column)] = code < 0 ? ' ' : static_cast<char>(code);
     }
   }
   lastFrame_ = frame;

@@ -39,8 +39,8 @@ void web_read_gamepads(int* readings);
 // Whether the page was given a replay to play: 0 no, 1 yes, 2 one it could not fetch.
 int web_replay_given();
 void web_replay_refused(const char* why);
-// The replay played ended otherwise than recorded.
-void web_replay_differs();
+// A line about the replay played (how it does not fit, or that it is cut).
+void web_replay_says(const char* text);
 // A replay of the game just played is at path, to be offered for download.
 void web_replay_recorded(const char* path, const char* program);
 }

@@ -31,9 +31,7 @@ mergeInto(LibraryManager.library, {
 
   web_replay_given: function () { return consoleReplay.given; },
   web_replay_refused: function (why) { consoleReplay.refused(UTF8ToString(why)); },
-  web_replay_differs: function () {
-    consoleReplay.say('This replay does not fit this game: it ended otherwise than recorded.');
-  },
+  web_replay_says: function (text) { consoleReplay.say(UTF8ToString(text)); },
   web_replay_recorded: function (path, program) {
     consoleReplay.recorded(UTF8ToString(path), UTF8ToString(program));
   }

@@ -3,8 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -24,21 +23,12 @@ using namespace replay;
 constexpr const char* givenReplay = "/replay/given.rpl";
 constexpr const char* recordedReplay = "/replay/recorded.rpl";
 
-std::optional<std::vector<std::uint8_t>> readWhole(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Plays the given replay at its pace; a replay that does not fit says so on the page.
 int playGiven(const std::string& name, const std::function<void(Console&)>& program, const PageRun& page) {
-  const std::optional<std::vector<std::uint8_t>> bytes = readWhole(givenReplay);
   Replay given;
-  const std::optional<std::string> why =
-      bytes ? whyRefused(*bytes, name, given) : std::optional<std::string>("it cannot be read");
-  if (why) {
+  if (const std::optional<std::string> why = whyRefused(givenReplay, name, given)) {
     web_replay_refused(why->c_str());
-    return 3;
+    return refusedStatus;
   }
   try {
     // The table the recording found, in a folder of its own: the stored one is left alone.
@@ -49,14 +39,16 @@ int playGiven(const std::string& name, const std::function<void(Console&)>& prog
       web_finished();
       return 0;
     }
-    if (!played.fits) {
-      web_replay_differs();
-      return 1;
+    if (played.outcome.kind != Outcome::Kind::fits) {
+      std::string line = outcomeLine(played.outcome, given) + ".";
+      line[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(line[0])));
+      web_replay_says(line.c_str());
+      return played.outcome.kind == Outcome::Kind::cut ? cutStatus : differsStatus;
     }
-    return played.exitStatus;
+    return played.outcome.exitStatus.value_or(0);
   } catch (const std::exception& e) {
     web_replay_refused(e.what());
-    return 3;
+    return refusedStatus;
   }
 }
 
@@ -91,7 +83,7 @@ int runOnPage(const std::string& name, const std::function<void(Console&)>& prog
     case 1:
       return playGiven(name, program, page);
     default:
-      return 3;  // the page has said why
+      return refusedStatus;  // the page has said why
   }
 }
 

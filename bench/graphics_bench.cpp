@@ -2,6 +2,7 @@
 // its turning wheel, and a row of text drawn as glyphs.
 #include <benchmark/benchmark.h>
 
+#include "console/console.hpp"
 #include "platform/headless/headless_platform.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "console/console.hpp"
+#include "console/types.hpp"
 
 namespace console::platform {
 

@@ -1,5 +1,7 @@
 #include "replay/key_names.hpp"
 
+#include "console/console.hpp"
+
 namespace console::platform::replay {
 
 namespace {

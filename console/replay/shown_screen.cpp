@@ -1,5 +1,6 @@
 #include "replay/shown_screen.hpp"
 
+#include "console/console.hpp"
 #include "replay/crc32.hpp"
 
 namespace console::platform::replay {

@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FirstQuestion,
                          ::testing::Values(GoldenCase{"1", "capquiz/true_false.txt"},
                                            GoldenCase{"2", "capquiz/multiple_choice.txt"},
                                            GoldenCase{"3", "capquiz/fill_in.txt"}),
-                         [](const auto& info) {
-                           std::string name = info.param.file + 8;
+                         [](const auto& test) {
+                           std::string name = test.param.file + 8;
                            return name.substr(0, name.size() - 4);
                          });
 
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillInCase{"DoubledInnerSpace", 37, "St.  Paul", "Minne sota", false},
                       FillInCase{"Empty", 22, "", "", false},
                       FillInCase{"OtherState", 22, "Salem", "Oregon", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FoldToCapitals, TakesThirtyTwoOffEveryCodeAboveNinety) {
   EXPECT_EQ(capquiz::foldToCapitals("St. Paul"), "ST. PAUL");

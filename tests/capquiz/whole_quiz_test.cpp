@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, BarKey,
                                            BarKeyCase{"Space", {' ', 0}, false},
                                            BarKeyCase{"Up", {0, 72}, false},
                                            BarKeyCase{"F1", {0, 59}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct KindPair {
   const char* first;
@@ -151,8 +151,8 @@ TEST_P(QuizAfterEarlyExit, OffersAllFiftyStatesAgain) {
 INSTANTIATE_TEST_SUITE_P(KindPairs, QuizAfterEarlyExit,
                          ::testing::Values(KindPair{"1", "1"}, KindPair{"2", "3"},
                                            KindPair{"3", "2"}),
-                         [](const auto& info) {
-                           return std::string("Choice") + info.param.first + "Then" + info.param.second;
+                         [](const auto& test) {
+                           return std::string("Choice") + test.param.first + "Then" + test.param.second;
                          });
 
 }  // namespace

@@ -196,6 +196,6 @@ INSTANTIATE_TEST_SUITE_P(
                "Error 51 occurred in the program (an unknown exception)"},
         Escape{"LongMessageCutToTheRow", [](Console&) { throw std::runtime_error(std::string(200, 'x')); },
                "Error 51 occurred in the program (xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}),
-    [](const ::testing::TestParamInfo<Escape>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Escape>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // ends on a generated point: the top of the circle belongs to the arc
                       CircleCase{"FromTheTop", 320, 100, 40, true, std::numbers::pi / 2, 3.0},
                       CircleCase{"ToTheTop", 320, 100, 40, true, 1.0, std::numbers::pi / 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Graphics, CirclesAreClippedAtTheEdges) {
   GraphicsConsole g;

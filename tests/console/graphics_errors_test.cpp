@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDrawing{"StartAngleTooLarge", true, [](Console& c) { c.drawCircle(100, 100, 10, 1, 6.3, 1.0); }},
         BadDrawing{"EndAngleTooSmall", true, [](Console& c) { c.drawCircle(100, 100, 10, 1, 1.0, -6.3); }},
         BadDrawing{"SetColorInGraphics", true, [](Console& c) { c.setColor(7, 0); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Graphics, AnglesOfPlusAndMinusTwoPiAreAllowed) {
   graphics_testing::GraphicsConsole g;

@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Held across the end of the script: the press is still one event.
         PenScript{"row 25, column 80, still down at the end",
                   [](HeadlessPlatform& p) { p.penDown(25, 80); }, {{25, 80, 25, 80}}}),
-    [](const auto& info) {
+    [](const auto& test) {
       std::string name;
-      for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      for (const char* p = test.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
       return name;
     });
 

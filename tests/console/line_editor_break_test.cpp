@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Table, BreakDuringEntry,
                                            BreakCase{"CtrlBreakInALine", ctrlBreak, false},
                                            BreakCase{"CtrlCInAValue", {3, 46}, true},
                                            BreakCase{"CtrlBreakInAValue", ctrlBreak, true}),
-                         [](const ::testing::TestParamInfo<BreakCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<BreakCase>& test) {
+                           return std::string(test.param.name);
                          });
 
 TEST(BreakDuringEntry, CtrlCInAPollLoopIsAnOrdinaryKey) {
@@ -99,6 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
     Table, BreakInAnotherMode,
     ::testing::Values(ModeCase{"Graphics", [](console::Console& c) { c.setScreenMode(console::ScreenMode::graphics); }},
                       ModeCase{"FortyColumns", [](console::Console& c) { c.setWidth(40); }}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ModeCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

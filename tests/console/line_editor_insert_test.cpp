@@ -4,6 +4,7 @@
 // where typing looks the same in both modes.
 #include <gtest/gtest.h>
 
+#include "console/console.hpp"
 #include "support/case_names.hpp"
 #include "cursor_frames.hpp"
 #include "keyboard_script.hpp"

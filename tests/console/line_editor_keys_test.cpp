@@ -105,6 +105,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "abc", 15},
         KeyCase{"BeepKeysKeepInsert", {"ab", home, ins, up, "X"}, "Xab", 1},
         KeyCase{"EnterTakesTheWholeEntry", {"abc", home, right}, "abc"}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KeyCase>& test) { return std::string(test.param.name); });
 
 }  // namespace

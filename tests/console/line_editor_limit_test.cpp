@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"OverwritingInsideIsFine", {left, left, "bc"}, "bc", 0},
                       LimitCase{"OverwritingPastTheEndBeeps", {left, "bc"}, "a", 1},
                       LimitCase{"AfterADeleteOneMoreFits", {"\b", "x", "y"}, "x", 1}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& test) { return std::string(test.param.name); });
 
 TEST(TypedAhead, ABatchThatWouldPassTheLimitIsRefusedWholeWithOneBeep) {
   HeadlessConsole h;

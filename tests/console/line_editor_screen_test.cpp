@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AfterEnterCase{"NoNewlineAtTheEnd", {"xyz"}, false, {3, 6}},
                       AfterEnterCase{"FillsTheRowExactly", {std::string(78, 'x')}, true, {4, 1}},
                       AfterEnterCase{"FillsTheRowExactlyNoNewline", {std::string(78, 'x')}, false, {3, 81}}),
-    [](const ::testing::TestParamInfo<AfterEnterCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AfterEnterCase>& test) { return std::string(test.param.name); });
 
 TEST(EntryScreen, WrapsOntoTheFollowingRows) {
   HeadlessConsole h;

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         MusicCase{"mbl8n1n13n25n37n49n61n73",
                   {{65, 87}, {0, 12}, {131, 87}, {0, 12}, {262, 87}, {0, 12}, {523, 87}, {0, 12},
                    {1047, 87}, {0, 12}, {2093, 87}, {0, 12}, {4186, 87}, {0, 12}}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& test) { return "case" + std::to_string(test.index); });
 
 TEST(MusicState, StartsInForegroundAtTempo120AndLength4AndKeepsChanges) {
   HeadlessConsole h;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, MusicErrors,
                          ::testing::Values("t31", "t256", "l0", "l65", "n85", "t", "tn", "n", "x",
                                            "mx", "m", "ms", "n20;;", "t100000", "n-1", "o3", "c",
                                            " ;", ",", "t 2 5 5", "l1.5"),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& test) { return "case" + std::to_string(test.index); });
 
 TEST(MusicLimits, TempoAndLengthAtTheirBoundsAreAccepted) {
   HeadlessConsole h;

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
              std::string(30, 'w') + "\r"},
         Case{"OnRow25", ScreenMode::text, 25, 1, ValueKind::integer, "a\r", "3\r"},
         Case{"GraphicsMode", ScreenMode::graphics, 22, 20, ValueKind::single, "five\r1E39\r", "5\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RedoKeepsScreen, AnEntryThatReadsAtOnceIsUntouched) {
   const Case c{"", ScreenMode::text, 22, 32, ValueKind::integer, "", "5\r"};

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ToneCase{440, 0.02f, {}},
                       // Long tones are held at the longest entry.
                       ToneCase{100, 65535.0f, {{100, 65535}}}, ToneCase{100, 3000.0f, {{100, 65535}}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& test) { return "case" + std::to_string(test.index); });
 
 class SoundToneErrors : public ::testing::TestWithParam<ToneCase> {};
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Tones, SoundToneErrors,
                                            ToneCase{-1, 1.0f, {}}, ToneCase{32768, 1.0f, {}},
                                            ToneCase{440, -1.0f, {}}, ToneCase{440, -0.01f, {}},
                                            ToneCase{440, 65536.0f, {}}, ToneCase{36, 0.0f, {}}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& test) { return "case" + std::to_string(test.index); });
 
 // With a tone sounding and 38 waiting, the next call returns only once the
 // sounding tone has ended and the player has taken the head entry.

@@ -284,7 +284,7 @@ TEST_P(ClosingNotice, TheDistributionRowIsAsQuoted) {
 INSTANTIATE_TEST_SUITE_P(Programs, ClosingNotice,
                          ::testing::Values(NoticeKind::roulette, NoticeKind::mazechase, NoticeKind::capquiz,
                                            NoticeKind::pegsol),
-                         [](const auto& info) { return std::string(nameOf(info.param)); });
+                         [](const auto& test) { return std::string(nameOf(test.param)); });
 
 TEST(CapquizNotice, BulletsAlternateWhiteAndLightRedBeforeLightGreyItems) {
   HeadlessConsole h;

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         // later in a game, and a restart typed after a mistake
         Mistyped{"LaterMoves", "5\r17\r12\r10\r", "5\r17\r12\r40000\r10\r"},
         Mistyped{"RestartAfterAMistake", "5\r17\r99\r", "5\r17\ra\r99\r"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(PegsolMistypedEntry, WhileAskedAgainTheRedoRowsScrollAsUsual) {
   const Picture p = playUntilWaiting("a\r");

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotAJump", "4\r17\r", " Move # 1  | Pegs remaining = 32 ", 4, 32},
         Refusal{"JumpWrapsFromRowToRow", "15\r17\r13\r15\r", " Move # 2  | Pegs remaining = 31 ", 7, 56},
         Refusal{"JumpOverAnEmptyHole", "29\r17\r17\r29\r", " Move # 2  | Pegs remaining = 31 ", 10, 38}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Refusal>& test) { return std::string(test.param.name); });
 
 // The colours of whole screens, cell by cell: what the player sees beyond the texts.
 struct ColouredScreen {
@@ -257,7 +257,7 @@ TEST_P(PegsolColours, EveryCellHasItsColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PegsolSession, PegsolColours, testing::ValuesIn(colouredScreens()),
-                         [](const testing::TestParamInfo<ColouredScreen>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ColouredScreen>& test) { return std::string(test.param.name); });
 
 TEST(PegsolSession, NinetyNineRestartsWithAFreshBoardAtEitherEntry) {
   for (const char* keys : {" 5\r17\r99\r", " 5\r17\r9\r99\r", " 99\r"}) {

@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         // negative amounts turn the losses into gains, held on the other side
         Settlement{"NegativeAmountsAreHeldAtThePositiveLimit", 26, bets(0, 5, -3e38f, "o", -3e38f, "", 0), FLT_MAX},
         Settlement{"TheZeroTakesEverySideBet", 0, bets(-3e38f, 0, 0, "E", 3e38f, "F", 3e38f), -FLT_MAX}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Roulette, SpinAfterSpinTheBalanceStaysANumber) {
   GraphicsTable t;

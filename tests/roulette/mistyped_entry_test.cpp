@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mistyped{"LetterAtThePlayerCount", "1\r", "a\r1\r"},
         Mistyped{"ThousandsCommaAtTheChips", "2\r500\r", "2\r1,000\r500\r"},
         Mistyped{"RulesAndChipsThenASpin", seat + bets, "5,3\r1\r1,000\r500\r" + bets}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(RouletteMistypedEntry, TheMarkOfSeventeenStandsOnItsLabelAfterAMistake) {
   Played p;

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         Settlement{"NumberAboveTheWheelNeverWins", 36, bets(100, 40, 10, "", 0, "", 0), 90},
         // balances are single precision after every step: two wins of 1 are lost on 2^24
         Settlement{"SinglePrecisionBalances", 17, bets(16777216, 0, 0, "o", 0.5f, "s", 1.0f / 3), 16777216}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Roulette, ResultsListTheChipsAndTheWinningBets) {
   GraphicsTable t;

@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ShellGoesOn,
                                            EndCursor{"EightyColumnsInTheLine", 80, 9, 9},
                                            EndCursor{"FortyColumnsLineStart", 40, 1, 1},
                                            EndCursor{"FortyColumnsInTheLine", 40, 9, 29}),
-                         [](const ::testing::TestParamInfo<EndCursor>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<EndCursor>& test) {
+                           return std::string(test.param.name);
                          });
 
 }  // namespace

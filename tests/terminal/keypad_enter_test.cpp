@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Terminals, KeypadEnter,
                          testing::Values(Case{"tmux-256color", roulette}, Case{"tmux-256color", mazechase},
                                          Case{"alacritty", roulette}, Case{"alacritty", mazechase},
                                          Case{"screen-256color", roulette}, Case{"xterm-256color", mazechase}),
-                         [](const auto& info) {
-                           std::string name = std::string(info.param.term) + "_" + info.param.game.name;
+                         [](const auto& test) {
+                           std::string name = std::string(test.param.term) + "_" + test.param.game.name;
                            for (char& ch : name) {
                              if (ch == '-') ch = '_';
                            }

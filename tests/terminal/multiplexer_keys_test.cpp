@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Environments, MultiplexerKeys,
                                          Case{"TERM", "screen-256color", "27, 0,72, "},
                                          Case{"TERM", "tmux-256color", "27, 0,72, "},
                                          Case{"TERM", "rxvt-unicode-256color", ""}),
-                         [](const auto& info) {
-                           std::string name = std::string(info.param.variable) + "_" + info.param.value;
+                         [](const auto& test) {
+                           std::string name = std::string(test.param.variable) + "_" + test.param.value;
                            for (char& ch : name) {
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            }

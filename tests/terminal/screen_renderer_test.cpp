@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "console/console.hpp"
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/screen_renderer.hpp"

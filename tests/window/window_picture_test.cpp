@@ -9,7 +9,7 @@ namespace console::platform::window {
 namespace {
 
 struct TextScreen {
-  explicit TextScreen(int width) : width(width), cells(static_cast<std::size_t>(2 * width * 25)) {
+  explicit TextScreen(int columns) : width(columns), cells(static_cast<std::size_t>(2 * columns * 25)) {
     for (std::size_t i = 0; i < cells.size(); i += 2) {
       cells[i] = ' ';
       cells[i + 1] = 0x07;

@@ -265,21 +265,21 @@ TEST_F(WindowTest, TextOfSeveralCharactersAtOnceReachesAnEntryWhole) {
 }
 
 TEST_F(WindowTest, AltEnterSwitchesToTheFullScreenAndBackWithoutAKey) {
-  SDL_Window* shown = SDL_GetWindowFromID(1);
-  ASSERT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+  SDL_Window* sdlWindow = SDL_GetWindowFromID(1);
+  ASSERT_FALSE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN);
   send(keyDown(SDLK_RETURN, KMOD_LALT));
-  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN);
   SDL_Event repeated = keyDown(SDLK_RETURN, KMOD_LALT);
   repeated.key.repeat = 1;  // held down: still full screen
   send(repeated);
-  EXPECT_TRUE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_TRUE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN);
   send(keyDown(SDLK_KP_ENTER, KMOD_RALT));
-  EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_FALSE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN);
   EXPECT_FALSE(window->takeKey().has_value());
   // Enter alone, and with Ctrl, are the game's.
   send(keyDown(SDLK_RETURN, 0));
   send(keyDown(SDLK_RETURN, KMOD_LCTRL));
-  EXPECT_FALSE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN);
+  EXPECT_FALSE(SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN);
   const auto enter = window->takeKey();
   ASSERT_TRUE(enter.has_value());
   EXPECT_EQ(int(enter->character), 13);

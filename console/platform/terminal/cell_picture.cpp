@@ -1,5 +1,7 @@
 #include "platform/terminal/cell_picture.hpp"
 
+#include "console/console.hpp"
+
 namespace console::platform::terminal {
 
 namespace {

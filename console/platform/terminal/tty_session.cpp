@@ -91,9 +91,9 @@ void takeBack() {
 
 void wake() {
   const char byte = 'w';
-  const int saved = errno;
+  const int savedErrno = errno;
   [[maybe_unused]] const ssize_t n = ::write(state.pipeWrite, &byte, 1);
-  errno = saved;
+  errno = savedErrno;
 }
 
 void onEndingSignal(int signal) {

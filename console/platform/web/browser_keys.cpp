@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "console/console.hpp"
 #include "platform/pc_keys.hpp"
 
 namespace console::platform::web {

@@ -1,5 +1,7 @@
 #include "platform/web/screen_text.hpp"
 
+#include "console/console.hpp"
+
 namespace console::platform::web {
 
 std::vector<std::string> screenRows(const DisplayFrame& frame) {

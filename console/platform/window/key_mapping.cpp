@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/console.hpp"
 #include "platform/pc_keys.hpp"
 
 namespace console::platform::window {

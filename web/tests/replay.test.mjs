@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchBrowser, noServiceWorker, screenText, serveSite, showing, top, waitForScreen } from './support.mjs';
+import { launchBrowser, noServiceWorker, screenText, serveSite, showing, top, waitForScreen, waitLimit } from './support.mjs';
 
 const bin = process.env.NATIVE_BIN ?? path.join(top, 'build/bin');
 const session = {};
@@ -31,7 +31,8 @@ const notice = showing('(c) Bluebird Software Exchange. All rights');
 
 // Runs the native program on a replay with --screens: its exit status and the last screen's rows.
 function nativeScreens(game, file) {
-  const run = spawnSync(path.join(bin, game), ['--replay', file, '--screens'], { encoding: 'utf8', timeout: 60000 });
+  const run = spawnSync(path.join(bin, game), ['--replay', file, '--screens'], { encoding: 'utf8', timeout: waitLimit });
+  if (run.error) throw new Error(`${game} --replay ${file} --screens did not end: ${run.error.message}`);
   const lines = run.stdout.split('\n');
   const end = lines.findIndex((line) => line.startsWith('--- end: '));
   const keys = lines.filter((line) => line.startsWith('--- key ')).map((line) => line.replace(/.*: (.*) ---$/, '$1'));
@@ -72,7 +73,8 @@ async function runFast(context, page) {
 }
 
 async function finished(page) {
-  await page.waitForFunction(() => document.title.endsWith('(ended)'), null, { timeout: 30000 });
+  await page.waitForFunction(() => document.title.endsWith('(ended)'), null, { timeout: waitLimit })
+    .catch(() => { throw new Error('the program never ended'); });
 }
 
 test('a game played in the page is offered as a replay that plays the same natively', async () => {

@@ -22,7 +22,7 @@ async function playToTheTable(context, page, name) {
   await page.keyboard.press('ArrowLeft');
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance' });
-  await waitForScreen(page, showing('Enter your name..'), 'the name asked after the last life', 120000);
+  await waitForScreen(page, showing('Enter your name..'), 'the name asked after the last life');
   await typeKeys(page, `${name}\n`);
   return waitForScreen(page, showing('Do you want another game ( Y or N )? '), 'the table and the question');
 }

@@ -138,6 +138,39 @@ export async function waitForScreen(page, test, what, timeout = waitLimit) {
 
 export const showing = (text) => (rows) => rows.some((row) => row.includes(text));
 
+// Waits until done() gives something while the program plays on by itself on
+// Chromium's virtual time, as fast as the machine lets it: a whole game, whose
+// length in real time is the machine's load times the game's own (which varies
+// sixfold with the seed: 1000 to 4000 frames here). So the bound is not real time:
+// it fails when the page has stopped drawing for waitLimit, or has drawn `most`
+// frames. (The program's own clock is no measure: virtual time leaps.)
+export async function waitWhilePlaying(page, done, what, most = 50000) {
+  let draws = -1;
+  let drawnAt = Date.now();
+  let from = null;
+  for (;;) {
+    const result = await done();
+    if (result) return result;
+    const drawn = await page.evaluate(() => consolePage.draws);
+    from ??= drawn;
+    if (drawn !== draws) [draws, drawnAt] = [drawn, Date.now()];
+    const stopped = Date.now() - drawnAt > waitLimit;
+    if (stopped || drawn - from > most) {
+      const why = stopped ? `the page stopped drawing for ${waitLimit} ms` : `the page drew ${most} frames`;
+      throw new Error(`${why} before ${what}; it shows:\n${(await screenText(page)).join('\n')}`);
+    }
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+// As waitForScreen, for a program playing on by itself on virtual time.
+export async function waitForScreenInPlay(page, test, what) {
+  return waitWhilePlaying(page, async () => {
+    const rows = await screenText(page);
+    return rows.length === 25 && test(rows) ? rows : null;
+  }, what);
+}
+
 // Waits until the program has taken `count` more keys than `before` and is
 // asleep again: whatever they changed is on the screen by then.
 export async function waitForKeysTaken(page, before, count, what) {

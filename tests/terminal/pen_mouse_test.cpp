@@ -14,6 +14,7 @@
 #include "platform/terminal/terminal_platform.hpp"
 #include "pseudo_terminal.hpp"
 #include "support/clock_waits.hpp"
+#include "support/wait_limit.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ std::chrono::steady_clock::time_point waitLimit() { return std::chrono::steady_c
 
 // Event checks (each empty pair sleeps to the next tick) until done.
 bool checkUntil(Console& c, const Pty& pty, const std::function<bool()>& done) {
+  const testing_support::WaitLimit inside(std::chrono::seconds(25), "the end of a check for events");
   for (const auto limit = waitLimit(); !done() && std::chrono::steady_clock::now() < limit;) {
     c.checkEvents();
     pty.output();

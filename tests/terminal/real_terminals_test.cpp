@@ -65,9 +65,11 @@ TEST(RealTerminals, PegsolInRxvtUnicodeLeavesItsClosingNoticeAndNoStrayCharacter
     SCOPED_TRACE(termName);
     TempDir dir;
     const std::string screenFile = dir.path() + "/screen.txt";
+    // Once pegsol has ended, the shell asks the extension for the screen: behind
+    // all of pegsol's output, which rxvt-unicode may not have read when its child ends.
     const pid_t urxvt = display.start({"urxvt", "-geometry", "80x25", "-tn", termName, "-perl-lib",
-                                       std::string(TESTS_DIR) + "/terminal/urxvt", "-pe", "screen_text", "-e",
-                                       PEGSOL_PROGRAM},
+                                       std::string(TESTS_DIR) + "/terminal/urxvt", "-pe", "screen_text", "-e", "sh",
+                                       "-c", std::string(PEGSOL_PROGRAM) + "; printf '\\033]777;screen_text\\007'; read _"},
                                       {"URXVT_SCREEN_FILE=" + screenFile, "URXVT_TYPE_WHEN=Press ESCape to Exit",
                                        "URXVT_TYPE_KEYS=\x1b", "LC_ALL=C.UTF-8"});
     ASSERT_TRUE(display.waitForEnd(urxvt, std::chrono::seconds(60))) << "pegsol did not end in urxvt";

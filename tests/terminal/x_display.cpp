@@ -1,12 +1,13 @@
 #include "x_display.hpp"
 
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <thread>
+
+#include "support/child_waits.hpp"
 
 namespace terminal_testing {
 
@@ -41,22 +42,16 @@ XDisplay::XDisplay() {
                    "tcp"},
                   {}, displayPipe[1]);
   close(displayPipe[1]);
-  std::string number;
-  char c;
-  while (read(displayPipe[0], &c, 1) == 1 && c != '\n') number += c;
+  // Xvfb writes its display number once it takes clients (or nothing, if it fails).
+  const std::string number =
+      testing_support::readLineWithin(displayPipe[0], std::chrono::seconds(20), "Xvfb's display number");
   close(displayPipe[0]);
   if (!number.empty()) name_ = ":" + number;
 }
 
 XDisplay::~XDisplay() {
-  for (const pid_t pid : started_) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-  if (server_ > 0) {
-    kill(server_, SIGTERM);
-    waitpid(server_, nullptr, 0);
-  }
+  for (const pid_t pid : started_) testing_support::endChild(pid, "a program on the display");
+  testing_support::endChild(server_, "Xvfb");
 }
 
 pid_t XDisplay::start(const std::vector<std::string>& args, const std::vector<std::string>& environment) {

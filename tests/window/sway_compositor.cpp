@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,6 +16,8 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+
+#include "support/child_waits.hpp"
 
 namespace wayland_test {
 
@@ -156,14 +157,8 @@ void SwayCompositor::holdKeyboard() {
 }
 
 SwayCompositor::~SwayCompositor() {
-  if (keyboard_ > 0) {
-    kill(keyboard_, SIGTERM);
-    waitpid(keyboard_, nullptr, 0);
-  }
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  testing_support::endChild(keyboard_, "wtype's keyboard");
+  testing_support::endChild(pid_, "sway");
   if (!runtime_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(runtime_, ignored);

@@ -1,11 +1,10 @@
 #include "xvfb_server.hpp"
 
-#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/child_waits.hpp"
 #include "x11_screen.hpp"
 
 extern char** environ;
@@ -24,12 +23,7 @@ pid_t spawnQuietly(const char* const argv[], int closeFd) {
   return pid;
 }
 
-void stop(pid_t pid) {
-  if (pid > 0) {
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
-  }
-}
+void stop(pid_t pid) { testing_support::endChild(pid, "a helper of the window tests"); }
 
 Xvfb::Xvfb(int width, int height) {
   int fds[2];
@@ -41,9 +35,8 @@ Xvfb::Xvfb(int width, int height) {
   pid_ = spawnQuietly(argv, fds[0]);
   close(fds[1]);
   // The server writes its display number once it accepts clients (or nothing, if it fails).
-  std::string number;
-  char c;
-  while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  const std::string number =
+      pid_ > 0 ? testing_support::readLineWithin(fds[0], std::chrono::seconds(20), "Xvfb's display number") : "";
   close(fds[0]);
   if (!number.empty()) display_ = ":" + number;
 }

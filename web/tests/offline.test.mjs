@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { launchBrowser, serveSite, showing, site, waitForScreen } from './support.mjs';
+import { launchBrowser, serveSite, showing, site, waitForScreen, waitLimit } from './support.mjs';
 
 const games = { roulette: 'EUROPEAN ROULETTE', mazechase: 'How many GHOSTS (1 to 4)? ', capquiz: 'ENTER CHOICE', pegsol: '*** QUARN ***' };
 
@@ -29,7 +29,7 @@ const kept = (page) => page.evaluate(async () => {
 });
 
 async function until(what, test) {
-  const end = Date.now() + 30000;
+  const end = Date.now() + waitLimit;
   while (!(await test())) {
     if (Date.now() > end) assert.fail(`never ${what}`);
     await new Promise((r) => setTimeout(r, 50));

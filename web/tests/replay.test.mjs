@@ -9,7 +9,10 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchBrowser, noServiceWorker, screenText, serveSite, showing, top, waitForScreen } from './support.mjs';
+import {
+  launchBrowser, noServiceWorker, screenText, serveSite, showing, top, waitForScreen, waitForScreenInPlay, waitLimit,
+  waitWhilePlaying,
+} from './support.mjs';
 
 const bin = process.env.NATIVE_BIN ?? path.join(top, 'build/bin');
 const session = {};
@@ -31,7 +34,8 @@ const notice = showing('(c) Bluebird Software Exchange. All rights');
 
 // Runs the native program on a replay with --screens: its exit status and the last screen's rows.
 function nativeScreens(game, file) {
-  const run = spawnSync(path.join(bin, game), ['--replay', file, '--screens'], { encoding: 'utf8', timeout: 60000 });
+  const run = spawnSync(path.join(bin, game), ['--replay', file, '--screens'], { encoding: 'utf8', timeout: waitLimit });
+  if (run.error) throw new Error(`${game} --replay ${file} --screens did not end: ${run.error.message}`);
   const lines = run.stdout.split('\n');
   const end = lines.findIndex((line) => line.startsWith('--- end: '));
   const keys = lines.filter((line) => line.startsWith('--- key ')).map((line) => line.replace(/.*: (.*) ---$/, '$1'));
@@ -71,8 +75,12 @@ async function runFast(context, page) {
   await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance' });
 }
 
+const ended = (page) => page.evaluate(() => document.title.endsWith('(ended)'));
+
+// The end of a playback at its pace: the recording's 4.55 s, then the usual limit.
 async function finished(page) {
-  await page.waitForFunction(() => document.title.endsWith('(ended)'), null, { timeout: 30000 });
+  await page.waitForFunction(() => document.title.endsWith('(ended)'), null, { timeout: 5000 + waitLimit })
+    .catch(() => { throw new Error('the program never ended'); });
 }
 
 test('a game played in the page is offered as a replay that plays the same natively', async () => {
@@ -231,7 +239,7 @@ test('mazechase with ghosts recorded in the page to its table plays the same nat
   await waitForScreen(page, (rows) => !showing('GHOSTS')(rows), 'the maze');
   await page.keyboard.press('ArrowUp');
   await runFast(context, page);
-  await waitForScreen(page, showing('Enter your name..'), 'the name asked after the last life', 120000);
+  await waitForScreenInPlay(page, showing('Enter your name..'), 'the name asked after the last life');
   for (const key of ['R', 'P', 'L', 'Enter']) await page.keyboard.press(key);
   await waitForScreen(page, showing('Do you want another game ( Y or N )? '), 'the table and the question');
   await page.keyboard.press('n');
@@ -252,7 +260,7 @@ test('mazechase with ghosts recorded in the page to its table plays the same nat
   const again = await replayPage('mazechase', { 'mazechase.rpl': fs.readFileSync(file) });
   await again.page.goto(session.server.url + 'mazechase.html?replay=replays/mazechase.rpl');
   await runFast(again.context, again.page);
-  await finished(again.page);
+  await waitWhilePlaying(again.page, () => ended(again.page), 'the end of the playback');
   assert.deepEqual(trimmed(await screenText(again.page)), shown);
   assert.equal(await again.page.locator('#message').isHidden(), true);
   assert.deepEqual(again.page.errors, []);

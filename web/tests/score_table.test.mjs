@@ -4,7 +4,7 @@
 // entry is said on the table screen and replaced, and the game plays on to the table.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen } from './support.mjs';
+import { openFromIndex, showing, siteAndBrowser, typeKeys, waitForScreen, waitForScreenInPlay } from './support.mjs';
 
 const session = siteAndBrowser();
 
@@ -22,7 +22,7 @@ async function playToTheTable(context, page, name) {
   await page.keyboard.press('ArrowLeft');
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setVirtualTimePolicy', { policy: 'advance' });
-  await waitForScreen(page, showing('Enter your name..'), 'the name asked after the last life', 120000);
+  await waitForScreenInPlay(page, showing('Enter your name..'), 'the name asked after the last life');
   await typeKeys(page, `${name}\n`);
   return waitForScreen(page, showing('Do you want another game ( Y or N )? '), 'the table and the question');
 }

@@ -40,17 +40,21 @@ export async function serveSite(folder = site) {
   return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
+// Every wait of a test has a limit of its own, well past what a healthy page
+// takes on two loaded cores (under 2 s), so that a fault fails in seconds and
+// says what was awaited, not at the runner's own limit.
+export const waitLimit = 10000;
+
 // Playwright bounds its waits but not page.evaluate: a page that never answers
 // (its main thread stuck) would hold a test until the runner's own limit, with
 // no word of where. Every page's evaluate is bounded here and says what it ran.
-export const evaluateLimit = 20000;
 function boundEvaluate(page) {
   const evaluate = page.evaluate.bind(page);
   page.evaluate = (fn, arg) => {
     let timer;
     const limit = new Promise((_, reject) => {
-      timer = setTimeout(() => reject(new Error(`the page did not answer within ${evaluateLimit} ms: ` +
-        `${String(fn).replace(/\s+/g, ' ').slice(0, 120)} (at ${page.url()})`)), evaluateLimit);
+      timer = setTimeout(() => reject(new Error(`the page did not answer within ${waitLimit} ms: ` +
+        `${String(fn).replace(/\s+/g, ' ').slice(0, 120)} (at ${page.url()})`)), waitLimit);
     });
     return Promise.race([evaluate(fn, arg), limit]).finally(() => clearTimeout(timer));
   };
@@ -60,10 +64,11 @@ export async function launchBrowser() {
   const args = ['--autoplay-policy=no-user-gesture-required'];
   // Chromium's sandbox cannot start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await chromium.launch({ executablePath: chromiumPath, args });
+  const browser = await chromium.launch({ executablePath: chromiumPath, args, timeout: waitLimit });
   const newContext = browser.newContext.bind(browser);
   browser.newContext = async (options) => {
     const context = await newContext(options);
+    context.setDefaultTimeout(waitLimit);
     context.on('page', boundEvaluate);
     return context;
   };
@@ -96,7 +101,7 @@ export function siteBrowserAndNativeScreens(prefix) {
   const tool = process.env.WEB_FIRST_SCREENS_TOOL ?? path.join(top, 'build/bin/web_first_screens');
   before(() => {
     session.native = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
-    execFileSync(tool, [session.native]);
+    execFileSync(tool, [session.native], { timeout: waitLimit });
   });
   after(() => {
     if (session.native) fs.rmSync(session.native, { recursive: true, force: true });
@@ -119,8 +124,8 @@ export async function screenText(page) {
   return page.evaluate(() => (typeof consoleScreenText === 'function' ? consoleScreenText() : []));
 }
 
-// Waits until the screen satisfies the test, for a generous bound; returns the rows.
-export async function waitForScreen(page, test, what, timeout = 30000) {
+// Waits until the screen satisfies the test; returns the rows.
+export async function waitForScreen(page, test, what, timeout = waitLimit) {
   const until = Date.now() + timeout;
   let rows = [];
   while (Date.now() < until) {
@@ -133,11 +138,44 @@ export async function waitForScreen(page, test, what, timeout = 30000) {
 
 export const showing = (text) => (rows) => rows.some((row) => row.includes(text));
 
+// Waits until done() gives something while the program plays on by itself on
+// Chromium's virtual time, as fast as the machine lets it: a whole game, whose
+// length in real time is the machine's load times the game's own (which varies
+// sixfold with the seed: 1000 to 4000 frames here). So the bound is not real time:
+// it fails when the page has stopped drawing for waitLimit, or has drawn `most`
+// frames. (The program's own clock is no measure: virtual time leaps.)
+export async function waitWhilePlaying(page, done, what, most = 50000) {
+  let draws = -1;
+  let drawnAt = Date.now();
+  let from = null;
+  for (;;) {
+    const result = await done();
+    if (result) return result;
+    const drawn = await page.evaluate(() => consolePage.draws);
+    from ??= drawn;
+    if (drawn !== draws) [draws, drawnAt] = [drawn, Date.now()];
+    const stopped = Date.now() - drawnAt > waitLimit;
+    if (stopped || drawn - from > most) {
+      const why = stopped ? `the page stopped drawing for ${waitLimit} ms` : `the page drew ${most} frames`;
+      throw new Error(`${why} before ${what}; it shows:\n${(await screenText(page)).join('\n')}`);
+    }
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+// As waitForScreen, for a program playing on by itself on virtual time.
+export async function waitForScreenInPlay(page, test, what) {
+  return waitWhilePlaying(page, async () => {
+    const rows = await screenText(page);
+    return rows.length === 25 && test(rows) ? rows : null;
+  }, what);
+}
+
 // Waits until the program has taken `count` more keys than `before` and is
 // asleep again: whatever they changed is on the screen by then.
 export async function waitForKeysTaken(page, before, count, what) {
   await page.waitForFunction(([b, n]) => consolePage.keysTaken >= b + n && consolePage.asleep(), [before, count],
-    { timeout: 10000 }).catch(() => { throw new Error(`the program never took ${what}`); });
+    { timeout: waitLimit }).catch(() => { throw new Error(`the program never took ${what}`); });
 }
 
 // The canvas's 640 x 200 pixels, red, green, blue, alpha.

@@ -130,7 +130,10 @@ void HeadlessPlatform::keysArrive() {
 std::optional<Key> HeadlessPlatform::takeKey() {
   keysArrive();
   const std::optional<Key> key = buffer_.take();
-  if (key) idleSince_ = now_;
+  if (key) {
+    idleSince_ = now_;
+    stillWaits_ = 0;
+  }
   return key;
 }
 
@@ -138,7 +141,15 @@ void HeadlessPlatform::waitForActivity(Micros deadline) {
   ++waits_;
   if (scriptRunOut() && outOfKeys_) outOfKeys_();
   keysArrive();
-  if (!buffer_.empty()) return;
+  if (!buffer_.empty()) {
+    // The console sleeps to the tick after one such wait; thousands in a row are a loop that spins.
+    if (now_ != stillAt_) {
+      stillAt_ = now_;
+      stillWaits_ = 0;
+    }
+    if (++stillWaits_ > 10000) throw ClockStandsStill();
+    return;
+  }
   Micros next = deadline;
   if (!keys_.empty()) next = std::min(next, keys_.front().at);
   if (next == noDeadline) {

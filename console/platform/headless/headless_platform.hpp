@@ -20,6 +20,14 @@ struct ScriptExhausted : std::runtime_error, RunStopped {
   ScriptExhausted() : std::runtime_error("the key script ran out while the program waited") {}
 };
 
+// The program kept waiting while keys it did not take ended every wait at once
+// and the clock stood still: on this clock such a loop would never end.
+struct ClockStandsStill : std::runtime_error, RunStopped {
+  ClockStandsStill()
+      : std::runtime_error("the program spins: keys in the buffer ended its waits at once, again and again, "
+                           "none taken and the clock standing still") {}
+};
+
 inline constexpr Micros seconds(double s) { return static_cast<Micros>(s * 1'000'000.0); }
 
 class HeadlessAudio;
@@ -145,6 +153,9 @@ class HeadlessPlatform : public Platform {
   HeadlessAudio* audio_ = nullptr;
   HeadlessClockHook* clockHook_ = nullptr;
   int waits_ = 0;
+  // Waits in a row that keys in the buffer ended with the clock at stillAt_.
+  int stillWaits_ = 0;
+  Micros stillAt_ = -1;
   bool penTracked_ = false;
   DisplayFrame lastFrame_;
   std::vector<std::string> shownRows_;

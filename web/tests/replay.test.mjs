@@ -198,7 +198,9 @@ test('replays that do not fit are refused in one line on the page', async () => 
   const flipped = Buffer.from(whole);
   flipped[40] ^= 0x10;
   const cases = [
-    { name: 'cut.rpl', bytes: whole.subarray(0, whole.length - 7), says: /cut|damaged|ends/ },
+    // Cut before its first second of answers: nothing of it can be played.
+    { name: 'cut.rpl', bytes: whole.subarray(0, 20), says: /cut short/ },
+    { name: 'roulette.rpl', bytes: whole, says: /a replay of roulette, not of capquiz/ },
     { name: 'flipped.rpl', bytes: flipped, says: /damaged/ },
     { name: 'noise.rpl', bytes: Buffer.from('GIF89a and then some noise'), says: /not a replay/ },
     { name: 'missing.rpl', bytes: null, says: /could not be fetched \(the site answered 404\)/ },

@@ -1,6 +1,6 @@
 // Storing a table: under the file's lock, the table read again as it is now,
 // the change made to it, and the new table written before the lock is let go,
-// so games that end at the same time keep every score. Everything works from
+// so games that end at the same time keep every change. Everything works from
 // the directory's descriptor and the file's own: no link is resolved here, the
 // kernel follows the one link that may be followed (the player's own).
 #include <fcntl.h>

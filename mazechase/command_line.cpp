@@ -1,13 +1,9 @@
 #include "mazechase/command_line.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <string_view>
 
-#include "console/platform/followed_links.hpp"
-#include "mazechase/file_descriptor.hpp"
+#include "console/console.hpp"
 #include "mazechase/score_file.hpp"
 #include "mazechase/top_ten_replays.hpp"
 
@@ -29,14 +25,8 @@ CommandLine::CommandLine(int argc, char** argv) : arguments_(argv, argv + argc) 
     TopTen table;
     readTopTen(".", table, IfMissing::leave);
     const std::string name = replayName(table, rank);
-    const FileDescriptor here = openFolder(".");
     std::string refused;
-    const FileDescriptor folder(
-        here.valid() ? console::platform::openFollowingOwnLink(here.get(), replayFolderName, O_RDONLY | O_DIRECTORY, refused)
-                     : -1);
-    struct stat replay {};
-    const bool found = folder.valid() && ::fstatat(folder.get(), name.c_str(), &replay, AT_SYMLINK_NOFOLLOW) == 0 &&
-                       S_ISREG(replay.st_mode);
+    const bool found = console::besideFileFound(scoreTable("."), name, refused);
     if (table.entry(rank).score == 0.0f || !found) {
       std::fprintf(stderr, "mazechase: entry %d of the table has no replay in %s%s%s\n", rank, replayFolderName,
                    refused.empty() ? "" : ": ", refused.c_str());

@@ -1,60 +1,88 @@
-// Reading the score file at a game's start.
+// Reading the score file at a game's start and storing it at game over,
+// through the console's stored tables.
 #include "mazechase/score_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 
-#include "console/platform/followed_links.hpp"
-#include "mazechase/file_descriptor.hpp"
+#include "console/console.hpp"
 #include "mazechase/score_records.hpp"
-#include "mazechase/table_lock.hpp"
 
 namespace mazechase {
 
-ScoreFileReport readTopTen(const std::filesystem::path& directory, TopTen& table, IfMissing ifMissing) {
-  table = TopTen{};
-  const std::string storage = refreshStoredFiles(directory / scoreFileName);
-  const auto unreadable = [](int error) {
-    return ScoreFileReport{describe("hiscore.mc could not be read", error),
-                           describe(notStoredPrefix, error) + " (the file could not be read)"};
-  };
+namespace {
 
-  const FileDescriptor dir = openFolder(directory);
-  std::string refused;
-  const FileDescriptor fd(
-      dir.valid() ? console::platform::openFollowingOwnLink(dir.get(), scoreFileName, O_RDONLY, refused) : -1);
-  if (!fd.valid()) {
-    const int error = errno;
-    if (!refused.empty()) {
-      return {refused + ": no table is read or stored there", std::string(notStoredPrefix) + ": " + refused};
-    }
-    if (error != ENOENT) return unreadable(error);
-    // A first run leaves an empty score file (a dangling link gets its file
-    // when a table is stored); a directory that cannot be written is noticed
-    // when a score is to be stored.
-    if (dir.valid() && ifMissing == IfMissing::create) {
-      FileDescriptor(::openat(dir.get(), scoreFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    }
-    return {storage, ""};
-  }
-  // A table being written in place is read once it is whole; one kept locked
-  // too long is read as it is (the game over reads it again).
-  const TableLock lock(fd.get(), TableLock::Mode::shared, std::chrono::seconds(2));
+std::vector<std::uint8_t> bytesOf(const TopTen& table) {
+  const TableBytes bytes = encodeTable(table);
+  return {bytes.begin(), bytes.end()};
+}
+
+constexpr auto lockWait = std::chrono::seconds(10);
+
+}  // namespace
+
+console::StoredTable scoreTable(const std::filesystem::path& directory) {
+  return {directory, scoreFileName, recordSize * recordCount, replayFolderName, replayEnding};
+}
+
+ScoreFileReport readTopTen(const std::filesystem::path& directory, TopTen& table, IfMissing ifMissing) {
+  const console::TableReading reading = console::readStoredTable(scoreTable(directory), ifMissing);
   std::string damage;
-  if (!readTableFrom(fd.get(), table, damage)) {
-    const int error = errno;
-    table = TopTen{};
-    return unreadable(error);
-  }
-  return {storage.empty() ? damage : storage, ""};
+  table = tableRead(reading, damage);
+  return {reading.problem.empty() ? damage : reading.problem, reading.notStored};
 }
 
 std::string loadTopTen(const std::filesystem::path& directory, TopTen& table) {
   return readTopTen(directory, table).message;
+}
+
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table) {
+  return storeNewEntry(directory, entry, table, lockWait);
+}
+
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
+                          std::chrono::milliseconds wait) {
+  return storeNewEntry(directory, entry, table, wait, {});
+}
+
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
+                          const BesideTheTable& beside) {
+  return storeNewEntry(directory, entry, table, lockWait, beside);
+}
+
+std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
+                          std::chrono::milliseconds wait, const BesideTheTable& beside) {
+  std::string damage;
+  TopTen written;
+  const auto sortIn = [&](const console::TableReading& now) {
+    const TopTen before = tableRead(now, damage);
+    written = before;
+    enterScore(written, entry);
+    console::TableChange change;
+    change.bytes = bytesOf(written);
+    if (beside.plan) beside.plan(before, written, change);
+    return change;
+  };
+  const console::StoreReport report = console::storeTable(scoreTable(directory), sortIn, wait);
+  if (beside.told) beside.told(report.notKept);
+  if (!report.stored) {
+    enterScore(table, entry);  // shown all the same
+    return report.problem;
+  }
+  table = written;
+  return damage;
+}
+
+std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table) {
+  return storeTopTen(directory, table, lockWait);
+}
+
+std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table, std::chrono::milliseconds wait) {
+  const auto replace = [&](const console::TableReading&) {
+    console::TableChange change;
+    change.bytes = bytesOf(table);
+    return change;
+  };
+  return console::storeTable(scoreTable(directory), replace, wait).problem;
 }
 
 }  // namespace mazechase

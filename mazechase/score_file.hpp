@@ -2,13 +2,12 @@
 // the given directory (the current directory when playing).
 #pragma once
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include "console/console.hpp"
 #include "mazechase/top_ten.hpp"
 
 namespace mazechase {
@@ -16,6 +15,12 @@ namespace mazechase {
 inline constexpr const char* scoreFileName = "hiscore.mc";
 inline constexpr std::size_t recordSize = 32;
 inline constexpr std::size_t recordCount = 10;
+// The folder beside the table with the replay of each entry's game.
+inline constexpr const char* replayFolderName = "hiscore.mc.replays";
+inline constexpr const char* replayEnding = ".rpl";
+
+// The score file in the directory, as the console stores it.
+console::StoredTable scoreTable(const std::filesystem::path& directory);
 
 // What reading the score file found, for the table screens.
 struct ScoreFileReport {
@@ -27,7 +32,7 @@ struct ScoreFileReport {
   std::string notStored;
 };
 
-enum class IfMissing { create, leave };
+using console::IfMissing;
 
 // Reads entries 1 to 10; a missing file is created empty (unless left) and
 // reads as ten empty entries, a short one as far as it goes. A record whose
@@ -40,20 +45,13 @@ ScoreFileReport readTopTen(const std::filesystem::path& directory, TopTen& table
 // The same, giving the report's message alone.
 std::string loadTopTen(const std::filesystem::path& directory, TopTen& table);
 
-// The table's folder while a store holds the table's lock.
-struct TableFolder {
-  int fd;                     // opened from the folder's name once; every file beside the table is opened from it
-  const struct stat& folder;  // the folder
-  const struct stat& table;   // the table's file (its group and mode are the new table's)
-};
-
-// Files kept beside the table by the rules of its store: changed while the
-// lock is held, from the table as it is written.
+// Files kept beside the table as it is stored (its entries' replays).
 struct BesideTheTable {
-  // Before the new table is written: the table it replaces, and the new one.
-  std::function<void(const TableFolder&, const TopTen& before, const TopTen& after)> beforeWrite;
-  // Once it is written (stored) or could not be.
-  std::function<void(const TableFolder&, const TopTen& written, bool stored)> afterWrite;
+  // Under the lock, from the table the store replaces and the new one: what
+  // the folder beside the table gets.
+  std::function<void(const TopTen& before, const TopTen& after, console::TableChange& change)> plan;
+  // Once the table is written or could not be: "" or why the file was not kept.
+  std::function<void(const std::string& notKept)> told;
 };
 
 // At game over: the table as the file holds it now, read again under the
@@ -63,17 +61,9 @@ struct BesideTheTable {
 // start with the entry sorted in. Returns "" or one line for the table screen:
 // why the table was not stored, or what of a damaged file was left out.
 //
-// A file the player owns alone, with no other links, is replaced whole (a new
-// file flushed and renamed over it, the directory flushed), so that it is
-// always either the old table or the new one; the new file is locked before
-// it is named, so what is kept beside the table is done under the lock too.
-// A file that would change owner, group or links by that (another user's
-// table, a group's table, one with other links, one in a directory the player
-// may not write) is written in place under the lock; so is the file a
-// symbolic link of the player's own names. A link of another user is never written through, nor any link in a
-// folder shared with everyone (sticky and world-writable) that is not the
-// player's. A read-only file or one that is not a regular file is left alone.
-// A store waits at most ten seconds for another's.
+// The file's rules (links, owners, groups, whole or in-place writes) are the
+// console's stored tables' (console::storeTable). A store waits at most ten
+// seconds for another's.
 std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table);
 std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
                           std::chrono::milliseconds lockWait);

@@ -1,14 +1,10 @@
 // Coding the table as ten 32-byte records.
 #include "mazechase/score_records.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-
-#include "mazechase/file_descriptor.hpp"
 
 namespace mazechase {
 
@@ -106,20 +102,13 @@ std::string damageReport(const std::vector<std::size_t>& droppedEntries, std::ui
   return text;
 }
 
-bool readTableFrom(int fd, TopTen& table, std::string& damage) {
-  TableBytes bytes{};  // past the end: zero bytes
-  const long got = readAt(fd, bytes.data(), bytes.size(), 0);
-  if (got < 0) return false;
-  std::uint8_t past = 0;
-  const bool longer = got == static_cast<long>(bytes.size()) && readAt(fd, &past, 1, got) == 1;
-  struct stat status {};
-  const auto size = ::fstat(fd, &status) == 0 ? static_cast<std::uintmax_t>(status.st_size) : 0;
+TopTen tableRead(const console::TableReading& reading, std::string& damage) {
+  TableBytes bytes{};
+  std::copy_n(reading.bytes.begin(), std::min(reading.bytes.size(), bytes.size()), bytes.begin());
   std::vector<std::size_t> dropped;
-  table = decodeTable(bytes, dropped);
-  damage = damageReport(dropped, !longer ? 0 : size > bytes.size() ? size - bytes.size() : 1);
-  return true;
+  const TopTen table = decodeTable(bytes, dropped);
+  damage = damageReport(dropped, reading.bytesPast);
+  return table;
 }
-
-std::string describe(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
 }  // namespace mazechase

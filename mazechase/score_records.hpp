@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "mazechase/score_file.hpp"
 #include "mazechase/top_ten.hpp"
 
 namespace mazechase {
 
 using TableBytes = std::array<std::uint8_t, recordSize * recordCount>;
-
-inline constexpr const char* notStoredPrefix = "hiscore.mc not stored";
 
 // Entries 1 to 10 from the file's first bytes (zero bytes past its end). A
 // record whose score is not a finite number reads as an empty entry and its
@@ -25,10 +24,7 @@ TopTen decodeTable(const TableBytes& bytes, std::vector<std::size_t>& dropped);
 TableBytes encodeTable(const TopTen& table);
 // "" or the line for the table screen.
 std::string damageReport(const std::vector<std::size_t>& droppedEntries, std::uintmax_t bytesPastTable);
-// Reads the table from the start of an open score file into table; false with
-// errno set on a read error. damage gets "" or the line for the table screen.
-bool readTableFrom(int fd, TopTen& table, std::string& damage);
-// "what: the system's text for error".
-std::string describe(const std::string& what, int error);
+// The table of the file's bytes as read; damage gets "" or the line for the table screen.
+TopTen tableRead(const console::TableReading& reading, std::string& damage);
 
 }  // namespace mazechase

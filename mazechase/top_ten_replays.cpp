@@ -1,15 +1,9 @@
 #include "mazechase/top_ten_replays.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <set>
 
-#include "console/platform/followed_links.hpp"
+#include "console/console.hpp"
 
 namespace mazechase {
 
@@ -41,45 +35,6 @@ int sameAmongFirst(const TopTen& table, int k, const ScoreEntry& entry) {
   return same;
 }
 
-std::string notKeptBecause(const std::string& why) { return "replay not kept: " + why; }
-
-// Who may keep replays beside the table: those who may write it. A folder
-// that the group writes is setgid, as a group's table folder is, so that its
-// files stay the group's.
-mode_t folderModeFor(mode_t table) {
-  mode_t mode = S_IRWXU;
-  if ((table & S_IRGRP) != 0) mode |= S_IRGRP | S_IXGRP;
-  if ((table & S_IWGRP) != 0) mode |= S_IRWXG | S_ISGID;
-  if ((table & S_IROTH) != 0) mode |= S_IROTH | S_IXOTH;
-  if ((table & S_IWOTH) != 0) mode |= S_IRWXO;
-  return mode;
-}
-
-// The table's group and the table's read and write bits.
-void likeTheTable(int fd, const struct stat& table, mode_t mode) {
-  struct stat now {};
-  if (::fstat(fd, &now) != 0 || now.st_uid != ::geteuid()) return;
-  if (now.st_gid != table.st_gid) (void)!::fchown(fd, static_cast<uid_t>(-1), table.st_gid);
-  ::fchmod(fd, mode);
-}
-
-bool endsWith(const std::string& name, const std::string& end) {
-  return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
-}
-
-// The replays' folder beside the table, made when asked and missing; or why not in why.
-FileDescriptor openReplayFolder(const TableFolder& where, bool make, std::string& why) {
-  std::string refused;
-  FileDescriptor fd(console::platform::openFollowingOwnLink(where.fd, replayFolderName, O_RDONLY | O_DIRECTORY, refused));
-  if (!fd.valid() && errno == ENOENT && make) {
-    const bool made = ::mkdirat(where.fd, replayFolderName, 0700) == 0;
-    fd = FileDescriptor(console::platform::openFollowingOwnLink(where.fd, replayFolderName, O_RDONLY | O_DIRECTORY, refused));
-    if (fd.valid() && made) likeTheTable(fd.get(), where.table, folderModeFor(where.table.st_mode));
-  }
-  if (!fd.valid()) why = notKeptBecause(refused.empty() ? std::strerror(errno) : refused);
-  return fd;
-}
-
 }  // namespace
 
 std::string replayName(const TopTen& table, int k) {
@@ -96,55 +51,25 @@ std::string replayName(const TopTen& table, int k) {
 }
 
 ReplayKeeper::ReplayKeeper(const ScoreEntry& newEntry) : entry_(newEntry) {
-  beside_.beforeWrite = [this](const TableFolder& where, const TopTen& before, const TopTen& after) {
-    keep(where, before, after);
+  beside_.plan = [this](const TopTen& before, const TopTen& after, console::TableChange& change) {
+    plan(before, after, change);
   };
-  beside_.afterWrite = [this](const TableFolder& where, const TopTen& written, bool stored) {
-    prune(where, written, stored);
-  };
+  beside_.told = [this](const std::string& notKept) { notKept_ = notKept; };
 }
 
-// Kept under its name before the table is written: a game killed in between
-// leaves a replay that no entry has yet, which the next keep removes, and
-// never an entry without its replay.
-void ReplayKeeper::keep(const TableFolder& where, const TopTen& before, const TopTen& after) {
+// The new entry's replay is kept under its name before the table is written:
+// a game killed in between leaves a replay that no entry has yet, which the
+// next keep removes, and never an entry without its replay.
+void ReplayKeeper::plan(const TopTen& before, const TopTen& after, console::TableChange& change) const {
   if (!console::isRecorded()) return;
+  change.tendBeside = true;
+  for (int k = 1; k <= 10; ++k) change.entryFiles.push_back(replayName(after, k));
   const int sameAfter = sameAmongFirst(after, 10, entry_);
   if (sameAfter <= sameAmongFirst(before, 10, entry_)) return;  // ten better ones came first
-  folder_ = openReplayFolder(where, true, notKept_);
-  if (!folder_.valid()) return;
-  // Under the lock every temporary is a killed keeper's.
-  for (const std::string& name : namesIn(folder_.get())) {
-    if (endsWith(name, ".rpl.new")) ::unlinkat(folder_.get(), name.c_str(), 0);
-  }
   int k = 1;
   while (sameAmongFirst(after, k, entry_) < sameAfter) ++k;
-  const std::string name = replayName(after, k);
-  errno = 0;
-  if (!console::keepReplay(folder_.get(), name)) {
-    notKept_ = notKeptBecause(errno == 0 ? "the recording could not be written" : std::strerror(errno));
-    return;
-  }
-  kept_ = name;
-  const FileDescriptor file(::openat(folder_.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (file.valid()) likeTheTable(file.get(), where.table, where.table.st_mode & 0666);
-}
-
-void ReplayKeeper::prune(const TableFolder& where, const TopTen& written, bool stored) {
-  if (!console::isRecorded()) return;
-  if (!stored) {
-    if (!kept_.empty()) ::unlinkat(folder_.get(), kept_.c_str(), 0);
-    return;
-  }
-  std::string ignored;
-  if (!folder_.valid()) folder_ = openReplayFolder(where, false, ignored);
-  if (!folder_.valid()) return;
-  std::set<std::string> inTable;
-  for (int k = 1; k <= 10; ++k) inTable.insert(replayName(written, k));
-  for (const std::string& name : namesIn(folder_.get())) {
-    if (endsWith(name, ".rpl") && inTable.count(name) == 0) ::unlinkat(folder_.get(), name.c_str(), 0);
-  }
-  ::fsync(folder_.get());
+  change.keepAs = replayName(after, k);
+  change.keep = console::keepReplay;
 }
 
 }  // namespace mazechase

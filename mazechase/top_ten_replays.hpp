@@ -10,13 +10,10 @@
 
 #include <string>
 
-#include "mazechase/file_descriptor.hpp"
 #include "mazechase/score_file.hpp"
 #include "mazechase/top_ten.hpp"
 
 namespace mazechase {
-
-inline constexpr const char* replayFolderName = "hiscore.mc.replays";
 
 // The file name of entry k's replay in the folder.
 std::string replayName(const TopTen& table, int k);
@@ -35,13 +32,10 @@ class ReplayKeeper {
   const std::string& notKept() const { return notKept_; }
 
  private:
-  void keep(const TableFolder& where, const TopTen& before, const TopTen& after);
-  void prune(const TableFolder& where, const TopTen& written, bool stored);
+  void plan(const TopTen& before, const TopTen& after, console::TableChange& change) const;
 
   ScoreEntry entry_;
   BesideTheTable beside_;
-  FileDescriptor folder_;
-  std::string kept_;  // the name the replay was kept as, until the table is written
   std::string notKept_;
 };
 

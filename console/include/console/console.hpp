@@ -1,7 +1,8 @@
 // The PC console that the games were written for: an 80/40 x 25 text screen of
 // code page 437 cells with its own printing model, key polling with PC scan
 // codes, a line editor, a 640 x 200 graphics surface, a background tone queue,
-// an 18.2 Hz clock and a random generator. This header is everything a game sees.
+// an 18.2 Hz clock and a random generator, and tables stored beside the
+// program (stored_table.hpp). This header is everything a game sees.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/stored_table.hpp"
 #include "console/types.hpp"
 
 namespace console {

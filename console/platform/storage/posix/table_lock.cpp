@@ -1,8 +1,6 @@
-// The table's lock on a machine: flock on the score file itself, so every
+// The table's lock on a machine: flock on the table's file itself, so every
 // game that opens the file meets it, whatever name or link it came by.
-#ifndef __EMSCRIPTEN__
-
-#include "mazechase/table_lock.hpp"
+#include "platform/storage/table_lock.hpp"
 
 #include <sys/file.h>
 
@@ -10,7 +8,7 @@
 #include <cerrno>
 #include <thread>
 
-namespace mazechase {
+namespace console::platform {
 
 TableLock::TableLock(int fd, Mode mode, std::chrono::milliseconds wait) : fd_(fd) {
   const int operation = (mode == Mode::exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -38,8 +36,6 @@ TableLock::~TableLock() {
   if (locked_) ::flock(fd_, LOCK_UN);
 }
 
-std::string refreshStoredFiles(const std::filesystem::path&) { return ""; }
+std::string refreshStoredFiles(const std::filesystem::path&, const std::string&) { return ""; }
 
-}  // namespace mazechase
-
-#endif
+}  // namespace console::platform

@@ -1,4 +1,4 @@
-// The lock that games at the same time take on the score table: a store holds
+// The lock that games at the same time take on a stored table: a store holds
 // it exclusively from reading the table as it is now until the new table is
 // written, a reading shares it. Waiting for it is bounded, so a game never
 // hangs on another that stopped while it held the lock.
@@ -8,13 +8,13 @@
 #include <filesystem>
 #include <string>
 
-namespace mazechase {
+namespace console::platform {
 
 class TableLock {
  public:
   enum class Mode { shared, exclusive };
 
-  // Takes the lock on the open score file fd, waiting at most wait. In the
+  // Takes the lock on the table's open file fd, waiting at most wait. In the
   // browser the lock is the site's, across its tabs, and once it is held the
   // folder's files are read again from the browser's storage.
   TableLock(int fd, Mode mode, std::chrono::milliseconds wait);
@@ -33,13 +33,14 @@ class TableLock {
   int error_ = 0;
 };
 
-}  // namespace mazechase
+}  // namespace console::platform
 
-namespace mazechase {
+namespace console::platform {
 
-// In the browser, the score file read again from the browser's storage, where
-// other tabs store theirs; "" or the one line that says a damaged stored entry
-// was found (it is replaced at once by a whole one). Elsewhere nothing.
-std::string refreshStoredFiles(const std::filesystem::path& file);
+// In the browser, the table's file (named name) read again from the browser's
+// storage, where other tabs store theirs; "" or the one line that says a
+// damaged stored entry was found (it is replaced at once by a whole one).
+// Elsewhere nothing.
+std::string refreshStoredFiles(const std::filesystem::path& file, const std::string& name);
 
-}  // namespace mazechase
+}  // namespace console::platform

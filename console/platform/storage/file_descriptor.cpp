@@ -1,5 +1,5 @@
 // Closing descriptors, opening folders and whole transfers.
-#include "mazechase/file_descriptor.hpp"
+#include "platform/storage/file_descriptor.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-namespace mazechase {
+namespace console::platform {
 
 bool FileDescriptor::close() {
   if (fd_ < 0) return true;
@@ -66,4 +66,4 @@ bool writeAt(int fd, const std::uint8_t* from, std::size_t size, long offset) {
   return true;
 }
 
-}  // namespace mazechase
+}  // namespace console::platform

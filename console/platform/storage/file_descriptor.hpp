@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace mazechase {
+namespace console::platform {
 
 class FileDescriptor {
  public:
@@ -48,4 +48,4 @@ std::vector<std::string> namesIn(int folder);
 long readAt(int fd, std::uint8_t* into, std::size_t size, long offset);
 bool writeAt(int fd, const std::uint8_t* from, std::size_t size, long offset);
 
-}  // namespace mazechase
+}  // namespace console::platform

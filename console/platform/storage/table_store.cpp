@@ -1,6 +1,6 @@
 // Storing a table: under the file's lock, the table read again as it is now,
 // the change made to it, and the new table written before the lock is let go,
-// so games that end at the same time keep every score. Everything works from
+// so games that end at the same time keep every change. Everything works from
 // the directory's descriptor and the file's own: no link is resolved here, the
 // kernel follows the one link that may be followed (the player's own).
 #include <fcntl.h>
@@ -11,24 +11,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "console/platform/followed_links.hpp"
-#include "mazechase/file_descriptor.hpp"
-#include "mazechase/score_file.hpp"
-#include "mazechase/score_records.hpp"
-#include "mazechase/table_lock.hpp"
+#include "console/stored_table.hpp"
+#include "platform/followed_links.hpp"
+#include "platform/storage/beside_folder.hpp"
+#include "platform/storage/file_descriptor.hpp"
+#include "platform/storage/table_files.hpp"
+#include "platform/storage/table_lock.hpp"
 
-namespace mazechase {
+namespace console::platform {
 
 namespace {
-
-std::string notStored(const std::string& why) { return std::string(notStoredPrefix) + ": " + why; }
-std::string notStored(int error) { return describe(notStoredPrefix, error); }
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // The directory, open for reading where the player may (its flush needs that)
 // or else only as a place to work in.
@@ -65,68 +61,68 @@ struct OpenedTable {
 // The group a new file in the directory gets.
 gid_t newFileGroup(const struct stat& dir) { return (dir.st_mode & S_ISGID) != 0 ? dir.st_gid : ::getegid(); }
 
-OpenedTable openForStore(int dirFd) {
+OpenedTable openForStore(int dirFd, const std::string& name) {
   OpenedTable t;
   struct stat dir {};
   if (::fstat(dirFd, &dir) != 0) {
-    t.refused = notStored(errno);
+    t.refused = notStored(name, errno);
     return t;
   }
   constexpr int openFlags = O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  if (::fstatat(dirFd, scoreFileName, &t.name, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(dirFd, name.c_str(), &t.name, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) {
-      t.refused = notStored(errno);
+      t.refused = notStored(name, errno);
       return t;
     }
-    t.fd = FileDescriptor(::openat(dirFd, scoreFileName, openFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+    t.fd = FileDescriptor(::openat(dirFd, name.c_str(), openFlags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
     if (!t.fd.valid()) {
       t.again = errno == EEXIST;  // another game made it first
-      if (!t.again) t.refused = notStored(errno);
+      if (!t.again) t.refused = notStored(name, errno);
       return t;
     }
     ::fstat(t.fd.get(), &t.name);
   } else if (S_ISLNK(t.name.st_mode)) {
-    const std::string notFollowed = console::platform::whyLinkIsNotFollowed(scoreFileName, t.name, dir);
+    const std::string notFollowed = whyLinkIsNotFollowed(name, t.name, dir);
     if (!notFollowed.empty()) {
-      t.refused = notStored(notFollowed);
+      t.refused = notStored(name, notFollowed);
       return t;
     }
     t.throughLink = true;
     // What it leads to is looked at first: a FIFO or a device is never opened.
     struct stat target {};
-    if (::fstatat(dirFd, scoreFileName, &target, 0) == 0 && !S_ISREG(target.st_mode)) {
-      t.refused = S_ISDIR(target.st_mode) ? notStored(EISDIR) + " (the file could not be read)"
-                                          : notStored("hiscore.mc is not a regular file");
+    if (::fstatat(dirFd, name.c_str(), &target, 0) == 0 && !S_ISREG(target.st_mode)) {
+      t.refused = S_ISDIR(target.st_mode) ? notStored(name, EISDIR) + " (the file could not be read)"
+                                          : notStored(name, name + " is not a regular file");
       return t;
     }
     // The kernel follows it, and makes the file of a dangling one.
-    t.fd = FileDescriptor(::openat(dirFd, scoreFileName, openFlags | O_CREAT, 0666));
+    t.fd = FileDescriptor(::openat(dirFd, name.c_str(), openFlags | O_CREAT, 0666));
     if (!t.fd.valid()) {
       const int error = errno;
-      t.refused = error == EACCES || error == EPERM ? notStored("hiscore.mc is read-only") : notStored(error);
+      t.refused = error == EACCES || error == EPERM ? notStored(name, name + " is read-only") : notStored(name, error);
       return t;
     }
     struct stat now {};
-    t.again = ::fstatat(dirFd, scoreFileName, &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, t.name);
+    t.again = ::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, t.name);
     if (t.again) return t;
   } else {
     // Looked at before it is opened: opening a FIFO or a device could wait forever.
     if (S_ISDIR(t.name.st_mode)) {
-      t.refused = notStored(EISDIR) + " (the file could not be read)";
+      t.refused = notStored(name, EISDIR) + " (the file could not be read)";
       return t;
     }
     if (!S_ISREG(t.name.st_mode)) {
-      t.refused = notStored("hiscore.mc is not a regular file");
+      t.refused = notStored(name, name + " is not a regular file");
       return t;
     }
-    t.fd = FileDescriptor(::openat(dirFd, scoreFileName, openFlags | O_NOFOLLOW));
+    t.fd = FileDescriptor(::openat(dirFd, name.c_str(), openFlags | O_NOFOLLOW));
     if (!t.fd.valid()) {
       const int error = errno;
       t.again = error == ELOOP || error == ENOENT;  // became a link, or went
       if (t.again) return t;
-      const FileDescriptor readable(::openat(dirFd, scoreFileName, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-      t.refused = readable.valid() ? notStored("hiscore.mc is read-only")
-                                   : notStored(error) + " (the file could not be read)";
+      const FileDescriptor readable(::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+      t.refused = readable.valid() ? notStored(name, name + " is read-only")
+                                   : notStored(name, error) + " (the file could not be read)";
       return t;
     }
     ::fstat(t.fd.get(), &t.name);  // the file opened, should the name have changed meanwhile
@@ -134,12 +130,12 @@ OpenedTable openForStore(int dirFd) {
 
   struct stat file {};
   if (::fstat(t.fd.get(), &file) != 0 || !S_ISREG(file.st_mode)) {
-    t.refused = notStored("hiscore.mc is not a regular file");
+    t.refused = notStored(name, name + " is not a regular file");
     return t;
   }
   // A file that no one may write counts as read-only also for root, who could.
   if ((file.st_mode & 0222) == 0) {
-    t.refused = notStored("hiscore.mc is read-only");
+    t.refused = notStored(name, name + " is read-only");
     return t;
   }
   const bool newFileIsTheSame = file.st_uid == ::geteuid() && file.st_gid == newFileGroup(dir) && file.st_nlink == 1;
@@ -149,25 +145,25 @@ OpenedTable openForStore(int dirFd) {
 
 // Whether the name still leads to the locked file: a store that renamed a new
 // file over it meanwhile leaves the lock on a file no longer in use.
-bool stillInPlace(int dirFd, const OpenedTable& t) {
-  struct stat name {};
+bool stillInPlace(int dirFd, const std::string& name, const OpenedTable& t) {
+  struct stat now {};
   struct stat named {};
   struct stat file {};
-  if (::fstatat(dirFd, scoreFileName, &name, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(name, t.name)) return false;
+  if (::fstatat(dirFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(now, t.name)) return false;
   if (!t.throughLink) return true;
-  return ::fstatat(dirFd, scoreFileName, &named, 0) == 0 && ::fstat(t.fd.get(), &file) == 0 && sameFile(named, file);
+  return ::fstatat(dirFd, name.c_str(), &named, 0) == 0 && ::fstat(t.fd.get(), &file) == 0 && sameFile(named, file);
 }
 
 // Temporary files are named after their writer; one is named only once it is
 // whole and renamed at once, under the lock. One found by a writer that holds
 // the lock is stale when its writer has gone or it is older than a minute
 // (its number may belong to another process by now).
-constexpr const char* temporaryPrefix = "hiscore.mc.new-";
+std::string temporaryPrefix(const std::string& name) { return name + ".new-"; }
 
-std::string temporaryName() { return temporaryPrefix + std::to_string(::getpid()); }
+std::string temporaryName(const std::string& name) { return temporaryPrefix(name) + std::to_string(::getpid()); }
 
-void removeStaleTemporaries(int dirFd) {
-  const std::string prefix = temporaryPrefix;
+void removeStaleTemporaries(int dirFd, const std::string& table) {
+  const std::string prefix = temporaryPrefix(table);
   const std::time_t now = std::time(nullptr);
   for (const std::string& name : namesIn(dirFd)) {
     if (name.rfind(prefix, 0) != 0) continue;
@@ -188,11 +184,13 @@ bool giveName(int fd, int dirFd, const std::string& name) {
   return ::linkat(fd, "", dirFd, name.c_str(), AT_EMPTY_PATH) == 0;
 }
 
+using Bytes = std::vector<std::uint8_t>;
+
 // Writes and flushes the new table and gives it the temporary name; 0 or the
 // error. Unnamed, the file is written first as an unnamed one in the
 // directory, so that a writer killed while it writes and flushes leaves
 // nothing behind; the file is named only once it is whole.
-int writeTemporary(int dirFd, const std::string& name, mode_t mode, const TableBytes& bytes, bool unnamed) {
+int writeTemporary(int dirFd, const std::string& name, mode_t mode, const Bytes& bytes, bool unnamed) {
   constexpr int namedFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   FileDescriptor fd(unnamed ? ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)
                             : ::openat(dirFd, name.c_str(), namedFlags, mode));
@@ -222,11 +220,11 @@ struct HeldNewFile {
 };
 
 // "" or why not; cannotRename is set when the directory takes no new file.
-std::string writeByRename(const Directory& dir, const TableBytes& bytes, mode_t mode, bool& cannotRename,
-                          HeldNewFile& held) {
+std::string writeByRename(const Directory& dir, const std::string& name, const Bytes& bytes, mode_t mode,
+                          bool& cannotRename, HeldNewFile& held) {
   const int dirFd = dir.fd.get();
-  removeStaleTemporaries(dirFd);
-  const std::string named = temporaryName();
+  removeStaleTemporaries(dirFd, name);
+  const std::string named = temporaryName(name);
   // A file system without unnamed files, or no way to name one (no /proc), gets a named file from the start.
   int error = writeTemporary(dirFd, named, mode, bytes, true);
   if (error != 0 && error != EFBIG && error != ENOSPC && error != EDQUOT && error != EROFS) {
@@ -234,117 +232,95 @@ std::string writeByRename(const Directory& dir, const TableBytes& bytes, mode_t 
   }
   if (error == EACCES || error == EPERM) {
     cannotRename = true;
-    return notStored(error);
+    return notStored(name, error);
   }
-  if (error != 0) return notStored(error);
+  if (error != 0) return notStored(name, error);
   // A reading shares the lock, a store waits for it (a reading in the browser takes none).
   held.fd = FileDescriptor(::openat(dirFd, named.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (held.fd.valid()) held.lock.emplace(held.fd.get(), TableLock::Mode::shared, std::chrono::milliseconds(0));
   // Only a kill between the naming and this rename can leave the temporary
   // file; the next writer removes it.
-  if (::renameat(dirFd, named.c_str(), dirFd, scoreFileName) != 0) {
+  if (::renameat(dirFd, named.c_str(), dirFd, name.c_str()) != 0) {
     error = errno;
     ::unlinkat(dirFd, named.c_str(), 0);
-    return notStored(error);
+    return notStored(name, error);
   }
   // The rename lasts only once the directory is flushed too.
-  if (dir.readError != 0) return notStored(dir.readError) + " (flushing the folder)";
-  if (::fsync(dirFd) != 0) return notStored(errno) + " (flushing the folder)";
+  if (dir.readError != 0) return notStored(name, dir.readError) + " (flushing the folder)";
+  if (::fsync(dirFd) != 0) return notStored(name, errno) + " (flushing the folder)";
   return "";
 }
 
 // The records over the old ones, anything past them cut off, then flushed. A
 // crash in the middle (the power gone, not a kill: the write is one call) can
 // leave a table mixed of the old and the new records.
-std::string writeInPlace(int fd, const TableBytes& bytes) {
-  if (!writeAt(fd, bytes.data(), bytes.size(), 0)) return notStored(errno);
+std::string writeInPlace(int fd, const std::string& name, const Bytes& bytes) {
+  if (!writeAt(fd, bytes.data(), bytes.size(), 0)) return notStored(name, errno);
   struct stat status {};
   if (::fstat(fd, &status) == 0 && status.st_size > static_cast<off_t>(bytes.size()) &&
       ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-    return notStored(errno);
+    return notStored(name, errno);
   }
-  if (::fsync(fd) != 0) return notStored(errno);
+  if (::fsync(fd) != 0) return notStored(name, errno);
   return "";
 }
 
+}  // namespace
+
+}  // namespace console::platform
+
+namespace console {
+
 // Under the lock: the table read again, changed and written, with what is
-// kept beside it; result gets the table written. Returns "" or why not, and
-// the damage the reading found in damage.
-std::string updateTable(const std::filesystem::path& directory, const std::function<void(TopTen&)>& change,
-                        TopTen& result, std::string& damage, std::chrono::milliseconds wait,
-                        const BesideTheTable& beside) {
-  const Directory dir = openDirectory(directory);
-  if (!dir.fd.valid()) return notStored(errno);
+// kept beside it.
+StoreReport storeTable(const StoredTable& table, const std::function<TableChange(const TableReading& now)>& change,
+                       std::chrono::milliseconds wait) {
+  using namespace platform;
+  const std::string& name = table.name;
+  StoreReport report;
+  const Directory dir = openDirectory(table.folder);
+  if (!dir.fd.valid()) {
+    report.problem = notStored(name, errno);
+    return report;
+  }
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    OpenedTable t = openForStore(dir.fd.get());
-    if (!t.refused.empty()) return t.refused;
+    OpenedTable t = openForStore(dir.fd.get(), name);
+    report.problem = t.refused;
+    if (!t.refused.empty()) return report;
     if (t.again) continue;
     using std::chrono::milliseconds;
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
     const TableLock lock(t.fd.get(), TableLock::Mode::exclusive, std::max(left, milliseconds(0)));
-    if (lock.error() == EWOULDBLOCK) return notStored("another game kept it locked");
-    if (!lock.held()) return notStored(lock.error());
-    if (!stillInPlace(dir.fd.get(), t)) continue;
+    if (lock.error() == EWOULDBLOCK) report.problem = notStored(name, "another game kept it locked");
+    if (lock.error() != EWOULDBLOCK && !lock.held()) report.problem = notStored(name, lock.error());
+    if (!lock.held()) return report;
+    if (!stillInPlace(dir.fd.get(), name, t)) continue;
 
-    TopTen now;
-    if (!readTableFrom(t.fd.get(), now, damage)) return notStored(errno) + " (the file could not be read)";
-    const TopTen before = now;
-    change(now);
-    const TableBytes bytes = encodeTable(now);
+    TableReading now;
+    if (!readTableBytes(t.fd.get(), table.size, now)) {
+      report.problem = notStored(name, errno) + " (the file could not be read)";
+      return report;
+    }
+    const TableChange next = change(now);
     struct stat file {};
     struct stat folder {};
     ::fstat(t.fd.get(), &file);
     ::fstat(dir.fd.get(), &folder);
-    const TableFolder where{dir.fd.get(), folder, file};
-    if (beside.beforeWrite) beside.beforeWrite(where, before, now);
-    std::string problem;
+    BesideFolder beside(table, dir.fd.get(), file);
+    if (next.tendBeside && !next.keepAs.empty()) report.notKept = beside.keep(next.keepAs, next.keep);
     bool cannotRename = false;
     HeldNewFile held;
-    if (t.replace == Replace::byRename) problem = writeByRename(dir, bytes, file.st_mode & 07777, cannotRename, held);
-    if (t.replace == Replace::inPlace || cannotRename) problem = writeInPlace(t.fd.get(), bytes);
-    if (problem.empty()) result = now;
-    if (beside.afterWrite) beside.afterWrite(where, now, problem.empty());
-    return problem;
+    if (t.replace == Replace::byRename) {
+      report.problem = writeByRename(dir, name, next.bytes, file.st_mode & 07777, cannotRename, held);
+    }
+    if (t.replace == Replace::inPlace || cannotRename) report.problem = writeInPlace(t.fd.get(), name, next.bytes);
+    report.stored = report.problem.empty();
+    if (next.tendBeside) beside.follow(report.stored, next.entryFiles);
+    return report;
   }
-  return notStored("hiscore.mc kept changing");
+  report.problem = notStored(name, name + " kept changing");
+  return report;
 }
 
-constexpr auto lockWait = std::chrono::seconds(10);
-
-}  // namespace
-
-std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table) {
-  return storeNewEntry(directory, entry, table, lockWait);
-}
-
-std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
-                          std::chrono::milliseconds wait) {
-  return storeNewEntry(directory, entry, table, wait, {});
-}
-
-std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
-                          const BesideTheTable& beside) {
-  return storeNewEntry(directory, entry, table, lockWait, beside);
-}
-
-std::string storeNewEntry(const std::filesystem::path& directory, const ScoreEntry& entry, TopTen& table,
-                          std::chrono::milliseconds wait, const BesideTheTable& beside) {
-  std::string damage;
-  const std::string problem =
-      updateTable(directory, [&](TopTen& now) { enterScore(now, entry); }, table, damage, wait, beside);
-  if (!problem.empty()) enterScore(table, entry);  // shown all the same
-  return problem.empty() ? damage : problem;
-}
-
-std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table) {
-  return storeTopTen(directory, table, lockWait);
-}
-
-std::string storeTopTen(const std::filesystem::path& directory, const TopTen& table, std::chrono::milliseconds wait) {
-  TopTen written;
-  std::string damage;
-  return updateTable(directory, [&](TopTen& now) { now = table; }, written, damage, wait, {});
-}
-
-}  // namespace mazechase
+}  // namespace console

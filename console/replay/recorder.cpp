@@ -1,6 +1,7 @@
 #include "replay/recorder.hpp"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +109,11 @@ Recorder::Recorder(Platform& machine, int fd, ReplayHeader header, const std::ve
 Recorder::~Recorder() { close(); }
 
 void Recorder::armSignals() {
+  // Held meanwhile, so that a signal finds the recording and the handler it hands on to both in place.
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   forEachEndingSignal([](int signal, bool fault) {
     struct sigaction old {};
     if (signal >= signalSlots || sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
@@ -120,6 +126,7 @@ void Recorder::armSignals() {
   });
   recording = this;
   armed_ = true;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void Recorder::disarmSignals() {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "mazechase/game_flow.hpp"
-#include "pty_child.hpp"
 #include "replay/replay_file.hpp"
 #include "replay/replay_runs.hpp"
+#include "support/pty_child.hpp"
 #include "support/replay_recording.hpp"
 
 using console::platform::HeadlessPlatform;

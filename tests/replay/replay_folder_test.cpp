@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "mazechase_recording.hpp"
-#include "pty_child.hpp"
 #include "replay/replay_folder.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

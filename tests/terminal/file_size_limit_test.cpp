@@ -15,7 +15,7 @@
 #include "mazechase/score_file.hpp"
 #include "mazechase/top_ten.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

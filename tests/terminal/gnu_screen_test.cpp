@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 #include "x_display.hpp"
 
 namespace {

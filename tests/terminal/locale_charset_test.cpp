@@ -18,8 +18,8 @@
 #include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "code_chart.hpp"
-#include "pty_child.hpp"
-#include "virtual_terminal.hpp"
+#include "support/pty_child.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

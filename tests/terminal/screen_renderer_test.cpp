@@ -9,7 +9,7 @@
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/screen_renderer.hpp"
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "platform/terminal/terminfo_entry.hpp"
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 namespace wayland_test {
@@ -42,12 +43,14 @@ SwayCompositor::SwayCompositor(int width, int height) {
       return;
     }
   }
-  char folder[] = "/tmp/sway-test-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
+  try {
+    // In /tmp itself, which the user nobody can reach.
+    runtimeFolder_.emplace("sway-test", testing_support::TempFolder::Under::slashTmp);
+  } catch (const std::system_error&) {
     whyNot_ = "no temporary folder";
     return;
   }
-  runtime_ = folder;
+  runtime_ = runtimeFolder_->string();
   uid_t uid = getuid();
   gid_t gid = getgid();
   if (uid == 0) {
@@ -163,10 +166,6 @@ SwayCompositor::~SwayCompositor() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
-  }
-  if (!runtime_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(runtime_, ignored);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "pegsol/pegsol.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "roulette/roulette_game.hpp"
+#include "support/temp_folder.hpp"
 
 namespace bench_screens {
 
@@ -108,8 +109,8 @@ struct MazePlay {
 
 // Mazechase with four ghosts: its maze screen and the next frames of play.
 inline MazePlay mazePlay(int frames) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "terminal-bench-XXXXXX").string();
-  const std::filesystem::path dir = ::mkdtemp(pattern.data());
+  const testing_support::TempFolder folder("terminal-bench");
+  const std::filesystem::path& dir = folder.path();
   MazePlay out;
   bool typed = false;
   play([&](console::Console& c) { mazechase::runMazeGameAt(c, dir); },
@@ -127,7 +128,6 @@ inline MazePlay mazePlay(int frames) {
          typed = true;
          return true;
        });
-  std::filesystem::remove_all(dir);
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "mazechase/game_flow.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -18,8 +19,8 @@ using console::platform::HeadlessPlatform;
 using console::platform::seconds;
 
 void wholeGameOfFourLives(benchmark::State& state) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "mazechase-bench-XXXXXX").string();
-  const std::filesystem::path dir = ::mkdtemp(pattern.data());
+  const testing_support::TempFolder folder("mazechase-bench");
+  const std::filesystem::path& dir = folder.path();
   const auto start = seconds(9 * 3600);
   double playSeconds = 0;
   for (auto _ : state) {
@@ -35,7 +36,6 @@ void wholeGameOfFourLives(benchmark::State& state) {
     playSeconds = static_cast<double>(last.at - start) / 1e6 + last.units / 400.0;
   }
   state.counters["virtual_play_s"] = playSeconds;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

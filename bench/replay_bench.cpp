@@ -34,6 +34,7 @@
 #include "replay/replay_runs.hpp"
 #include "replay/shown_screen.hpp"
 #include "roulette/roulette_game.hpp"
+#include "support/temp_folder.hpp"
 
 // The heap in use and its peak, for the reader's memory.
 namespace {
@@ -63,17 +64,10 @@ using namespace console::platform;
 using namespace console::platform::replay;
 
 struct Folder {
-  std::filesystem::path path;
+  testing_support::TempFolder made{"replay-bench"};
   std::filesystem::path home = std::filesystem::current_path();
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "replay-bench-XXXXXX").string();
-    path = ::mkdtemp(pattern.data());
-    std::filesystem::current_path(path);
-  }
-  ~Folder() {
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(path);
-  }
+  Folder() { std::filesystem::current_path(made.path()); }
+  ~Folder() { std::filesystem::current_path(home); }
 };
 
 // Records the flow on a headless machine the script plays; the replay's bytes.

@@ -15,6 +15,7 @@
 #include "mazechase/score_file.hpp"
 #include "mazechase/top_ten.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -22,13 +23,10 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
+// Removed when the fuzzer ends.
 const std::filesystem::path& directory() {
-  static const std::filesystem::path dir = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "score-fuzz-XXXXXX").string();
-    check(::mkdtemp(pattern.data()) != nullptr);
-    return std::filesystem::path(pattern);
-  }();
-  return dir;
+  static const testing_support::TempFolder dir("score-fuzz");
+  return dir.path();
 }
 
 void checkTable(const mazechase::TopTen& table) {

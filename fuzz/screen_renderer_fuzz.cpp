@@ -18,7 +18,7 @@
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/screen_renderer.hpp"
-#include "terminal/virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "console_state.hpp"
 #include "platform/native/audio_outputs.hpp"
 #include "real_time_platform.hpp"
+#include "support/temp_folder.hpp"
 
 using sound_testing::RealTimePlatform;
 
@@ -100,8 +101,8 @@ std::vector<SampleRun> runsOf(const std::vector<std::int16_t>& samples) {
 }
 
 TEST(SdlDiskAudioThreaded, WritesEachToneAtItsFrequencyForItsDuration) {
-  const auto file = std::filesystem::temp_directory_path() /
-                    ("tones-" + std::to_string(::getpid()) + ".raw");
+  const testing_support::TempFolder folder("tones");
+  const auto file = folder / "tones.raw";
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
@@ -125,7 +126,6 @@ TEST(SdlDiskAudioThreaded, WritesEachToneAtItsFrequencyForItsDuration) {
   std::vector<std::int16_t> samples;
   std::int16_t s = 0;
   while (in.read(reinterpret_cast<char*>(&s), sizeof s)) samples.push_back(s);
-  std::filesystem::remove(file);
 
   std::vector<SampleRun> runs = runsOf(samples);
   // Leading silence (the device starting) is not the music's.

@@ -18,35 +18,23 @@
 #include <vector>
 
 #include "mazechase/score_file.hpp"
+#include "support/temp_folder.hpp"
 
 namespace mazechase_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class TempDir {
+// A folder of the test's own for a score table.
+class TempDir : public testing_support::TempFolder {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mazechase-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDir() : TempFolder("mazechase-test") {}
 
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path scoreFile() const { return path_ / "hiscore.mc"; }
+  std::filesystem::path scoreFile() const { return path() / "hiscore.mc"; }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(path())) out.push_back(e.path().filename().string());
     return out;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 // While it lives, no file of this process may grow by a single byte (as on a

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "terminal/pty_child.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,15 +47,6 @@ Picture readPng(const fs::path& file) {
 
 class GameIcon : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "game-icon-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
   // What the drawer writes of the game: "--whole" 640 x 200 picture, "--size N" icon, "--screenshot".
   Picture draw(const std::string& game, const std::string& mode) {
     const fs::path png = dir_ / (game + ".png");
@@ -64,7 +57,7 @@ class GameIcon : public ::testing::Test {
     return readPng(png);
   }
   Picture wholePicture(const std::string& game) { return draw(game, "--whole"); }
-  fs::path dir_;
+  const testing_support::TempFolder dir_{"game-icon-test"};
 };
 
 TEST_F(GameIcon, TheQuizPictureIsItsMenuWithNothingElseOnTheBlueScreen) {

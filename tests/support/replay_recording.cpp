@@ -12,6 +12,7 @@
 #include "replay/recorded_answers.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_platform.hpp"
+#include "support/temp_folder.hpp"
 
 namespace testing_support {
 
@@ -20,14 +21,9 @@ using namespace console::platform::replay;
 
 namespace {
 
-std::string folder() {
-  static const std::string made = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "replay-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    static const std::string removeAtEnd = pattern;
-    std::atexit([] { std::filesystem::remove_all(removeAtEnd); });
-    return pattern;
-  }();
+// Removed at the end of the test program.
+const TempFolder& folder() {
+  static const TempFolder made("replay-test");
   return made;
 }
 
@@ -56,7 +52,7 @@ class Watching : public Answers {
 
 }  // namespace
 
-std::string temporaryPath(const std::string& name) { return folder() + "/" + name; }
+std::string temporaryPath(const std::string& name) { return (folder() / name).string(); }
 
 RecordedRun recordHeadless(const std::string& path, const std::string& program,
                            const std::function<void(HeadlessPlatform&)>& script,

@@ -6,8 +6,8 @@
 #include "console/console.hpp"
 #include "console_state.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "pty_child.hpp"
 #include "support/clock_waits.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

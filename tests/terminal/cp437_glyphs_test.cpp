@@ -8,7 +8,7 @@
 #include "platform/terminal/screen_renderer.hpp"
 #include "code_chart.hpp"
 #include "support/cp437_unicode.hpp"
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "mazechase/score_file.hpp"
 #include "mazechase/top_ten.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -23,12 +24,7 @@ using console::Console;
 using namespace console::platform::terminal;
 using terminal_testing::PtyChild;
 
-struct Directory {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("file-size-limit-" + std::to_string(::getpid()));
-  Directory() { std::filesystem::create_directories(path); }
-  ~Directory() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempFolder;
 
 void limitFileSize() {
   const rlimit nothing{0, 0};
@@ -36,11 +32,11 @@ void limitFileSize() {
 }
 
 TEST(FileSizeLimit, MazechasePlaysAndLeaves) {
-  Directory scores;
+  const TempFolder scores("file-size-limit");
   PtyChild child([&scores] {
     limitFileSize();
     Console con(std::make_unique<TerminalPlatform>(0, 1, TerminalOptions{}));
-    return con.run([&scores](Console& c) { mazechase::runMazeGameAt(c, scores.path); });
+    return con.run([&scores](Console& c) { mazechase::runMazeGameAt(c, scores.path()); });
   });
   ASSERT_TRUE(child.waitFor("How many GHOSTS (1 to 4)?"));
   child.send("2\r");
@@ -56,14 +52,14 @@ TEST(FileSizeLimit, MazechasePlaysAndLeaves) {
 }
 
 TEST(FileSizeLimit, TheScoreWriterSaysTheTableWasNotStoredAndWhy) {
-  Directory scores;
+  const TempFolder scores("file-size-limit");
   PtyChild child([&scores] {
     limitFileSize();
     Console con(std::make_unique<TerminalPlatform>(0, 1, TerminalOptions{}));
     return con.run([&scores](Console& c) {
       mazechase::TopTen table;
       mazechase::enterScore(table, mazechase::makeEntry("ANN", 1234, 2, 3));
-      const std::string problem = mazechase::storeTopTen(scores.path, table);
+      const std::string problem = mazechase::storeTopTen(scores.path(), table);
       c.clearScreen();
       c.printString("[" + problem + "]");
       while (c.pollKey().empty()) {

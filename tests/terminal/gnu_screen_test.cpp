@@ -11,7 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
 #include "x_display.hpp"
 
 namespace {
@@ -21,29 +22,25 @@ using terminal_testing::PtyChild;
 
 constexpr int blue = 4;  // the terminal's palette index for the PC's blue
 
-// A screen session of its own (its sockets in a temporary folder), ended
-// however the test ends: screen would otherwise go on detached.
+// A screen session of its own (its sockets in a temporary folder, on a short
+// path whatever TMPDIR says), ended however the test ends: screen would
+// otherwise go on detached.
 class ScreenSession {
  public:
   ScreenSession() {
-    char dir[] = "/tmp/gnu-screen-XXXXXX";
-    base_ = mkdtemp(dir);
     mkdir(sockets().c_str(), 0700);
     std::ofstream(config()) << "startup_message off\nvbell off\n";
   }
-  ~ScreenSession() {
-    quit();
-    std::filesystem::remove_all(base_);
-  }
-  std::string sockets() const { return base_ + "/sockets"; }
-  std::string config() const { return base_ + "/screenrc"; }
-  const std::string& home() const { return base_; }
+  ~ScreenSession() { quit(); }
+  std::string sockets() const { return base_.string() + "/sockets"; }
+  std::string config() const { return base_.string() + "/screenrc"; }
+  std::string home() const { return base_.string(); }
   bool quit() const {
     return std::system(("SCREENDIR=" + sockets() + " screen -S pegsol-test -X quit >/dev/null 2>&1").c_str()) == 0;
   }
 
  private:
-  std::string base_;
+  testing_support::TempFolder base_{"gnu-screen", testing_support::TempFolder::Under::slashTmp};
 };
 
 TEST(GnuScreen, PegsolsBlueTitleScreenIsBlueInEveryCell) {

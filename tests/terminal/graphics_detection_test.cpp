@@ -16,7 +16,7 @@
 #include "platform/terminal/terminal_platform.hpp"
 #include "pseudo_terminal.hpp"
 #include "support/clock_waits.hpp"
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

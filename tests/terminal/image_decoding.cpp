@@ -1,4 +1,5 @@
 #include "image_decoding.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -96,17 +97,14 @@ Image decodeKitty(const std::string& bytes) {
 
 
 Image decodeSixel(const std::string& bytes) {
-  char dir[] = "/tmp/sixel-test-XXXXXX";
-  const std::string base = ::mkdtemp(dir);
+  const testing_support::TempFolder folder("sixel-test");
+  const std::string base = folder.string();
   // The image itself, without the cursor move before it.
   std::ofstream(base + "/in.six", std::ios::binary) << bytes.substr(bytes.find("\x1bP"));
   const std::string command = "sixel2png -i " + base + "/in.six -o " + base + "/out.png";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream png(base + "/out.png", std::ios::binary);
   Image image = pngFromMemory(std::string((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>()));
-  std::remove((base + "/in.six").c_str());
-  std::remove((base + "/out.png").c_str());
-  ::rmdir(base.c_str());
   return image;
 }
 

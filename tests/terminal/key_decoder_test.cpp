@@ -9,7 +9,7 @@
 
 #include "platform/terminal/key_decoder.hpp"
 #include "key_tables.hpp"
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "key_tables.hpp"
 
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace terminal_testing {
 

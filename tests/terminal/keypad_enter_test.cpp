@@ -13,8 +13,9 @@
 #include "console/console.hpp"
 #include "mazechase/game_flow.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "pty_child.hpp"
 #include "roulette/roulette_game.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -50,9 +51,8 @@ class KeypadEnter : public testing::TestWithParam<Case> {};
 
 TEST_P(KeypadEnter, AcceptsTheFirstEntry) {
   const Case c = GetParam();
-  const std::filesystem::path scores = std::filesystem::temp_directory_path() /
-                                       ("keypad-enter-" + std::to_string(::getpid()) + "-" + c.game.name);
-  std::filesystem::create_directories(scores);
+  const testing_support::TempFolder folder("keypad-enter-" + std::string(c.game.name));
+  const std::filesystem::path scores = folder.path();
   const std::string game = c.game.name;
   PtyChild child([&] {
     ::setenv("TERM", c.term, 1);
@@ -64,7 +64,6 @@ TEST_P(KeypadEnter, AcceptsTheFirstEntry) {
   child.send(c.game.answer);
   child.send(keypadEnter(c.term, child.output()));
   EXPECT_TRUE(child.waitFor(c.game.next)) << c.term << " " << game;
-  std::filesystem::remove_all(scores);
 }
 
 const Game roulette{"roulette", "NUMBER OF PLAYERS (max. 4)?", "1", "HOW MANY CHIPS"};

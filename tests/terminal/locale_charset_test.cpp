@@ -18,8 +18,9 @@
 #include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "code_chart.hpp"
-#include "pty_child.hpp"
-#include "virtual_terminal.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 
@@ -130,17 +131,14 @@ TEST(LocaleCharset, KeysTypedInTheSetAreReadAsUtf8EvenSplitAcrossReads) {
 class Latin1Locale {
  public:
   Latin1Locale() {
-    char name[] = "/tmp/locales-XXXXXX";
-    dir_ = mkdtemp(name);
-    const std::string command = "localedef -i en_US -f ISO-8859-1 " + dir_ + "/en_US.ISO-8859-1 >/dev/null 2>&1";
+    const std::string command = "localedef -i en_US -f ISO-8859-1 " + dir() + "/en_US.ISO-8859-1 >/dev/null 2>&1";
     made_ = std::system(command.c_str()) == 0;
   }
-  ~Latin1Locale() { std::filesystem::remove_all(dir_); }
   bool made() const { return made_; }
-  const std::string& dir() const { return dir_; }
+  std::string dir() const { return dir_.string(); }
 
  private:
-  std::string dir_;
+  testing_support::TempFolder dir_{"locales"};
   bool made_ = false;
 };
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

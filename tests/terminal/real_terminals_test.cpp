@@ -10,34 +10,22 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 
+#include "support/temp_folder.hpp"
 #include "x_display.hpp"
 
 namespace {
 
 using terminal_testing::onPath;
 using terminal_testing::XDisplay;
+using testing_support::TempFolder;
 
 // roulette's start typed for it, then Ctrl-C at its first bet: it ends with *Break*.
 const std::string rouletteBreakKeys = "ROULETTE_TYPED_KEYS=1\r100\r\x03";
-
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/real-terminal-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
@@ -63,8 +51,8 @@ TEST(RealTerminals, PegsolInRxvtUnicodeLeavesItsClosingNoticeAndNoStrayCharacter
   // itself xterm, as some set it up (the cursor's colour set and reset).
   for (const char* termName : {"rxvt-unicode-256color", "xterm-256color"}) {
     SCOPED_TRACE(termName);
-    TempDir dir;
-    const std::string screenFile = dir.path() + "/screen.txt";
+    TempFolder dir("real-terminal");
+    const std::string screenFile = dir.string() + "/screen.txt";
     // Once pegsol has ended, the shell asks the extension for the screen: behind
     // all of pegsol's output, which rxvt-unicode may not have read when its child ends.
     const pid_t urxvt = display.start({"urxvt", "-geometry", "80x25", "-tn", termName, "-perl-lib",
@@ -85,8 +73,8 @@ TEST(RealTerminals, ABreakInXtermLeavesBreakAndNoStrayCharacter) {
   }
   XDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-  TempDir dir;
-  const std::string screenFile = dir.path() + "/screen.txt";
+  TempFolder dir("real-terminal");
+  const std::string screenFile = dir.string() + "/screen.txt";
   // Once roulette has ended, the shell asks xterm to print its screen (MC,
   // CSI i), which xterm hands to the printer command as plain text.
   const pid_t xterm = display.start({"xterm", "-geometry", "80x25", "-xrm", "XTerm*printerCommand: cat > " + screenFile,
@@ -101,15 +89,16 @@ TEST(RealTerminals, ABreakInXtermLeavesBreakAndNoStrayCharacter) {
 
 TEST(RealTerminals, ABreakInTmuxLeavesBreakAndNoStrayCharacter) {
   if (!onPath("tmux")) GTEST_SKIP() << "tmux is not installed (scripts/install-deps test installs it)";
-  TempDir dir;
-  const std::string tmux = "tmux -S " + dir.path() + "/socket -f /dev/null";
+  // tmux's socket: a short path, whatever TMPDIR says.
+  TempFolder dir("real-terminal", TempFolder::Under::slashTmp);
+  const std::string tmux = "tmux -S " + dir.string() + "/socket -f /dev/null";
   const std::string start = "env '" + rouletteBreakKeys + "' LC_ALL=C.UTF-8 " + tmux +
                             " new-session -d -x 80 -y 25 " + ROULETTE_TYPED + " \\; set-option remain-on-exit on";
   ASSERT_EQ(std::system(start.c_str()), 0);
   std::string screen;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < until) {
-    const std::string capture = dir.path() + "/screen.txt";
+    const std::string capture = dir.string() + "/screen.txt";
     if (std::system((tmux + " capture-pane -p > " + capture).c_str()) == 0) screen = readFile(capture);
     if (screen.find("*Break*") != std::string::npos &&
         std::system((tmux + " list-panes -F '#{pane_dead}' | grep -q 1").c_str()) == 0) {

@@ -10,7 +10,7 @@
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/screen_renderer.hpp"
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <regex>
 #include <string>
 
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -82,9 +83,7 @@ TEST(SuspendKey, CtrlZInAnEntryStopsTheProgramToTheShellAndFgBringsItBackRedrawn
 }
 
 TEST(SuspendKey, CtrlZInPlayStopsTheMazeAndFgLetsItGoOn) {
-  const std::filesystem::path scores =
-      std::filesystem::temp_directory_path() / ("suspend-key-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(scores);
+  const testing_support::TempFolder scores("suspend-key");
   PtyChild shell(interactiveShell());
   ASSERT_TRUE(shell.waitFor("READY>"));
   const std::string before = shellsSettings(shell, "BEFORE");
@@ -105,7 +104,6 @@ TEST(SuspendKey, CtrlZInPlayStopsTheMazeAndFgLetsItGoOn) {
   ASSERT_TRUE(shell.waitFor("Distribution Encouraged!"));
   shell.send("exit\r");
   EXPECT_TRUE(WIFEXITED(shell.waitForEnd()));
-  std::filesystem::remove_all(scores);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/terminal_colours.hpp"
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

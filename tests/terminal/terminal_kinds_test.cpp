@@ -14,7 +14,8 @@
 #include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "platform/terminal/terminfo_entry.hpp"
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -27,21 +28,18 @@ using terminal_testing::PtyChild;
 class OwnTerminfo {
  public:
   OwnTerminfo() {
-    char name[] = "/tmp/terminfo-XXXXXX";
-    dir_ = mkdtemp(name);
-    const std::string source = dir_ + "/entries.src";
+    const std::string source = dir() + "/entries.src";
     std::ofstream(source) << "printer-nocup|a terminal that only prints,\n\tam, cols#80, bel=^G, cr=\\r, cud1=\\n,\n"
                           << "glass-cup|a terminal that places its cursor,\n\tcols#80, lines#25, "
                              "cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J,\n";
-    const std::string command = "tic -x -o " + dir_ + " " + source + " 2>/dev/null";
+    const std::string command = "tic -x -o " + dir() + " " + source + " 2>/dev/null";
     compiled_ = std::system(command.c_str()) == 0;
   }
-  ~OwnTerminfo() { std::filesystem::remove_all(dir_); }
-  const std::string& dir() const { return dir_; }
+  std::string dir() const { return dir_.string(); }
   bool compiled() const { return compiled_; }
 
  private:
-  std::string dir_;
+  testing_support::TempFolder dir_{"terminfo"};
   bool compiled_ = false;
 };
 

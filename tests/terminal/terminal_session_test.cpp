@@ -22,7 +22,8 @@
 
 #include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -294,9 +295,8 @@ TEST(TerminalSession, AStopFromOutsideAndTheShellsModesAreUndoneWhenTheProgramGo
 }
 
 TEST(TerminalSession, BrokenPipesAndTheFileSizeLimitAreErrorsNotTheEnd) {
-  const std::filesystem::path directory =
-      std::filesystem::temp_directory_path() / ("terminal-fsize-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(directory);
+  const testing_support::TempFolder folder("terminal-fsize");
+  const std::filesystem::path directory = folder.path();
   PtyChild child([directory] {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_FSIZE, &none);
@@ -331,7 +331,6 @@ TEST(TerminalSession, BrokenPipesAndTheFileSizeLimitAreErrorsNotTheEnd) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   expectHandedBack(child);
-  std::filesystem::remove_all(directory);
 }
 
 TEST(TerminalSession, KeysArriveThroughPollKeyAsPcKeyStrings) {

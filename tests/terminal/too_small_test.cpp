@@ -14,8 +14,9 @@
 #include "console/console.hpp"
 #include "mazechase/game_flow.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "pty_child.hpp"
 #include "roulette/roulette_game.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
@@ -79,19 +80,13 @@ std::string livesShown(const VirtualTerminal& screen) {
   return faces;
 }
 
-struct ScoreDirectory {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("too-small-" + std::to_string(::getpid()));
-  ScoreDirectory() { std::filesystem::create_directories(path); }
-  ~ScoreDirectory() { std::filesystem::remove_all(path); }
-};
 
 TEST(TooSmallTerminal, MazechaseIsHeldAtTheStartAndDuringPlayAndGoesOnWhereItWas) {
-  ScoreDirectory scores;
+  const testing_support::TempFolder scores("too-small");
   PtyChild child(
       [&scores] {
         Console con(std::make_unique<TerminalPlatform>(0, 1, TerminalOptions{}));
-        return con.run([&scores](Console& c) { mazechase::runMazeGameAt(c, scores.path); });
+        return con.run([&scores](Console& c) { mazechase::runMazeGameAt(c, scores.path()); });
       },
       24, 80);
   ASSERT_TRUE(child.waitFor("needs 80 x 25, this terminal is 80 x 24: make it one row taller"));

@@ -6,8 +6,8 @@
 
 #include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "pty_child.hpp"
 #include "roulette/roulette_game.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "platform/headless/headless_platform.hpp"
 #include "platform/picture_painter.hpp"
 #include "roulette/roulette_game.hpp"
+#include "support/temp_folder.hpp"
 #include "x_display.hpp"
 
 namespace {
@@ -109,8 +110,8 @@ TEST(XtermSixel, RouletteTableInXtermIsTheWindowsPicture) {
     off = composePicture(headless.frame, false);
   }
 
-  char dir[] = "/tmp/xterm-sixel-XXXXXX";
-  const std::string base = mkdtemp(dir);
+  const testing_support::TempFolder folder("xterm-sixel");
+  const std::string base = folder.string();
   XDisplay display;
   ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   display.start({"xterm", "-ti", "vt340", "-fa", "DejaVu Sans Mono", "-fs", "10", "-geometry", "80x25+0+0", "-b", "0",
@@ -131,7 +132,6 @@ TEST(XtermSixel, RouletteTableInXtermIsTheWindowsPicture) {
     wrong = mismatches(readXwd(shot), on, off, cell);
     if (wrong == 0) break;
   }
-  std::system(("rm -rf " + base).c_str());
   EXPECT_GE(cell.width, 8) << "a cell narrower than 8 pixels cannot show every pixel";
   EXPECT_EQ(wrong, 0) << "picture pixels not on the screen (cell " << cell.width << "x" << cell.height << ")";
 }

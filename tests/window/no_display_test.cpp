@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/replay_recording.hpp"
+#include "support/temp_folder.hpp"
 
 #ifdef WINDOW_PROGRAM
 
@@ -107,11 +108,11 @@ std::string unusedDisplay() {
 }
 
 TEST(NoDisplay, OneLineAndExitCodeTwo) {
-  char runtime[] = "/tmp/no-display-XXXXXX";
-  ASSERT_NE(mkdtemp(runtime), nullptr);
+  const testing_support::TempFolder folder("no-display");
+  const std::string runtime = folder.string();
   // Under the leak checker: libdbus keeps a buffer of the session-bus link
   // that SDL opens and closes while it looks for a display.
-  const std::string suppressions = std::string(runtime) + "/leaks.supp";
+  const std::string suppressions = runtime + "/leaks.supp";
   std::ofstream(suppressions) << "leak:libdbus-1.so\n";
   const std::string leaks = "LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0";
   struct Case {
@@ -143,8 +144,6 @@ TEST(NoDisplay, OneLineAndExitCodeTwo) {
     EXPECT_EQ(ended.err.find("not available"), std::string::npos) << ended.err;
     EXPECT_NE(ended.err.find(c.advice), std::string::npos) << ended.err;
   }
-  std::remove(suppressions.c_str());
-  rmdir(runtime);
 }
 
 // --record over an old replay, where no window can open: the old replay stays whole.

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "support/child_waits.hpp"
@@ -43,12 +44,14 @@ SwayCompositor::SwayCompositor(int width, int height) {
       return;
     }
   }
-  char folder[] = "/tmp/sway-test-XXXXXX";
-  if (mkdtemp(folder) == nullptr) {
+  try {
+    // In /tmp itself, which the user nobody can reach.
+    runtimeFolder_.emplace("sway-test", testing_support::TempFolder::Under::slashTmp);
+  } catch (const std::system_error&) {
     whyNot_ = "no temporary folder";
     return;
   }
-  runtime_ = folder;
+  runtime_ = runtimeFolder_->string();
   uid_t uid = getuid();
   gid_t gid = getgid();
   if (uid == 0) {
@@ -159,10 +162,6 @@ void SwayCompositor::holdKeyboard() {
 SwayCompositor::~SwayCompositor() {
   testing_support::endChild(keyboard_, "wtype's keyboard");
   testing_support::endChild(pid_, "sway");
-  if (!runtime_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(runtime_, ignored);
-  }
 }
 
 std::vector<std::string> SwayCompositor::clientSettings() const {

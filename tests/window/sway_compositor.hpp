@@ -6,8 +6,11 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.hpp"
 
 namespace wayland_test {
 
@@ -37,6 +40,7 @@ class SwayCompositor {
 
   pid_t pid_ = -1;
   pid_t keyboard_ = -1;
+  std::optional<testing_support::TempFolder> runtimeFolder_;
   std::string runtime_;
   std::string display_;
   std::string ipc_;

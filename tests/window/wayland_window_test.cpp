@@ -22,6 +22,7 @@
 #include "platform/picture_painter.hpp"
 #include "platform/picture_scaler.hpp"
 #include "platform/window/window_layout.hpp"
+#include "support/temp_folder.hpp"
 #include "sway_compositor.hpp"
 
 #ifdef WINDOW_PROGRAM
@@ -151,9 +152,8 @@ bool within(std::chrono::seconds limit, Done done) {
 TEST(WaylandWindow, PegsolShowsItsTitleTakesAKeyAndEndsCleanly) {
   SwayCompositor sway(1024, 768);
   if (!sway.ready()) GTEST_SKIP() << "no Wayland compositor to test on: " << sway.whyNot();
-  char folder[] = "/tmp/wayland-window-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  Program program(sway, folder);
+  const testing_support::TempFolder folder("wayland-window");
+  Program program(sway, folder.string());
   ASSERT_TRUE(program.started());
 
   Placed placed;
@@ -204,9 +204,6 @@ TEST(WaylandWindow, PegsolShowsItsTitleTakesAKeyAndEndsCleanly) {
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(program.errors(), "");
-  std::remove((std::string(folder) + "/stdout").c_str());
-  std::remove((std::string(folder) + "/stderr").c_str());
-  rmdir(folder);
 }
 
 }  // namespace

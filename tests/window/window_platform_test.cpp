@@ -16,6 +16,7 @@
 #include "platform/picture_painter.hpp"
 #include "replay/replay_folder.hpp"
 #include "support/headless_console.hpp"
+#include "support/temp_folder.hpp"
 
 namespace console::platform::window {
 namespace {
@@ -405,10 +406,9 @@ TEST_F(WindowTest, ClosingTheWindowDuringAReplayLeavesNoFolder) {
         window->handleEvent(close);
       },
       ::testing::KilledBySignal(SIGTERM), "");
-  const std::filesystem::path temporary = temporaryOf(getpid());
-  EXPECT_TRUE(std::filesystem::is_directory(temporary)) << "the child made its temporary directory";
-  EXPECT_TRUE(std::filesystem::is_empty(temporary));
-  std::filesystem::remove_all(temporary);
+  const auto temporary = testing_support::TempFolder::adopting(temporaryOf(getpid()));
+  EXPECT_TRUE(std::filesystem::is_directory(temporary.path())) << "the child made its temporary directory";
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
 }
 
 TEST_F(WindowTest, AfterTheEndTheWindowStaysUntilClosed) {

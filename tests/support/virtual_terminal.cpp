@@ -1,4 +1,4 @@
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 #include "platform/terminal/glyph_width.hpp"
 #include "platform/terminal/utf8_text.hpp"

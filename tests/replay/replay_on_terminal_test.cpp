@@ -20,8 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 #include "support/replay_recording.hpp"
+#include "support/temp_folder.hpp"
 
 using terminal_testing::PtyChild;
 using Screen = std::vector<std::string>;
@@ -29,14 +30,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Folder {
-  std::string path;
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "replay-pty-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempFolder;
 
 // The game on a pseudo-terminal, recording.
 class RecordedGame {
@@ -175,8 +169,8 @@ void expectReplayShowsWhatTheTerminalShowed(RecordedGame& game, const Replayed& 
 }
 
 TEST(ReplayOnTerminal, MazechaseWithGhostsGivesTheScreensTheTerminalShowed) {
-  Folder folder;
-  RecordedGame game("mazechase", folder.path);
+  const TempFolder folder("replay-pty");
+  RecordedGame game("mazechase", folder.string());
   ASSERT_TRUE(game.waitFor("How many GHOSTS"));
   game.send("3\r");
   const struct {
@@ -195,8 +189,8 @@ TEST(ReplayOnTerminal, MazechaseWithGhostsGivesTheScreensTheTerminalShowed) {
 }
 
 TEST(ReplayOnTerminal, RouletteWithASpinGivesTheScreensTheTerminalShowed) {
-  Folder folder;
-  RecordedGame game("roulette", folder.path);
+  const TempFolder folder("replay-pty");
+  RecordedGame game("roulette", folder.string());
   ASSERT_TRUE(game.waitFor("NUMBER OF PLAYERS"));
   game.watch(0.23);
   game.send("1\r");
@@ -219,8 +213,8 @@ TEST(ReplayOnTerminal, RouletteWithASpinGivesTheScreensTheTerminalShowed) {
 }
 
 TEST(ReplayOnTerminal, PegsolByPenGivesTheScreensTheTerminalShowed) {
-  Folder folder;
-  RecordedGame game("pegsol", folder.path);
+  const TempFolder folder("replay-pty");
+  RecordedGame game("pegsol", folder.string());
   ASSERT_TRUE(game.waitFor("QUARN"));
   game.watch(0.3);
   const auto touch = [&](int row, int column, double hold) {
@@ -250,8 +244,8 @@ TEST(ReplayOnTerminal, PegsolByPenGivesTheScreensTheTerminalShowed) {
 // An ending signal still writes the whole recording, with an end that says so:
 // the replay stops where the signal came and matches the screen shown then.
 TEST(ReplayOnTerminal, AnEndingSignalWritesTheRecordingToItsEnd) {
-  Folder folder;
-  RecordedGame game("mazechase", folder.path);
+  const TempFolder folder("replay-pty");
+  RecordedGame game("mazechase", folder.string());
   ASSERT_TRUE(game.waitFor("How many GHOSTS"));
   game.send("2\r");
   game.watch(0.7);
@@ -285,13 +279,13 @@ std::pair<std::string, int> run(const std::string& game, const std::string& argu
 }
 
 TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
-  Folder folder;
-  const std::string pegsolReplay = folder.path + "/pegsol.rpl";
+  const TempFolder folder("replay-pty");
+  const std::string pegsolReplay = folder.string() + "/pegsol.rpl";
   testing_support::recordHeadless(pegsolReplay, "pegsol", [](auto& p) { p.type("x"); },
                                   [](console::Console& c) { while (c.pollKey().empty()) {} });
   const std::vector<std::uint8_t> whole = testing_support::fileBytes(pegsolReplay);
   const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = folder.path + "/" + name;
+    const std::string path = folder.string() + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -303,7 +297,7 @@ TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
   flippedBytes[whole.size() / 2] ^= 0x10;
   const std::string flipped = write("flipped.rpl", flippedBytes);
   {
-    const std::string path = folder.path + "/old.rpl";
+    const std::string path = folder.string() + "/old.rpl";
     testing_support::recordHeadless(path, "mazechase", [](auto& p) { p.type("x"); },
                                     [](console::Console& c) { while (c.pollKey().empty()) {} }, "0.9");
   }
@@ -313,13 +307,13 @@ TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
       {"--screens alone", "--screens", 2, "usage: "},
       {"two exports at once", "--replay " + pegsolReplay + " --screens --gif x.gif", 2, "usage: "},
       {"--record without a file", "--record", 2, "usage: "},
-      {"no such file", "--replay " + folder.path + "/none.rpl --screens", 3, "No such file"},
+      {"no such file", "--replay " + folder.string() + "/none.rpl --screens", 3, "No such file"},
       {"not a replay", "--replay " + text + " --screens", 3, "it is not a replay"},
       {"cut", "--replay " + cut + " --screens", 3, "it is cut short"},
       {"flipped", "--replay " + flipped + " --screens", 3, "damaged"},
       {"another game's", "--replay " + pegsolReplay + " --screens", 3, "it is a replay of pegsol, not of mazechase"},
-      {"another version's", "--replay " + folder.path + "/old.rpl --screens", 3, "recorded by version 0.9"},
-      {"an unwritable recording", "--record " + folder.path + "/no/such/folder.rpl", 2, "cannot write"},
+      {"another version's", "--replay " + folder.string() + "/old.rpl --screens", 3, "recorded by version 0.9"},
+      {"an unwritable recording", "--record " + folder.string() + "/no/such/folder.rpl", 2, "cannot write"},
   };
   for (const Refusal& r : refusals) {
     const auto [said, status] = run("mazechase", r.arguments);
@@ -332,20 +326,20 @@ TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
 // mazechase's replay reads the score table as it was when recorded, and
 // neither reads nor writes the hiscore.mc of the folder it is replayed in.
 TEST(ReplayOnTerminal, MazechaseReplayKeepsToTheRecordedScoreTable) {
-  Folder folder;
+  const TempFolder folder("replay-pty");
   std::vector<std::uint8_t> table(320, 0);
   const char name[] = "ADA LOVELACE        ";
   std::copy(name, name + 20, table.begin() + 2);
   const float score = 4321;
   std::memcpy(table.data() + 22, &score, 4);
-  const std::string scoreFile = folder.path + "/hiscore.mc";
+  const std::string scoreFile = folder.string() + "/hiscore.mc";
   const auto writeFile = [](const std::string& path, const std::vector<std::uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   };
   writeFile(scoreFile, table);
-  RecordedGame game("mazechase", folder.path);
+  RecordedGame game("mazechase", folder.string());
   ASSERT_TRUE(game.waitFor("How many GHOSTS"));
   ASSERT_TRUE(game.waitFor("ADA LOVELACE"));
   game.send("1\r");
@@ -354,18 +348,18 @@ TEST(ReplayOnTerminal, MazechaseReplayKeepsToTheRecordedScoreTable) {
   game.end();
   const std::vector<std::uint8_t> other(320, 'x');
   writeFile(scoreFile, other);
-  Folder elsewhere;
-  const Replayed replayed = replayScreens("mazechase", game.replay(), elsewhere.path);
+  const TempFolder elsewhere("replay-pty");
+  const Replayed replayed = replayScreens("mazechase", game.replay(), elsewhere.string());
   expectReplayShowsWhatTheTerminalShowed(game, replayed, {"1", "Enter", "Esc"});
   EXPECT_EQ(testing_support::fileBytes(scoreFile), other) << "the real table is left alone";
-  EXPECT_FALSE(std::filesystem::exists(elsewhere.path + "/hiscore.mc")) << "no table where it was replayed";
+  EXPECT_FALSE(std::filesystem::exists(elsewhere.string() + "/hiscore.mc")) << "no table where it was replayed";
 }
 
 // The terminal closed under a recorded game (its window shut): the program
 // ends as a hang-up does, and the recording is still written to its end.
 TEST(ReplayOnTerminal, AClosedTerminalStillWritesTheRecordingToItsEnd) {
-  Folder folder;
-  const std::string file = folder.path + "/closed.rpl";
+  const TempFolder folder("replay-pty");
+  const std::string file = folder.string() + "/closed.rpl";
   int master = -1, slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   const winsize size{25, 80, 0, 0};
@@ -377,7 +371,7 @@ TEST(ReplayOnTerminal, AClosedTerminalStillWritesTheRecordingToItsEnd) {
     ioctl(slave, TIOCSCTTY, 0);
     for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
     if (slave > 2) close(slave);
-    if (chdir(folder.path.c_str()) != 0) _exit(120);
+    if (chdir(folder.string().c_str()) != 0) _exit(120);
     setenv("TERM", "xterm-256color", 1);
     // The game runs under a session leader, as under a shell: the terminal's
     // going is seen by the game itself, not told by a signal to the leader.

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace terminal_testing {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 #include "support/replay_recording.hpp"
 
 namespace {

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "mazechase/game_flow.hpp"
-#include "pty_child.hpp"
 #include "replay/replay_file.hpp"
 #include "replay/replay_runs.hpp"
+#include "support/pty_child.hpp"
 #include "support/replay_recording.hpp"
+#include "support/temp_folder.hpp"
 
 using console::platform::HeadlessPlatform;
 using console::platform::seconds;
@@ -28,14 +29,7 @@ using namespace console::platform::replay;
 
 namespace {
 
-struct Folder {
-  std::string path;
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "replay-crafted-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempFolder;
 
 struct Shown {
   int status = -1;
@@ -102,15 +96,15 @@ Bytes rewritten(const Replay& replay, const Bytes& keys) {
 // as often as the budget allows, each game stops once its sleeps find the
 // clock standing still.
 TEST(ReplayCrafted, AClockThatNeverMovesEndsEveryGameAtOnce) {
-  Folder folder;
+  const TempFolder folder("replay-crafted");
   for (const char* game : {"pegsol", "roulette", "mazechase"}) {
     for (const std::uint64_t repeats : {std::uint64_t{1} << 61, answerBudget(5) - 2}) {
       Bytes clock{5};
       putVarint(clock, repeats << 1);
       Bytes file = headerBytes({game, programVersion(), "terminal", seconds(9 * 3600)});
       for (const Bytes& chunk : {dataChunk(clock, {}, {}), endChunk({})}) file.insert(file.end(), chunk.begin(), chunk.end());
-      writeFile(folder.path + "/still.rpl", file);
-      const Shown run = screens(folder.path, "still.rpl", game);
+      writeFile(folder.string() + "/still.rpl", file);
+      const Shown run = screens(folder.string(), "still.rpl", game);
       EXPECT_EQ(run.status, repeats > answerBudget(5) ? 3 : 1) << game << ": " << run.err;
       EXPECT_EQ(lines(run.err), 1u) << game << ": " << run.err;
     }
@@ -118,9 +112,9 @@ TEST(ReplayCrafted, AClockThatNeverMovesEndsEveryGameAtOnce) {
 }
 
 TEST(ReplayCrafted, AnswersLeftOverAfterTheRecordingDoNotFit) {
-  Folder folder;
-  const Replay replay = aRecordedGame(folder.path);
-  ASSERT_EQ(screens(folder.path, "game.rpl").status, 0) << "the recording itself fits";
+  const TempFolder folder("replay-crafted");
+  const Replay replay = aRecordedGame(folder.string());
+  ASSERT_EQ(screens(folder.string(), "game.rpl").status, 0) << "the recording itself fits";
   const auto keys = [&](std::size_t count) {
     Bytes stream = replay.keys;
     for (std::size_t i = 0; i < count; ++i) stream.insert(stream.end(), {1, 'a', 30});
@@ -128,8 +122,8 @@ TEST(ReplayCrafted, AnswersLeftOverAfterTheRecordingDoNotFit) {
   };
   // One key more, and 63 MB of keys more.
   for (const std::size_t extra : {std::size_t{1}, std::size_t{21} << 20}) {
-    writeFile(folder.path + "/more.rpl", rewritten(replay, keys(extra)));
-    const Shown run = screens(folder.path, "more.rpl");
+    writeFile(folder.string() + "/more.rpl", rewritten(replay, keys(extra)));
+    const Shown run = screens(folder.string(), "more.rpl");
     EXPECT_EQ(run.status, 1) << extra << " keys more: " << run.err;
     EXPECT_NE(run.err.find("left over"), std::string::npos) << run.err;
     EXPECT_EQ(lines(run.err), 1u) << run.err;
@@ -146,9 +140,9 @@ std::size_t keysIn(const Bytes& stream) {
 // Cut where a crash cuts: after a whole chunk, or inside one: it plays the
 // keys of its whole chunks, and ends where they do.
 TEST(ReplayCrafted, ACutRecordingPlaysToItsLastWholeChunkAndSaysSo) {
-  Folder folder;
+  const TempFolder folder("replay-crafted");
   std::vector<std::uint8_t> whole;
-  const Replay replay = aRecordedGame(folder.path, &whole);
+  const Replay replay = aRecordedGame(folder.string(), &whole);
   const std::size_t end = endChunk({}).size();
   const struct {
     const char* what;
@@ -160,8 +154,8 @@ TEST(ReplayCrafted, ACutRecordingPlaysToItsLastWholeChunkAndSaysSo) {
     const Bytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut.size));
     Replay read;
     ASSERT_FALSE(readReplay(bytes, read)) << cut.what;
-    writeFile(folder.path + "/cut.rpl", bytes);
-    const Shown run = screens(folder.path, "cut.rpl");
+    writeFile(folder.string() + "/cut.rpl", bytes);
+    const Shown run = screens(folder.string(), "cut.rpl");
     EXPECT_EQ(run.status, cutStatus) << cut.what << ": " << run.err;
     EXPECT_TRUE(lastHeading(run.out).starts_with("--- end: the recording is cut here, at ")) << lastHeading(run.out);
     EXPECT_NE(run.err.find("cut short"), std::string::npos) << run.err;
@@ -177,10 +171,10 @@ TEST(ReplayCrafted, ACutRecordingPlaysToItsLastWholeChunkAndSaysSo) {
 // mazechase recording on a terminal, killed with SIGKILL: the recording left
 // beside FILE has no end, and plays to the last second it flushed.
 TEST(ReplayCrafted, ARecordingKilledOutrightPlaysToItsLastFlushedSecond) {
-  Folder folder;
-  const std::string file = folder.path + "/killed.rpl";
+  const TempFolder folder("replay-crafted");
+  const std::string file = folder.string() + "/killed.rpl";
   terminal_testing::PtyChild child([&] {
-    if (chdir(folder.path.c_str()) != 0) return 120;
+    if (chdir(folder.string().c_str()) != 0) return 120;
     setenv("TERM", "xterm-256color", 1);
     const std::string program = std::string(GAMES_DIR) + "/mazechase";
     execl(program.c_str(), "mazechase", "--record", file.c_str(), static_cast<char*>(nullptr));
@@ -197,7 +191,7 @@ TEST(ReplayCrafted, ARecordingKilledOutrightPlaysToItsLastFlushedSecond) {
   // FILE is replaced only by a whole recording: the cut one stays beside it.
   EXPECT_FALSE(std::filesystem::exists(file));
   std::string kept;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     if (entry.path().filename().string().starts_with("killed.rpl.")) kept = entry.path().string();
   }
   ASSERT_FALSE(kept.empty()) << "no recording beside " << file;
@@ -206,25 +200,25 @@ TEST(ReplayCrafted, ARecordingKilledOutrightPlaysToItsLastFlushedSecond) {
   ASSERT_FALSE(readReplay(testing_support::fileBytes(file), replay));
   EXPECT_TRUE(replay.cut);
   EXPECT_GE(replay.lastReading - replay.header.start, seconds(1));
-  std::filesystem::remove(folder.path + "/hiscore.mc");
-  const Shown run = screens(folder.path, "killed.rpl");
+  std::filesystem::remove(folder.string() + "/hiscore.mc");
+  const Shown run = screens(folder.string(), "killed.rpl");
   EXPECT_EQ(run.status, cutStatus) << run.err;
   EXPECT_TRUE(lastHeading(run.out).starts_with("--- end: the recording is cut here, at ")) << lastHeading(run.out);
   EXPECT_EQ(lines(run.err), 1u) << run.err;
 }
 
 TEST(ReplayCrafted, AFifoADeviceOrAFolderIsRefusedAtOnce) {
-  Folder folder;
-  const std::string fifo = folder.path + "/fifo.rpl";
+  const TempFolder folder("replay-crafted");
+  const std::string fifo = folder.string() + "/fifo.rpl";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::filesystem::create_directory(folder.path + "/folder.rpl");
+  std::filesystem::create_directory(folder.string() + "/folder.rpl");
   const struct {
     std::string file;
     const char* said;
   } refusals[] = {{fifo, "a FIFO"}, {"/dev/null", "a device"}, {"/dev/zero", "a device"},
-                  {folder.path + "/folder.rpl", "a folder"}};
+                  {folder.string() + "/folder.rpl", "a folder"}};
   for (const auto& r : refusals) {
-    const Shown run = screens(folder.path, r.file);
+    const Shown run = screens(folder.string(), r.file);
     EXPECT_EQ(run.status, 3) << r.file << ": " << run.err;
     EXPECT_NE(run.err.find(std::string("it is ") + r.said + ", not a regular file"), std::string::npos)
         << r.file << ": " << run.err;

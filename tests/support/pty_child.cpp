@@ -1,4 +1,4 @@
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -17,7 +17,7 @@
 #include "replay/gif_platform.hpp"
 #include "roulette/roulette_game.hpp"
 #include "support/replay_recording.hpp"
-#include "virtual_terminal.hpp"
+#include "support/virtual_terminal.hpp"
 
 namespace {
 

@@ -19,21 +19,15 @@
 #include <vector>
 
 #include "mazechase_recording.hpp"
-#include "pty_child.hpp"
 #include "replay/replay_folder.hpp"
+#include "support/pty_child.hpp"
+#include "support/temp_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-  fs::path path;
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "replay-folder-test-XXXXXX").string();
-    path = mkdtemp(pattern.data());
-  }
-  ~Folder() { fs::remove_all(path); }
-};
+using testing_support::TempFolder;
 
 std::vector<std::string> entriesOf(const fs::path& folder) {
   std::vector<std::string> names;
@@ -141,36 +135,36 @@ std::vector<Ending> endings() {
 class TemporaryFolder : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    recordings_ = new Folder;
-    replay_ = terminal_testing::recordMazechase(recordings_->path).replay;
+    recordings_ = new TempFolder("replay-folder-test");
+    replay_ = terminal_testing::recordMazechase(recordings_->path()).replay;
   }
   static void TearDownTestSuite() {
     delete recordings_;
     recordings_ = nullptr;
   }
-  static Folder* recordings_;
+  static TempFolder* recordings_;
   static fs::path replay_;
 };
-Folder* TemporaryFolder::recordings_ = nullptr;
+TempFolder* TemporaryFolder::recordings_ = nullptr;
 fs::path TemporaryFolder::replay_;
 
 TEST_F(TemporaryFolder, GoesAtTheEndOfACheck) {
-  Folder temporary;
-  const std::string command = "TMPDIR='" + temporary.path.string() + "' " + GAMES_DIR + "/mazechase --replay '" +
+  const TempFolder temporary("replay-folder-test");
+  const std::string command = "TMPDIR='" + temporary.path().string() + "' " + GAMES_DIR + "/mazechase --replay '" +
                               replay_.string() + "' --screens >/dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the replay matches its recording";
-  EXPECT_TRUE(entriesOf(temporary.path).empty());
+  EXPECT_TRUE(entriesOf(temporary.path()).empty());
 }
 
 // What the program made in it goes too: the copies of its files, a table's
 // temporary left by a kill, a folder of its own with files in it.
 TEST(TemporaryFolderAlone, GoesWithAllThatWasMadeInIt) {
-  Folder temporary;
+  const TempFolder temporary("replay-folder-test");
   const char* was = std::getenv("TMPDIR");
   const std::string before = was ? was : "";
-  setenv("TMPDIR", temporary.path.c_str(), 1);
+  setenv("TMPDIR", temporary.path().c_str(), 1);
   const fs::path home = fs::current_path();
   {
     using console::platform::replay::KeptFile;
@@ -194,21 +188,21 @@ TEST(TemporaryFolderAlone, GoesWithAllThatWasMadeInIt) {
   }
   EXPECT_EQ(fs::current_path(), home);
   EXPECT_TRUE(fs::exists(home)) << "a link is removed, not followed";
-  EXPECT_TRUE(entriesOf(temporary.path).empty());
+  EXPECT_TRUE(entriesOf(temporary.path()).empty());
 }
 
 TEST_F(TemporaryFolder, GoesWhenACheckIsEndedByASignal) {
   for (const Ending& ending : endings()) {
     SCOPED_TRACE(strsignal(ending.signal));
-    Folder temporary;
-    ScreensChild child(replay_, temporary.path);
+    const TempFolder temporary("replay-folder-test");
+    ScreensChild child(replay_, temporary.path());
     ASSERT_TRUE(child.started());
-    ASSERT_EQ(entriesOf(temporary.path).size(), 1u);
+    ASSERT_EQ(entriesOf(temporary.path()).size(), 1u);
     child.signal(ending.signal);
     const int status = child.waitForEnd();
     ASSERT_TRUE(WIFSIGNALED(status)) << "ended as the signal ends a program";
     EXPECT_EQ(WTERMSIG(status), ending.signal);
-    EXPECT_TRUE(entriesOf(temporary.path).empty()) << entriesOf(temporary.path).size() << " left";
+    EXPECT_TRUE(entriesOf(temporary.path()).empty()) << entriesOf(temporary.path()).size() << " left";
   }
 }
 
@@ -216,20 +210,20 @@ TEST_F(TemporaryFolder, GoesWhenAPlaybackInATerminalIsEndedByASignal) {
   for (const Ending& ending : endings()) {
     if (!ending.inATerminal) continue;
     SCOPED_TRACE(strsignal(ending.signal));
-    Folder temporary;
+    const TempFolder temporary("replay-folder-test");
     terminal_testing::PtyChild child([&] {
-      prepareChild(temporary.path);
+      prepareChild(temporary.path());
       const std::string program = std::string(GAMES_DIR) + "/mazechase";
       execl(program.c_str(), "mazechase", "--replay", replay_.c_str(), static_cast<char*>(nullptr));
       return 121;
     });
     ASSERT_TRUE(child.waitFor("GHOSTS"));
-    ASSERT_EQ(entriesOf(temporary.path).size(), 1u);
+    ASSERT_EQ(entriesOf(temporary.path()).size(), 1u);
     child.signal(ending.signal);
     const int status = child.waitForEnd();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), ending.signal);
-    EXPECT_TRUE(entriesOf(temporary.path).empty()) << entriesOf(temporary.path).size() << " left";
+    EXPECT_TRUE(entriesOf(temporary.path()).empty()) << entriesOf(temporary.path()).size() << " left";
     EXPECT_EQ(child.modes().c_lflag, child.modesBefore().c_lflag) << "the terminal is handed back too";
     EXPECT_TRUE(child.screen().cursorVisible());
   }

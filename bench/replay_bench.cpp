@@ -25,7 +25,7 @@
 #include "mazechase/game_flow.hpp"
 #include "pegsol/pegsol.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "replay/gif_platform.hpp"
+#include "programs/gif_platform.hpp"
 #include "replay/recorded_answers.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_file.hpp"
@@ -61,6 +61,7 @@ namespace {
 
 using namespace console::platform;
 using namespace console::platform::replay;
+using console::programs::GifPlatform;
 
 struct Folder {
   std::filesystem::path path;

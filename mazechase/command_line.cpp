@@ -1,4 +1,4 @@
-#include "mazechase/command_line.hpp"
+#include "command_line.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "console/platform/followed_links.hpp"
-#include "mazechase/file_descriptor.hpp"
-#include "mazechase/score_file.hpp"
-#include "mazechase/top_ten_replays.hpp"
+#include "file_descriptor.hpp"
+#include "score_file.hpp"
+#include "top_ten_replays.hpp"
 
 namespace mazechase {
 

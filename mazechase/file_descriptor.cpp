@@ -1,5 +1,5 @@
 // Closing descriptors, opening folders and whole transfers.
-#include "mazechase/file_descriptor.hpp"
+#include "file_descriptor.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

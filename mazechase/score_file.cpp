@@ -1,5 +1,5 @@
 // Reading the score file at a game's start.
-#include "mazechase/score_file.hpp"
+#include "score_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/platform/followed_links.hpp"
-#include "mazechase/file_descriptor.hpp"
-#include "mazechase/score_records.hpp"
-#include "mazechase/table_lock.hpp"
+#include "file_descriptor.hpp"
+#include "score_records.hpp"
+#include "table_lock.hpp"
 
 namespace mazechase {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "mazechase/top_ten.hpp"
+#include "top_ten.hpp"
 
 namespace mazechase {
 

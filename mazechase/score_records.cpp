@@ -1,5 +1,5 @@
 // Coding the table as ten 32-byte records.
-#include "mazechase/score_records.hpp"
+#include "score_records.hpp"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "mazechase/file_descriptor.hpp"
+#include "file_descriptor.hpp"
 
 namespace mazechase {
 

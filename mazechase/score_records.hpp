@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "mazechase/score_file.hpp"
-#include "mazechase/top_ten.hpp"
+#include "score_file.hpp"
+#include "top_ten.hpp"
 
 namespace mazechase {
 

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "console/platform/followed_links.hpp"
-#include "mazechase/file_descriptor.hpp"
-#include "mazechase/score_file.hpp"
-#include "mazechase/score_records.hpp"
-#include "mazechase/table_lock.hpp"
+#include "file_descriptor.hpp"
+#include "score_file.hpp"
+#include "score_records.hpp"
+#include "table_lock.hpp"
 
 namespace mazechase {
 

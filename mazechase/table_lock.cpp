@@ -2,7 +2,7 @@
 // game that opens the file meets it, whatever name or link it came by.
 #ifndef __EMSCRIPTEN__
 
-#include "mazechase/table_lock.hpp"
+#include "table_lock.hpp"
 
 #include <sys/file.h>
 

@@ -11,7 +11,7 @@
 
 #include <cerrno>
 
-#include "mazechase/table_lock.hpp"
+#include "table_lock.hpp"
 
 namespace {
 

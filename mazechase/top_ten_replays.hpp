@@ -10,9 +10,9 @@
 
 #include <string>
 
-#include "mazechase/file_descriptor.hpp"
-#include "mazechase/score_file.hpp"
-#include "mazechase/top_ten.hpp"
+#include "file_descriptor.hpp"
+#include "score_file.hpp"
+#include "top_ten.hpp"
 
 namespace mazechase {
 

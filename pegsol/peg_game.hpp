@@ -6,9 +6,9 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "pegsol/board_pictures.hpp"
-#include "pegsol/hole_table.hpp"
-#include "pegsol/peg_board.hpp"
+#include "board_pictures.hpp"
+#include "hole_table.hpp"
+#include "peg_board.hpp"
 
 namespace pegsol {
 

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/screen_renderer.hpp"
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/screen_renderer.hpp"
 #include "code_chart.hpp"
 #include "support/cp437_unicode.hpp"
 #include "virtual_terminal.hpp"
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace console::platform;
-using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 using terminal_testing::VirtualTerminal;
 
 TEST(TerminalGlyphs, EveryCodeShowsItsCodePage437Glyph) {

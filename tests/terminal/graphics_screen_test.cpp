@@ -19,6 +19,7 @@ namespace {
 
 using namespace console::platform;
 using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 using namespace terminal_testing;
 
 constexpr std::uint32_t unpainted = 0x123456;

@@ -1,6 +1,6 @@
-#include "platform/terminal/cell_picture.hpp"
+#include "platform/ansi/cell_picture.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 namespace {
 
@@ -99,4 +99,4 @@ CellPicture composePicture(const DisplayFrame& frame, PixelStyle style) {
   return picture;
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

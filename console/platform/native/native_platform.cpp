@@ -1,15 +1,14 @@
-// What the terminal backend takes from the machine it runs on: sound through the
-// audio device (or silence with the same timing) and a thread for clock ticks.
+#include "platform/native/native_platform.hpp"
+
 #include "platform/native/audio_outputs.hpp"
 #include "platform/native/clock_hook_thread.hpp"
-#include "platform/terminal/terminal_platform.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform {
 
-std::unique_ptr<AudioOutput> TerminalPlatform::openAudio(ToneSource& player) { return openSystemAudio(player); }
+std::unique_ptr<AudioOutput> NativePlatform::openAudio(ToneSource& player) { return openSystemAudio(player); }
 
-std::unique_ptr<ClockHook> TerminalPlatform::hookClockTick(std::function<void()> onTick) {
+std::unique_ptr<ClockHook> NativePlatform::hookClockTick(std::function<void()> onTick) {
   return startClockHookThread(std::move(onTick));
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform

@@ -27,11 +27,11 @@
 
 #include "console/console.hpp"
 #include "platform/ansi/cell_picture.hpp"
-#include "platform/local_clock.hpp"
 #include "platform/ansi/locale_charset.hpp"
 #include "platform/ansi/screen_renderer.hpp"
-#include "platform/terminal/graphics_screen.hpp"
 #include "platform/ansi/terminal_colours.hpp"
+#include "platform/local_clock.hpp"
+#include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 
 namespace {

@@ -2,11 +2,11 @@
 // the number of ghosts, and ends in the closing notice or another game.
 #include "game_flow.hpp"
 
+#include "../notice/closing_notice.hpp"
 #include "maze_play.hpp"
 #include "maze_screen.hpp"
 #include "score_file.hpp"
 #include "top_ten_replays.hpp"
-#include "../notice/closing_notice.hpp"
 
 namespace mazechase {
 

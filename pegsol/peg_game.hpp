@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/console.hpp"
 #include "board_pictures.hpp"
+#include "console/console.hpp"
 #include "hole_table.hpp"
 #include "peg_board.hpp"
 

@@ -1,6 +1,6 @@
 // The roulette program from the rules screen to the closing notice.
-#include "console/console.hpp"
 #include "../notice/closing_notice.hpp"
+#include "console/console.hpp"
 #include "roulette_game.hpp"
 
 namespace roulette {

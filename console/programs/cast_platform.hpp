@@ -11,9 +11,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/headless/headless_platform.hpp"
 #include "platform/ansi/cell_picture.hpp"
 #include "platform/ansi/screen_renderer.hpp"
+#include "platform/headless/headless_platform.hpp"
 
 namespace console::programs {
 

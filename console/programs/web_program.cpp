@@ -56,7 +56,7 @@ int runProgram(const std::function<void(Console&)>& program) {
 // A page has no command line: it records every game, or plays the replay it was given.
 int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
   const int exitCode = programs::runOnPage(programName(argc, argv), program, facts,
-                                                {[] { return makeDefaultPlatform(); }, keepEndedScreen});
+                                           {[] { return makeDefaultPlatform(); }, keepEndedScreen});
   page = nullptr;
   return exitCode;
 }

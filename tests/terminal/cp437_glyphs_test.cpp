@@ -4,9 +4,9 @@
 
 #include <array>
 
+#include "code_chart.hpp"
 #include "platform/ansi/cell_picture.hpp"
 #include "platform/ansi/screen_renderer.hpp"
-#include "code_chart.hpp"
 #include "support/cp437_unicode.hpp"
 #include "virtual_terminal.hpp"
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "image_decoding.hpp"
-#include "surface_frame.hpp"
-#include "platform/terminal/graphics_screen.hpp"
 #include "platform/picture_painter.hpp"
+#include "platform/terminal/graphics_screen.hpp"
+#include "surface_frame.hpp"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <string>
 
+#include "code_chart.hpp"
 #include "console/console.hpp"
 #include "platform/ansi/cell_picture.hpp"
 #include "platform/ansi/locale_charset.hpp"
 #include "platform/ansi/screen_renderer.hpp"
 #include "platform/terminal/terminal_platform.hpp"
-#include "code_chart.hpp"
 #include "pty_child.hpp"
 #include "virtual_terminal.hpp"
 

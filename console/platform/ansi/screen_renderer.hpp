@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/ansi/cell_picture.hpp"
-#include "platform/ansi/locale_charset.hpp"
 #include "platform/ansi/glyph_width.hpp"
+#include "platform/ansi/locale_charset.hpp"
 #include "platform/ansi/terminal_colours.hpp"
 #include "platform/ansi/terminal_size.hpp"
 

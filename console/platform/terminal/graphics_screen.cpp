@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/local_clock.hpp"
-#include "platform/picture_painter.hpp"
 #include "platform/ansi/cell_picture.hpp"
 #include "platform/ansi/utf8_text.hpp"
+#include "platform/local_clock.hpp"
+#include "platform/picture_painter.hpp"
 
 namespace console::platform::terminal {
 

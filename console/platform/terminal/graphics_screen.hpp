@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ansi/locale_charset.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal/graphics_image.hpp"
 #include "platform/terminal/graphics_replies.hpp"
-#include "platform/ansi/locale_charset.hpp"
 
 namespace console::platform::terminal {
 

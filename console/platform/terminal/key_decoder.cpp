@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/pc_keys.hpp"
 #include "platform/ansi/utf8_text.hpp"
+#include "platform/pc_keys.hpp"
 
 namespace console::platform::terminal {
 

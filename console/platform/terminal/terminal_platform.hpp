@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/key_buffer.hpp"
-#include "platform/pen_latch.hpp"
-#include "platform/platform.hpp"
 #include "platform/ansi/cell_picture.hpp"
 #include "platform/ansi/locale_charset.hpp"
 #include "platform/ansi/screen_renderer.hpp"
+#include "platform/key_buffer.hpp"
 #include "platform/native/native_platform.hpp"
+#include "platform/pen_latch.hpp"
+#include "platform/platform.hpp"
 #include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/key_decoder.hpp"
 #include "platform/terminal/lock_keys.hpp"

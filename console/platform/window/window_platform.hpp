@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/key_buffer.hpp"
+#include "platform/native/native_platform.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/picture_painter.hpp"
-#include "platform/platform.hpp"
 #include "platform/picture_scaler.hpp"
-#include "platform/native/native_platform.hpp"
+#include "platform/platform.hpp"
 #include "platform/window/wayland_buffers.hpp"
 #include "platform/window/window_gamepads.hpp"
 #include "platform/window/window_layout.hpp"

@@ -25,11 +25,11 @@
 #include "mazechase/game_flow.hpp"
 #include "pegsol/pegsol.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "replay/gif_platform.hpp"
+#include "programs/gif_platform.hpp"
+#include "real_time_platform.hpp"
 #include "replay/recorded_answers.hpp"
 #include "replay/recorder.hpp"
 #include "replay/replay_file.hpp"
-#include "real_time_platform.hpp"
 #include "replay/replay_platform.hpp"
 #include "replay/replay_runs.hpp"
 #include "replay/shown_screen.hpp"
@@ -62,6 +62,7 @@ namespace {
 
 using namespace console::platform;
 using namespace console::platform::replay;
+using console::programs::GifPlatform;
 
 struct Folder {
   testing_support::TempFolder made{"replay-bench"};

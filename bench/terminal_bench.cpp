@@ -26,18 +26,19 @@
 #include "real_time_platform.hpp"
 
 #include "console/console.hpp"
-#include "platform/terminal/cell_picture.hpp"
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/locale_charset.hpp"
+#include "platform/ansi/screen_renderer.hpp"
+#include "platform/ansi/terminal_colours.hpp"
 #include "platform/local_clock.hpp"
-#include "platform/terminal/locale_charset.hpp"
-#include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/graphics_screen.hpp"
-#include "platform/terminal/terminal_colours.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 
 namespace {
 
 using namespace console::platform;
 using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 
 struct Screen {
   std::array<std::uint8_t, 4000> cells{};

@@ -1,5 +1,5 @@
 // The fill-in-the-blank quiz: type the capital of a state, or the state of a capital.
-#include "capquiz/capquiz.hpp"
+#include "capquiz.hpp"
 
 namespace capquiz {
 

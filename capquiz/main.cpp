@@ -1,3 +1,3 @@
-#include "capquiz/capquiz.hpp"
+#include "capquiz.hpp"
 
 int main(int argc, char** argv) { return console::runProgram(argc, argv, capquiz::runCapquiz); }

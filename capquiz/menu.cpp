@@ -1,8 +1,8 @@
 // The program's start and its menu.
 #include <string>
 
-#include "capquiz/capquiz.hpp"
-#include "notice/closing_notice.hpp"
+#include "../notice/closing_notice.hpp"
+#include "capquiz.hpp"
 
 namespace capquiz {
 

@@ -1,7 +1,7 @@
 // The multiple-choice quiz: a state and four capitals to choose from.
 #include <string>
 
-#include "capquiz/capquiz.hpp"
+#include "capquiz.hpp"
 
 namespace capquiz {
 

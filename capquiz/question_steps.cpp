@@ -1,6 +1,6 @@
 // The steps every kind of question shares: the draws, the verdict, the
 // correction, and the tallies with the wait for the next step.
-#include "capquiz/capquiz.hpp"
+#include "capquiz.hpp"
 
 namespace capquiz {
 

@@ -3,7 +3,7 @@
 // capitals in the same order, so that state i pairs with capital i.
 #include <string_view>
 
-#include "capquiz/capquiz.hpp"
+#include "capquiz.hpp"
 
 namespace capquiz {
 

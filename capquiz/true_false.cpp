@@ -1,5 +1,5 @@
 // The true-or-false quiz: a capital and a state, and is it true?
-#include "capquiz/capquiz.hpp"
+#include "capquiz.hpp"
 
 namespace capquiz {
 

@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/locale_charset.hpp"
-#include "platform/terminal/screen_renderer.hpp"
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/locale_charset.hpp"
+#include "platform/ansi/screen_renderer.hpp"
 #include "support/virtual_terminal.hpp"
 
 namespace {
 
 using namespace console::platform;
-using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 using terminal_testing::VirtualTerminal;
 
 void check(bool condition) {

@@ -1,11 +1,11 @@
-#include "mazechase/command_line.hpp"
+#include "command_line.hpp"
 
 #include <cstdio>
 #include <string_view>
 
 #include "console/console.hpp"
-#include "mazechase/score_file.hpp"
-#include "mazechase/top_ten_replays.hpp"
+#include "score_file.hpp"
+#include "top_ten_replays.hpp"
 
 namespace mazechase {
 

@@ -1,5 +1,5 @@
 // Drawing a figure in its new cell, one clock tick per figure: the game's pace.
-#include "mazechase/maze_play.hpp"
+#include "maze_play.hpp"
 
 namespace mazechase {
 

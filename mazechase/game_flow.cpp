@@ -1,12 +1,12 @@
 // From the program's start to its end: each game begins with the table and
 // the number of ghosts, and ends in the closing notice or another game.
-#include "mazechase/game_flow.hpp"
+#include "game_flow.hpp"
 
-#include "mazechase/maze_play.hpp"
-#include "mazechase/maze_screen.hpp"
-#include "mazechase/score_file.hpp"
-#include "mazechase/top_ten_replays.hpp"
-#include "notice/closing_notice.hpp"
+#include "../notice/closing_notice.hpp"
+#include "maze_play.hpp"
+#include "maze_screen.hpp"
+#include "score_file.hpp"
+#include "top_ten_replays.hpp"
 
 namespace mazechase {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "console/console.hpp"
-#include "mazechase/maze_game.hpp"
-#include "mazechase/score_file.hpp"
-#include "mazechase/top_ten.hpp"
+#include "maze_game.hpp"
+#include "score_file.hpp"
+#include "top_ten.hpp"
 
 namespace mazechase {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "mazechase/maze_play.hpp"
+#include "maze_play.hpp"
 
 namespace mazechase {
 

@@ -1,6 +1,6 @@
 #include "console/console.hpp"
-#include "mazechase/command_line.hpp"
-#include "mazechase/game_flow.hpp"
+#include "command_line.hpp"
+#include "game_flow.hpp"
 
 int main(int argc, char** argv) {
   mazechase::CommandLine line(argc, argv);

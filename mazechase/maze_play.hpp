@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "mazechase/maze_game.hpp"
+#include "maze_game.hpp"
 
 namespace mazechase {
 

@@ -1,10 +1,10 @@
 // The maze is drawn once per screen; from then on its cells are the game's map.
-#include "mazechase/maze_screen.hpp"
+#include "maze_screen.hpp"
 
 #include <array>
 #include <string>
 
-#include "mazechase/maze_game.hpp"
+#include "maze_game.hpp"
 
 namespace mazechase {
 

@@ -1,6 +1,6 @@
 // The player eats an item, or meets a ghost: a life lost, or a ghost eaten.
-#include "mazechase/maze_play.hpp"
-#include "mazechase/maze_screen.hpp"
+#include "maze_play.hpp"
+#include "maze_screen.hpp"
 
 namespace mazechase {
 

@@ -1,8 +1,8 @@
 // Screens and cycles: every figure in play steps in turn, then one key steers.
 #include <array>
 
-#include "mazechase/maze_play.hpp"
-#include "mazechase/maze_screen.hpp"
+#include "maze_play.hpp"
+#include "maze_screen.hpp"
 
 namespace mazechase {
 

@@ -1,11 +1,11 @@
 // Reading the score file at a game's start and storing it at game over,
 // through the console's stored tables.
-#include "mazechase/score_file.hpp"
+#include "score_file.hpp"
 
 #include <string>
 
 #include "console/console.hpp"
-#include "mazechase/score_records.hpp"
+#include "score_records.hpp"
 
 namespace mazechase {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "mazechase/top_ten.hpp"
+#include "top_ten.hpp"
 
 namespace mazechase {
 

@@ -1,5 +1,5 @@
 // Coding the table as ten 32-byte records.
-#include "mazechase/score_records.hpp"
+#include "score_records.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "mazechase/score_file.hpp"
-#include "mazechase/top_ten.hpp"
+#include "score_file.hpp"
+#include "top_ten.hpp"
 
 namespace mazechase {
 

@@ -1,5 +1,5 @@
 // The table screen and the sorting of a new result into it.
-#include "mazechase/top_ten.hpp"
+#include "top_ten.hpp"
 
 #include <string>
 #include <utility>

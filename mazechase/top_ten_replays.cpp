@@ -1,4 +1,4 @@
-#include "mazechase/top_ten_replays.hpp"
+#include "top_ten_replays.hpp"
 
 #include <cstdio>
 #include <cstring>

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "mazechase/score_file.hpp"
-#include "mazechase/top_ten.hpp"
+#include "score_file.hpp"
+#include "top_ten.hpp"
 
 namespace mazechase {
 

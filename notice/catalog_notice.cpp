@@ -1,6 +1,6 @@
 // The notice of roulette and mazechase: the distributor's catalogue disk of
 // shareware and public-domain programs. Only the department code differs.
-#include "notice/notice_text.hpp"
+#include "notice_text.hpp"
 
 namespace notice {
 

@@ -1,8 +1,8 @@
 // Drawing the closing notice: the program's preparation, then line by line
 // the base text in its colour and each highlight placed over it, and the end.
-#include "notice/closing_notice.hpp"
+#include "closing_notice.hpp"
 
-#include "notice/notice_text.hpp"
+#include "notice_text.hpp"
 
 namespace notice {
 

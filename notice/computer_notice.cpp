@@ -1,5 +1,5 @@
 // The notice of capquiz: the personal computers the distributor builds.
-#include "notice/notice_text.hpp"
+#include "notice_text.hpp"
 
 namespace notice {
 

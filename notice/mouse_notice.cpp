@@ -1,5 +1,5 @@
 // The notice of pegsol: the distributor's three-button serial mouse.
-#include "notice/notice_text.hpp"
+#include "notice_text.hpp"
 
 namespace notice {
 

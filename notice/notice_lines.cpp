@@ -1,6 +1,6 @@
 // Building notice lines from their pieces, so that each gap in a base text is
 // exactly as long as the word that fills it.
-#include "notice/notice_text.hpp"
+#include "notice_text.hpp"
 
 namespace notice {
 

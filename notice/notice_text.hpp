@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "notice/closing_notice.hpp"
+#include "closing_notice.hpp"
 
 namespace notice {
 

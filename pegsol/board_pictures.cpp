@@ -1,4 +1,4 @@
-#include "pegsol/board_pictures.hpp"
+#include "board_pictures.hpp"
 
 #include <initializer_list>
 

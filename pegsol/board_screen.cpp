@@ -1,8 +1,8 @@
-#include "pegsol/board_screen.hpp"
+#include "board_screen.hpp"
 
 #include <string>
 
-#include "pegsol/pen_play.hpp"
+#include "pen_play.hpp"
 
 namespace pegsol {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "pegsol/peg_game.hpp"
+#include "peg_game.hpp"
 
 namespace pegsol {
 

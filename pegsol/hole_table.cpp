@@ -1,4 +1,4 @@
-#include "pegsol/hole_table.hpp"
+#include "hole_table.hpp"
 
 namespace pegsol {
 

@@ -1,4 +1,4 @@
 #include "console/console.hpp"
-#include "pegsol/pegsol.hpp"
+#include "pegsol.hpp"
 
 int main(int argc, char** argv) { return console::runProgram(argc, argv, pegsol::runPegsol); }

@@ -1,4 +1,4 @@
-#include "pegsol/peg_board.hpp"
+#include "peg_board.hpp"
 
 namespace pegsol {
 

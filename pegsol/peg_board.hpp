@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "pegsol/hole_table.hpp"
+#include "hole_table.hpp"
 
 namespace pegsol {
 

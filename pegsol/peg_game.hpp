@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "board_pictures.hpp"
 #include "console/console.hpp"
-#include "pegsol/board_pictures.hpp"
-#include "pegsol/hole_table.hpp"
-#include "pegsol/peg_board.hpp"
+#include "hole_table.hpp"
+#include "peg_board.hpp"
 
 namespace pegsol {
 

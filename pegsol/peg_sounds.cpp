@@ -1,4 +1,4 @@
-#include "pegsol/peg_sounds.hpp"
+#include "peg_sounds.hpp"
 
 #include <string>
 

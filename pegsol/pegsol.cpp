@@ -1,17 +1,17 @@
 // The flow of the puzzle in the order the player meets it: start-up, the title
 // screen, then games of move panel, two hole entries and the move, until a game
 // is won (the program ends on the board) or the player leaves (the closing notice).
-#include "pegsol/pegsol.hpp"
+#include "pegsol.hpp"
 
 #include <cstdint>
 #include <string_view>
 
-#include "notice/closing_notice.hpp"
-#include "pegsol/board_screen.hpp"
-#include "pegsol/peg_game.hpp"
-#include "pegsol/peg_sounds.hpp"
-#include "pegsol/pen_play.hpp"
-#include "pegsol/title_screen.hpp"
+#include "../notice/closing_notice.hpp"
+#include "board_screen.hpp"
+#include "peg_game.hpp"
+#include "peg_sounds.hpp"
+#include "pen_play.hpp"
+#include "title_screen.hpp"
 
 namespace pegsol {
 

@@ -1,6 +1,6 @@
-#include "pegsol/pen_play.hpp"
+#include "pen_play.hpp"
 
-#include "pegsol/peg_board.hpp"
+#include "peg_board.hpp"
 
 namespace pegsol {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/console.hpp"
-#include "pegsol/peg_game.hpp"
+#include "peg_game.hpp"
 
 namespace pegsol {
 

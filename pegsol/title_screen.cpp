@@ -1,9 +1,9 @@
-#include "pegsol/title_screen.hpp"
+#include "title_screen.hpp"
 
 #include <array>
 #include <string_view>
 
-#include "pegsol/pen_play.hpp"
+#include "pen_play.hpp"
 
 namespace pegsol {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "pegsol/peg_game.hpp"
+#include "peg_game.hpp"
 
 namespace pegsol {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "console/console.hpp"
-#include "roulette/roulette_game.hpp"
+#include "roulette_game.hpp"
 
 namespace roulette {
 

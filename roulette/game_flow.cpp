@@ -1,7 +1,7 @@
 // The roulette program from the rules screen to the closing notice.
+#include "../notice/closing_notice.hpp"
 #include "console/console.hpp"
-#include "notice/closing_notice.hpp"
-#include "roulette/roulette_game.hpp"
+#include "roulette_game.hpp"
 
 namespace roulette {
 

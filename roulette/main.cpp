@@ -1,3 +1,3 @@
-#include "roulette/roulette_game.hpp"
+#include "roulette_game.hpp"
 
 int main(int argc, char** argv) { return console::runProgram(argc, argv, roulette::runRoulette); }

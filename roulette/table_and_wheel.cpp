@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "roulette/roulette_game.hpp"
+#include "roulette_game.hpp"
 
 namespace roulette {
 

@@ -15,7 +15,7 @@
 #include "mazechase/game_flow.hpp"
 #include "mazechase/top_ten_replays.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "replay/replay_program.hpp"
+#include "programs/command_line.hpp"
 
 namespace mazechase_test {
 
@@ -33,12 +33,12 @@ inline int runAsFromTheShell(std::vector<std::string> arguments, const std::func
   mazechase::CommandLine line(static_cast<int>(arguments.size()), argv.data());
   int status = line.status.value_or(-1);
   if (!line.status) {
-    const console::platform::replay::Edition headless{"headless", [&] {
+    const console::programs::Edition headless{"headless", [&] {
       auto machine = std::make_unique<HeadlessPlatform>(start);
       script(*machine);
       return machine;
     }};
-    status = console::platform::replay::runCommandLine(line.argc(), line.argv(), headless, mazechase::runMazeGame,
+    status = console::programs::runCommandLine(line.argc(), line.argv(), headless, mazechase::runMazeGame,
                                                        mazechase::programFacts());
   }
   program_invocation_short_name = shortName;

@@ -174,8 +174,8 @@ TEST(TopTenReplays, AKilledKeeperLeavesEveryEntryItsReplayAndNothingTheNextKeepL
       ::alarm(60);
       ::dup2(pipeEnds[1], STDOUT_FILENO);
       char* argv[] = {const_cast<char*>("mazechase"), nullptr};
-      const console::platform::replay::Edition headless{"headless", [] { return std::make_unique<HeadlessPlatform>(); }};
-      ::_exit(console::platform::replay::runCommandLine(1, argv, headless, program, {{}, true, {}}) == 0 ? 0 : 3);
+      const console::programs::Edition headless{"headless", [] { return std::make_unique<HeadlessPlatform>(); }};
+      ::_exit(console::programs::runCommandLine(1, argv, headless, program, {{}, true, {}}) == 0 ? 0 : 3);
     }
     ::close(pipeEnds[1]);
     progress = pipeEnds[0];

@@ -11,7 +11,7 @@
 #include "mazechase/score_file.hpp"
 #include "mazechase/top_ten_replays.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "replay/replay_program.hpp"
+#include "programs/command_line.hpp"
 
 namespace terminal_testing {
 
@@ -25,7 +25,7 @@ MazechaseRecording recordMazechase(const fs::path& folder) {
   char* const shortName = program_invocation_short_name;
   program_invocation_short_name = const_cast<char*>("mazechase");
   // Four ghosts, a few turns, a name typed after five minutes at the entry, no other game.
-  const console::platform::replay::Edition headless{"headless", [] {
+  const console::programs::Edition headless{"headless", [] {
     auto p = std::make_unique<console::platform::HeadlessPlatform>();
     p->after(seconds(0.5)).type("4\r").after(seconds(1)).extended(75).after(seconds(2)).extended(72);
     p->after(seconds(3)).extended(77).after(seconds(300)).type("EVE\r").after(seconds(1)).type("n\r");
@@ -33,7 +33,7 @@ MazechaseRecording recordMazechase(const fs::path& folder) {
   }};
   std::string record = "--record", file = "game.rpl";
   char* argv[] = {shortName, record.data(), file.data(), nullptr};
-  console::platform::replay::runCommandLine(3, argv, headless, mazechase::runMazeGame,
+  console::programs::runCommandLine(3, argv, headless, mazechase::runMazeGame,
                                             mazechase::programFacts());
   program_invocation_short_name = shortName;
   fs::current_path(home);

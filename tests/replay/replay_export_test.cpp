@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "mazechase_recording.hpp"
-#include "replay/gif_platform.hpp"
+#include "programs/gif_platform.hpp"
 #include "roulette/roulette_game.hpp"
 #include "support/replay_recording.hpp"
 #include "support/virtual_terminal.hpp"
@@ -196,7 +196,7 @@ TEST(ReplayExport, GifKeepsTimeThroughALongStill) {
   std::vector<std::uint8_t> cells(2 * 80 * 25, 0);
   for (std::size_t i = 1; i < cells.size(); i += 2) cells[i] = 7;
   {
-    console::platform::replay::GifPlatform gif(gifPath, seconds(100));
+    console::programs::GifPlatform gif(gifPath, seconds(100));
     console::platform::DisplayFrame frame;
     frame.cells = cells.data();
     frame.now = seconds(100);

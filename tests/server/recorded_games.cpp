@@ -9,7 +9,7 @@
 #include "mazechase/command_line.hpp"
 #include "mazechase/game_flow.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "replay/replay_program.hpp"
+#include "programs/command_line.hpp"
 #include "roulette/roulette_game.hpp"
 #include "server_process.hpp"
 #include "support/replay_recording.hpp"
@@ -35,12 +35,12 @@ Bytes recorded(const char* game, const std::function<void(console::Console&)>& f
   std::vector<char*> argv;
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const console::platform::replay::Edition headless{"headless", [&] {
+  const console::programs::Edition headless{"headless", [&] {
     auto machine = std::make_unique<HeadlessPlatform>(start);
     script(*machine);
     return machine;
   }};
-  console::platform::replay::runCommandLine(3, argv.data(), headless, flow, facts);
+  console::programs::runCommandLine(3, argv.data(), headless, flow, facts);
   program_invocation_short_name = shortName;
   std::filesystem::current_path(home);
   Bytes bytes = testing_support::fileBytes((folder / "game.rpl").string());

@@ -1,13 +1,13 @@
 #include "support/virtual_terminal.hpp"
 
-#include "platform/terminal/glyph_width.hpp"
-#include "platform/terminal/utf8_text.hpp"
+#include "platform/ansi/glyph_width.hpp"
+#include "platform/ansi/utf8_text.hpp"
 
 namespace terminal_testing {
 
 namespace {
 
-using console::platform::terminal::widthIsCertain;
+using console::platform::ansi::widthIsCertain;
 
 // libvterm draws CJK ideographs two columns wide: each symbol glyph is fed as
 // one of them, and read back as itself.
@@ -44,7 +44,7 @@ int VirtualTerminal::onBell(void* user) {
 void VirtualTerminal::feed(std::string_view bytes) {
   if (latin1_) {
     std::string utf8;
-    for (const char byte : bytes) console::platform::terminal::appendUtf8(utf8, static_cast<unsigned char>(byte));
+    for (const char byte : bytes) console::platform::ansi::appendUtf8(utf8, static_cast<unsigned char>(byte));
     vterm_input_write(vt_, utf8.data(), utf8.size());
     return;
   }
@@ -78,7 +78,7 @@ void VirtualTerminal::feedWidened(std::string_view bytes) {
       int rows = 0, columns = 0;
       vterm_get_size(vt_, &rows, &columns);
       if (!autowrap_ && cursorColumn() == columns) out += "\x1b[D";
-      console::platform::terminal::appendUtf8(out, wideStandIn + (c - wideSymbolFirst));
+      console::platform::ansi::appendUtf8(out, wideStandIn + (c - wideSymbolFirst));
     } else {
       out.append(text, i, length);
     }
@@ -123,7 +123,7 @@ std::string VirtualTerminal::rowText(int row) const {
   vterm_get_size(vt_, &rows, &columns);
   std::string text;
   for (int column = 1; column <= columns; ++column) {
-    console::platform::terminal::appendUtf8(text, cell(row, column).glyph);
+    console::platform::ansi::appendUtf8(text, cell(row, column).glyph);
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;

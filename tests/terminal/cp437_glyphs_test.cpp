@@ -4,16 +4,16 @@
 
 #include <array>
 
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/screen_renderer.hpp"
 #include "code_chart.hpp"
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/screen_renderer.hpp"
 #include "support/cp437_unicode.hpp"
 #include "support/virtual_terminal.hpp"
 
 namespace {
 
 using namespace console::platform;
-using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 using terminal_testing::VirtualTerminal;
 
 TEST(TerminalGlyphs, EveryCodeShowsItsCodePage437Glyph) {

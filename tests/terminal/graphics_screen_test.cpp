@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "image_decoding.hpp"
-#include "surface_frame.hpp"
-#include "platform/terminal/graphics_screen.hpp"
 #include "platform/picture_painter.hpp"
+#include "platform/terminal/graphics_screen.hpp"
+#include "surface_frame.hpp"
 
 namespace {
 
 using namespace console::platform;
 using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 using namespace terminal_testing;
 
 constexpr std::uint32_t unpainted = 0x123456;

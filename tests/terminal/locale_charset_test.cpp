@@ -12,12 +12,12 @@
 #include <filesystem>
 #include <string>
 
-#include "console/console.hpp"
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/locale_charset.hpp"
-#include "platform/terminal/screen_renderer.hpp"
-#include "platform/terminal/terminal_platform.hpp"
 #include "code_chart.hpp"
+#include "console/console.hpp"
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/locale_charset.hpp"
+#include "platform/ansi/screen_renderer.hpp"
+#include "platform/terminal/terminal_platform.hpp"
 #include "support/pty_child.hpp"
 #include "support/temp_folder.hpp"
 #include "support/virtual_terminal.hpp"
@@ -28,6 +28,7 @@ using console::Console;
 using console::unicodeForCp437;
 using namespace console::platform;
 using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 using terminal_testing::PtyChild;
 using terminal_testing::VirtualTerminal;
 

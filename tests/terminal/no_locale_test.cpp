@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "pty_child.hpp"
+#include "support/pty_child.hpp"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/glyph_width.hpp"
-#include "platform/terminal/screen_renderer.hpp"
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/glyph_width.hpp"
+#include "platform/ansi/screen_renderer.hpp"
 #include "support/virtual_terminal.hpp"
 
 namespace {
 
 using console::unicodeForCp437;
 using namespace console::platform;
-using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 using terminal_testing::SymbolWidth;
 using terminal_testing::VirtualTerminal;
 

@@ -4,15 +4,15 @@
 
 #include <array>
 
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/screen_renderer.hpp"
-#include "platform/terminal/terminal_colours.hpp"
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/screen_renderer.hpp"
+#include "platform/ansi/terminal_colours.hpp"
 #include "support/virtual_terminal.hpp"
 
 namespace {
 
 using namespace console::platform;
-using namespace console::platform::terminal;
+using namespace console::platform::ansi;
 using terminal_testing::VirtualTerminal;
 
 using Rgb = std::array<int, 3>;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "platform/native/loaded_calls.hpp"
+
 #if __has_include(<SDL.h>)
 // Where SDL's own header is at hand, the build checks the layout against it.
 #include <SDL.h>
@@ -19,22 +21,18 @@ namespace console::platform::sdl {
 
 namespace {
 
-template <class Function>
-bool take(void* handle, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(handle, name));
-  return function != nullptr;
-}
-
 const Library* load() {
   // A program that links SDL (the window programs) gets the copy it has.
   void* handle = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) return nullptr;
   static Library sdl;
-  if (take(handle, "SDL_SetHint", sdl.setHint) && take(handle, "SDL_LogSetOutputFunction", sdl.logSetOutputFunction) &&
-      take(handle, "SDL_InitSubSystem", sdl.initSubSystem) && take(handle, "SDL_QuitSubSystem", sdl.quitSubSystem) &&
-      take(handle, "SDL_OpenAudioDevice", sdl.openAudioDevice) &&
-      take(handle, "SDL_PauseAudioDevice", sdl.pauseAudioDevice) &&
-      take(handle, "SDL_CloseAudioDevice", sdl.closeAudioDevice)) {
+  if (takeCall(handle, "SDL_SetHint", sdl.setHint) &&
+      takeCall(handle, "SDL_LogSetOutputFunction", sdl.logSetOutputFunction) &&
+      takeCall(handle, "SDL_InitSubSystem", sdl.initSubSystem) &&
+      takeCall(handle, "SDL_QuitSubSystem", sdl.quitSubSystem) &&
+      takeCall(handle, "SDL_OpenAudioDevice", sdl.openAudioDevice) &&
+      takeCall(handle, "SDL_PauseAudioDevice", sdl.pauseAudioDevice) &&
+      takeCall(handle, "SDL_CloseAudioDevice", sdl.closeAudioDevice)) {
     return &sdl;
   }
   dlclose(handle);

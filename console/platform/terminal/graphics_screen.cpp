@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/utf8_text.hpp"
 #include "platform/local_clock.hpp"
 #include "platform/picture_painter.hpp"
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/utf8_text.hpp"
 
 namespace console::platform::terminal {
 
@@ -139,7 +139,7 @@ std::string GraphicsScreen::render(bool blinkOn, int terminalRows) {
 }
 
 std::string GraphicsScreen::lastRowCells() {
-  const CellPicture cells = composePicture(frame_, PixelStyle::braille);
+  const ansi::CellPicture cells = ansi::composePicture(frame_, ansi::PixelStyle::braille);
   std::string out;
   for (int column = 1; column <= gridColumns; ++column) {
     const char32_t glyph = cells.at(gridRows, column).glyph;
@@ -148,9 +148,9 @@ std::string GraphicsScreen::lastRowCells() {
     if (out.empty()) out += "\x1b[0;97;40m";
     out += "\x1b[" + std::to_string(gridRows) + ";" + std::to_string(column) + "H";
     if (!charset_) {
-      appendUtf8(out, glyph);
+      ansi::appendUtf8(out, glyph);
     } else if (const auto encoded = charset_->encode(glyph); encoded.lineDrawing) {
-      out += std::string(lineDrawingOn) + encoded.byte + std::string(lineDrawingOff);
+      out += std::string(ansi::lineDrawingOn) + encoded.byte + std::string(ansi::lineDrawingOff);
     } else {
       out += encoded.byte;
     }

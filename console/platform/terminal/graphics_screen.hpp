@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ansi/locale_charset.hpp"
 #include "platform/platform.hpp"
 #include "platform/terminal/graphics_image.hpp"
 #include "platform/terminal/graphics_replies.hpp"
-#include "platform/terminal/locale_charset.hpp"
 
 namespace console::platform::terminal {
 
@@ -40,7 +40,7 @@ class GraphicsScreen {
   explicit GraphicsScreen(GraphicsSupport support = {}) : support_(support) {}
   bool active() const { return support_.protocol != ImageProtocol::none; }
   // The locale's set, where it is not UTF-8, for the cells of the bottom row.
-  void setCharset(std::shared_ptr<const LocaleCharset> charset) { charset_ = std::move(charset); }
+  void setCharset(std::shared_ptr<const ansi::LocaleCharset> charset) { charset_ = std::move(charset); }
 
   // Keeps a copy of the frame (graphics mode) to be shown.
   void setFrame(const DisplayFrame& frame);
@@ -63,7 +63,7 @@ class GraphicsScreen {
   std::string send(CellRect part, const std::vector<std::uint32_t>* shown = nullptr);
 
   GraphicsSupport support_;
-  std::shared_ptr<const LocaleCharset> charset_;
+  std::shared_ptr<const ansi::LocaleCharset> charset_;
   bool whole_ = true;
   bool shown_ = false;
   std::vector<std::uint32_t> picture_;  // as last sent

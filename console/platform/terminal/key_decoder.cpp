@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/ansi/utf8_text.hpp"
 #include "platform/pc_keys.hpp"
-#include "platform/terminal/utf8_text.hpp"
 
 namespace console::platform::terminal {
 
@@ -257,7 +257,7 @@ std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers) {
     default: break;
   }
   if (c < 0x80) return Key{static_cast<std::uint8_t>(c), 0};
-  const auto code = cp437ForUnicode(c);
+  const auto code = ansi::cp437ForUnicode(c);
   if (!code) return std::nullopt;
   return Key{*code, 0};
 }

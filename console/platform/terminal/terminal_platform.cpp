@@ -43,14 +43,14 @@ bool startsWith(const char* text, std::string_view prefix) {
 
 TerminalOptions TerminalOptions::fromEnvironment() {
   TerminalOptions options;
-  options.colours = colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"));
+  options.colours = ansi::colourModeFor(std::getenv("COLORTERM"), std::getenv("TERM"));
   options.linuxConsole = startsWith(std::getenv("TERM"), "linux");
   options.alacritty = startsWith(std::getenv("TERM"), "alacritty") || std::getenv("ALACRITTY_WINDOW_ID") != nullptr ||
                       std::getenv("ALACRITTY_SOCKET") != nullptr;
   // The Linux console has no cursor colour to set; rxvt-unicode cannot set its
   // own back (it has no reset), and draws its cursor in the cell's colours anyway.
   options.cursorColour = !startsWith(std::getenv("TERM"), "rxvt");
-  options.charset = charsetForLocale();
+  options.charset = ansi::charsetForLocale();
   // GNU screen says itself by STY; TERM=screen outside tmux is screen too (tmux,
   // which also names itself so, erases in colour).
   options.eraseInColour = std::getenv("STY") == nullptr &&
@@ -63,7 +63,7 @@ TerminalOptions TerminalOptions::fromEnvironment() {
 TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions options)
     : options_(options),
       tty_(inputFd, outputFd),
-      renderer_(RenderStyle{options.colours, options.linuxConsole, options.eraseInColour, options.charset}),
+      renderer_(ansi::RenderStyle{options.colours, options.linuxConsole, options.eraseInColour, options.charset}),
       locks_(inputFd) {
   options_.cursorColour = options.cursorColour && !options.linuxConsole;
   // Handing back: colours reset, mouse reports, Alt-as-Esc and bracketed paste
@@ -74,8 +74,8 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
                  renderer_.modesBack();
   // G0 back to ASCII, where the line-drawing set was in use.
   if (options.charset) {
-    restoreText_ += lineDrawingOff;
-    typed_ = std::make_unique<TypedText>(options.charset->codeset());
+    restoreText_ += ansi::lineDrawingOff;
+    typed_ = std::make_unique<ansi::TypedText>(options.charset->codeset());
   }
   tty_.setRestoreText(restoreText_);
   tty_.setCursorText("\x1b[0m\r\n");
@@ -99,8 +99,8 @@ TerminalPlatform::TerminalPlatform(int inputFd, int outputFd, TerminalOptions op
   }
   if (tooSmall()) {
     // Ask once for room for the whole screen; terminals that can will resize.
-    start += "\x1b[8;" + std::to_string(std::max(size_.rows, pictureRows)) + ";" +
-             std::to_string(std::max(size_.columns, pictureMaxColumns)) + "t";
+    start += "\x1b[8;" + std::to_string(std::max(size_.rows, ansi::pictureRows)) + ";" +
+             std::to_string(std::max(size_.columns, ansi::pictureMaxColumns)) + "t";
   }
   write(start);
 }
@@ -109,12 +109,12 @@ TerminalPlatform::~TerminalPlatform() {
   if (!finished_) finish(1);
 }
 
-TerminalSize TerminalPlatform::querySize() const {
+ansi::TerminalSize TerminalPlatform::querySize() const {
   winsize ws{};
   if (ioctl(tty_.outputFd(), TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) {
-    return TerminalSize{pictureMaxColumns, pictureRows};  // a terminal that does not say
+    return ansi::TerminalSize{ansi::pictureMaxColumns, ansi::pictureRows};  // a terminal that does not say
   }
-  return TerminalSize{ws.ws_col, ws.ws_row};
+  return ansi::TerminalSize{ws.ws_col, ws.ws_row};
 }
 
 void TerminalPlatform::write(std::string_view bytes) {
@@ -154,7 +154,7 @@ void TerminalPlatform::askForGraphics() {
 void TerminalPlatform::show(Micros now) {
   shownBlinkOn_ = blinkPhaseOn(now);
   noteSignalCursor();
-  if (imageMode_ && holdsScreen(size_)) {
+  if (imageMode_ && ansi::holdsScreen(size_)) {
     write(graphics_.render(shownBlinkOn_, size_.rows));
     imageShown_ = true;
     return;
@@ -172,13 +172,13 @@ void TerminalPlatform::noteSignalCursor() {
   // whole screen (or below the request of a terminal too small), so that the
   // shell's message and prompt leave all of it in view.
   tty_.setCursorText(tooSmall() ? "\x1b[0m\r\n"
-                                : "\x1b[0m" + ScreenRenderer::cursorPosition(pictureRows, 1) + "\r\n");
+                                : "\x1b[0m" + ansi::ScreenRenderer::cursorPosition(ansi::pictureRows, 1) + "\r\n");
 }
 
 void TerminalPlatform::present(const DisplayFrame& frame) {
   if (finished_) return;
   handleEvents();
-  picture_ = composePicture(frame, options_.linuxConsole ? PixelStyle::halfBlocks : PixelStyle::braille);
+  picture_ = ansi::composePicture(frame, options_.linuxConsole ? ansi::PixelStyle::halfBlocks : ansi::PixelStyle::braille);
   havePicture_ = true;
   if (frame.mode == ScreenMode::graphics && !graphicsAsked_) askForGraphics();
   imageMode_ = frame.mode == ScreenMode::graphics && graphics_.active();
@@ -356,7 +356,7 @@ void TerminalPlatform::finish(int) {
   // not in the middle of it where a 40-column screen begins.
   const int row = havePicture_ ? picture_.cursorRow : 1;
   const int column = havePicture_ && picture_.cursorColumn > 1 ? renderer_.terminalColumn(picture_.cursorColumn) : 1;
-  tty_.restore("\x1b[0m" + ScreenRenderer::cursorPosition(row, column));
+  tty_.restore("\x1b[0m" + ansi::ScreenRenderer::cursorPosition(row, column));
 }
 
 void TerminalPlatform::trackMouse(bool on) {
@@ -368,9 +368,9 @@ void TerminalPlatform::trackMouse(bool on) {
 }
 
 std::optional<PenReading> TerminalPlatform::readingAt(const MouseReport& report) const {
-  const int width = havePicture_ ? picture_.width : pictureMaxColumns;
+  const int width = havePicture_ ? picture_.width : ansi::pictureMaxColumns;
   const int column = renderer_.pictureColumn(report.column);
-  if (report.row < 1 || report.row > pictureRows || column < 1 || column > width) return std::nullopt;
+  if (report.row < 1 || report.row > ansi::pictureRows || column < 1 || column > width) return std::nullopt;
   return penReadingForCell(report.row - 1, column - 1, width);
 }
 

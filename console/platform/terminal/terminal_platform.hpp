@@ -9,31 +9,32 @@
 #include <optional>
 #include <string>
 
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/locale_charset.hpp"
+#include "platform/ansi/screen_renderer.hpp"
 #include "platform/key_buffer.hpp"
+#include "platform/native/native_platform.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/platform.hpp"
-#include "platform/terminal/cell_picture.hpp"
 #include "platform/terminal/graphics_screen.hpp"
 #include "platform/terminal/key_decoder.hpp"
-#include "platform/terminal/locale_charset.hpp"
 #include "platform/terminal/lock_keys.hpp"
-#include "platform/terminal/screen_renderer.hpp"
 #include "platform/terminal/tty_session.hpp"
 
 namespace console::platform::terminal {
 
 struct TerminalOptions {
-  ColourMode colours = ColourMode::ansi16;  // from COLORTERM and TERM
+  ansi::ColourMode colours = ansi::ColourMode::ansi16;  // from COLORTERM and TERM
   bool linuxConsole = false;  // TERM=linux
   bool alacritty = false;     // keypad Enter comes as a line feed in application keypad mode
   bool eraseInColour = true;  // false under GNU screen, which erases in the default colours
   bool cursorColour = true;   // the cursor shown in the PC's grey
-  std::shared_ptr<const LocaleCharset> charset = nullptr;  // the locale's, where it is not UTF-8
+  std::shared_ptr<const ansi::LocaleCharset> charset = nullptr;  // the locale's, where it is not UTF-8
   bool multiplexer = false;   // tmux or GNU screen: Esc before a sequence is no Alt
   static TerminalOptions fromEnvironment();
 };
 
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public NativePlatform {
  public:
   // Takes over the terminal: input from inputFd, output to outputFd.
   TerminalPlatform(int inputFd, int outputFd, TerminalOptions options);
@@ -47,8 +48,6 @@ class TerminalPlatform : public Platform {
   void waitForActivity(Micros deadline) override;
   void sleepUntil(Micros deadline) override { wait(deadline, false); }
   void finish(int exitCode) override;
-  std::unique_ptr<AudioOutput> openAudio(ToneSource& player) override;
-  std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) override;
 
   // The mouse is the light pen: reported only while the console samples the
   // pen; the left button down is the pen triggered, at the cell under it, and
@@ -60,7 +59,7 @@ class TerminalPlatform : public Platform {
   // Mouse reports as the pen sees them: console row and column, button held.
   void trackMouse(bool on);
   std::optional<MouseReport> pen() const;
-  TerminalSize size() const { return size_; }
+  ansi::TerminalSize size() const { return size_; }
 
  private:
   // Sleeps until the deadline, or until a key is waiting when untilKey is set;
@@ -72,7 +71,7 @@ class TerminalPlatform : public Platform {
   // meanwhile lets the program on, so that an entry can break. Called from the
   // waits, which the console enters with the screen presented.
   void holdWhileTooSmall();
-  bool tooSmall() const { return !holdsScreen(size_); }
+  bool tooSmall() const { return !ansi::holdsScreen(size_); }
   // Reads what the terminal has sent; the keys in it go into the key buffer.
   void readInput();
   // What the terminal typed, as UTF-8 for the decoder.
@@ -89,7 +88,7 @@ class TerminalPlatform : public Platform {
   void noteSignalCursor();
   // On first entering the graphics mode: whether the terminal shows images.
   void askForGraphics();
-  TerminalSize querySize() const;
+  ansi::TerminalSize querySize() const;
   void write(std::string_view bytes);
   // Brings the pen's reading up to date with the reports read (program's thread).
   void notePen();
@@ -97,9 +96,9 @@ class TerminalPlatform : public Platform {
 
   TerminalOptions options_;
   TtySession tty_;
-  ScreenRenderer renderer_;
+  ansi::ScreenRenderer renderer_;
   KeyDecoder decoder_;
-  std::unique_ptr<TypedText> typed_;  // keys in the locale's set, where it is not UTF-8
+  std::unique_ptr<ansi::TypedText> typed_;  // keys in the locale's set, where it is not UTF-8
   KeyBuffer keys_;
   std::string restoreText_;  // what hands the terminal back
   ReplyFilter replies_;  // the terminal's answers never reach the decoder
@@ -109,14 +108,14 @@ class TerminalPlatform : public Platform {
   bool imageShown_ = false;
   Micros lastRead_ = -emptyReadInterval;  // on the steady clock
   LockKeys locks_;
-  CellPicture picture_;
+  ansi::CellPicture picture_;
   bool havePicture_ = false;
   bool shownBlinkOn_ = true;
   bool mouseTracked_ = false;
   bool keypadOwn_ = false;  // in application mode, following the console's Num Lock
   bool finished_ = false;
   bool holding_ = false;
-  TerminalSize size_;
+  ansi::TerminalSize size_;
   // The pen as the sampler's thread reads it.
   PenLatch pen_;
   std::uint64_t pressesNoted_ = 0;

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "platform/key_buffer.hpp"
+#include "platform/native/native_platform.hpp"
 #include "platform/pen_latch.hpp"
 #include "platform/picture_painter.hpp"
-#include "platform/platform.hpp"
 #include "platform/picture_scaler.hpp"
+#include "platform/platform.hpp"
 #include "platform/window/wayland_buffers.hpp"
 #include "platform/window/window_gamepads.hpp"
 #include "platform/window/window_layout.hpp"
@@ -28,7 +29,7 @@ struct WindowError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class WindowPlatform : public Platform {
+class WindowPlatform : public NativePlatform {
  public:
   // Opens the window, the largest at 4:3 that fits the display (throws
   // WindowError when there is no display or SDL cannot open a window on it).
@@ -45,8 +46,6 @@ class WindowPlatform : public Platform {
   void waitForActivity(Micros deadline) override { wait(deadline, true); }
   void sleepUntil(Micros deadline) override { wait(deadline, false); }
   void finish(int exitCode) override;
-  std::unique_ptr<AudioOutput> openAudio(ToneSource& player) override;
-  std::unique_ptr<ClockHook> hookClockTick(std::function<void()> onTick) override;
 
   void trackPen(bool on) override;
   PenReading readPen() override;

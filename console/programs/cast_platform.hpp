@@ -11,38 +11,38 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/screen_renderer.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/screen_renderer.hpp"
 
-namespace console::platform::replay {
+namespace console::programs {
 
-class CastPlatform : public HeadlessPlatform {
+class CastPlatform : public platform::HeadlessPlatform {
  public:
   // Writes to out (left open) once the replay ends; times count from start.
-  CastPlatform(std::FILE* out, Micros start, const std::string& title);
+  CastPlatform(std::FILE* out, platform::Micros start, const std::string& title);
   ~CastPlatform() override;
   CastPlatform(const CastPlatform&) = delete;
   CastPlatform& operator=(const CastPlatform&) = delete;
 
-  void present(const DisplayFrame& frame) override;
+  void present(const platform::DisplayFrame& frame) override;
   void bell() override;
   void finish(int exitCode) override;
 
  private:
-  void event(Micros at, const std::string& text);
+  void event(platform::Micros at, const std::string& text);
   // Once, at the end of the program or of a recording that ends before it
   // does: the hand-back, then the header, which needs the duration, and the events.
   void end();
 
   std::FILE* out_;
-  Micros start_;
-  Micros last_;
+  platform::Micros start_;
+  platform::Micros last_;
   std::string title_;
   std::string events_;
   bool written_ = false;
-  terminal::ScreenRenderer renderer_;
-  terminal::CellPicture shown_;
+  platform::ansi::ScreenRenderer renderer_;
+  platform::ansi::CellPicture shown_;
 };
 
-}  // namespace console::platform::replay
+}  // namespace console::programs

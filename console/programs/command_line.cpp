@@ -1,4 +1,4 @@
-#include "replay/replay_program.hpp"
+#include "programs/command_line.hpp"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.hpp"
-#include "replay/cast_platform.hpp"
-#include "replay/gif_platform.hpp"
+#include "programs/cast_platform.hpp"
+#include "programs/gif_platform.hpp"
 #include "replay/key_names.hpp"
 #include "replay/recorded_answers.hpp"
 #include "replay/recorder.hpp"
@@ -27,7 +27,10 @@
 #include "replay/replay_platform.hpp"
 #include "replay/replay_runs.hpp"
 
-namespace console::platform::replay {
+namespace console::programs {
+
+using namespace platform;
+using namespace platform::replay;
 
 namespace {
 
@@ -213,7 +216,7 @@ int playBack(const Replay& replay, const Edition& edition, const std::function<v
   // the backend's own handler hands the terminal back.
   std::optional<ReplayFolder> folder;
   if (!enterFolder(replay, folder)) return refusedStatus;
-  const PlayedBack played = replay::playBack(replay, std::move(machine), program);
+  const PlayedBack played = platform::replay::playBack(replay, std::move(machine), program);
   if (played.stopped) return 0;
   return statusOf(played.outcome, replay, played.outcome.exitStatus.value_or(0));
 }
@@ -268,18 +271,18 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
   return usageStatus;
 }
 
-}  // namespace console::platform::replay
+}  // namespace console::programs
 
 namespace console {
 
-bool isRecorded() { return platform::replay::keeping != nullptr; }
+bool isRecorded() { return programs::keeping != nullptr; }
 
 bool keepReplay(int folder, const std::string& name) {
-  if (platform::replay::keeping == nullptr) {
+  if (programs::keeping == nullptr) {
     errno = EBADF;
     return false;
   }
-  return platform::replay::keeping->keepAs(folder, name);
+  return programs::keeping->keepAs(folder, name);
 }
 
 }  // namespace console

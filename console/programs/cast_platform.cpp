@@ -1,12 +1,12 @@
-#include "replay/cast_platform.hpp"
+#include "programs/cast_platform.hpp"
 
 #include <time.h>
 
 #include <optional>
 
-#include "platform/terminal/terminal_platform.hpp"
+namespace console::programs {
 
-namespace console::platform::replay {
+using namespace platform;
 
 namespace {
 
@@ -51,7 +51,7 @@ std::optional<long long> unixTime(Micros local) {
 
 CastPlatform::CastPlatform(std::FILE* out, Micros start, const std::string& title)
     : HeadlessPlatform(start), out_(out), start_(start), last_(start), title_(title),
-      renderer_(terminal::RenderStyle{terminal::ColourMode::truecolor, false}) {}
+      renderer_(ansi::RenderStyle{ansi::ColourMode::truecolor, false}) {}
 
 CastPlatform::~CastPlatform() { end(); }
 
@@ -63,8 +63,8 @@ void CastPlatform::event(Micros at, const std::string& text) {
 
 void CastPlatform::present(const DisplayFrame& frame) {
   HeadlessPlatform::present(frame);
-  shown_ = terminal::composePicture(frame, terminal::PixelStyle::braille);
-  const std::string text = renderer_.render(shown_, blinkPhaseOn(frame.now), terminal::TerminalSize{});
+  shown_ = ansi::composePicture(frame, ansi::PixelStyle::braille);
+  const std::string text = renderer_.render(shown_, blinkPhaseOn(frame.now), ansi::TerminalSize{});
   if (!text.empty()) event(frame.now, text);
 }
 
@@ -80,7 +80,7 @@ void CastPlatform::end() {
   written_ = true;
   // The shell would go on at the console's cursor, at the left edge for one at a line's start.
   const int column = shown_.cursorColumn > 1 ? renderer_.terminalColumn(shown_.cursorColumn) : 1;
-  event(last_, "\x1b[0m" + terminal::ScreenRenderer::cursorPosition(shown_.cursorRow, column) + renderer_.modesBack());
+  event(last_, "\x1b[0m" + ansi::ScreenRenderer::cursorPosition(shown_.cursorRow, column) + renderer_.modesBack());
   std::string header = "{\"version\": 2, \"width\": 80, \"height\": 25, ";
   if (const std::optional<long long> at = unixTime(start_)) header += "\"timestamp\": " + std::to_string(*at) + ", ";
   header += "\"duration\": " + seconds(last_ - start_) + ", \"title\": " + jsonString(title_) +
@@ -89,4 +89,4 @@ void CastPlatform::end() {
   std::fputs(events_.c_str(), out_);
 }
 
-}  // namespace console::platform::replay
+}  // namespace console::programs

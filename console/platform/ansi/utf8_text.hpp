@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 inline int utf8Length(char32_t c) { return c < 0x80 ? 1 : (c < 0x800 ? 2 : (c < 0x10000 ? 3 : 4)); }
 
@@ -31,4 +31,4 @@ inline void appendUtf8(std::string& out, char32_t c) {
 // The code page 437 code typed as this character, if there is one.
 std::optional<std::uint8_t> cp437ForUnicode(char32_t c);
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

@@ -7,7 +7,7 @@
 
 #include "console/console.hpp"
 #include "platform/window/window_platform.hpp"
-#include "replay/replay_program.hpp"
+#include "programs/command_line.hpp"
 
 namespace console {
 
@@ -21,14 +21,6 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform() {
   }
 }
 
-int runProgram(const std::function<void(Console&)>& program) {
-  Console con(makeDefaultPlatform());
-  return con.run(program);
-}
-
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
-  return platform::replay::runCommandLine(argc, argv, {"window", [] { return makeDefaultPlatform(); }}, program,
-                                          facts);
-}
+const char* programs::editionName() { return "window"; }
 
 }  // namespace console

@@ -1,4 +1,4 @@
-#include "platform/web/web_replays.hpp"
+#include "programs/web_replays.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,11 +12,12 @@
 #include "replay/replay_folder.hpp"
 #include "replay/replay_runs.hpp"
 
-namespace console::platform::web {
+namespace console::programs {
+
+using namespace platform;
+using namespace platform::replay;
 
 namespace {
-
-using namespace replay;
 
 // The replay the page was given (written there before the program starts), and
 // the one it records of every game, offered for download once the game is over.
@@ -87,4 +88,4 @@ int runOnPage(const std::string& name, const std::function<void(Console&)>& prog
   }
 }
 
-}  // namespace console::platform::web
+}  // namespace console::programs

@@ -1,10 +1,10 @@
-#include "platform/terminal/utf8_text.hpp"
+#include "platform/ansi/utf8_text.hpp"
 
 #include <unordered_map>
 
 #include "console/console.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 std::optional<std::uint8_t> cp437ForUnicode(char32_t c) {
   if (c < 0x80) return static_cast<std::uint8_t>(c);
@@ -21,4 +21,4 @@ std::optional<std::uint8_t> cp437ForUnicode(char32_t c) {
   return found->second;
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

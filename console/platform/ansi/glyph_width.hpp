@@ -6,7 +6,7 @@
 // drawing, blocks and braille take one column wherever box drawing does.
 #pragma once
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 inline bool widthIsCertain(char32_t glyph) {
   if (glyph < 0x1100) return true;
@@ -17,4 +17,4 @@ inline bool widthIsCertain(char32_t glyph) {
   return true;
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

@@ -1,8 +1,8 @@
-#include "platform/terminal/cell_picture.hpp"
+#include "platform/ansi/cell_picture.hpp"
 
 #include "console/console.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 namespace {
 
@@ -101,4 +101,4 @@ CellPicture composePicture(const DisplayFrame& frame, PixelStyle style) {
   return picture;
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

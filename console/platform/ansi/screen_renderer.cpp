@@ -1,11 +1,11 @@
-#include "platform/terminal/screen_renderer.hpp"
+#include "platform/ansi/screen_renderer.hpp"
 
 #include <algorithm>
 
-#include "platform/terminal/glyph_width.hpp"
-#include "platform/terminal/utf8_text.hpp"
+#include "platform/ansi/glyph_width.hpp"
+#include "platform/ansi/utf8_text.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 namespace {
 
@@ -395,4 +395,4 @@ std::string ScreenRenderer::renderFitting(const CellPicture& picture, TerminalSi
   return out;
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 enum class ColourMode { ansi16, indexed256, truecolor };
 
@@ -18,4 +18,4 @@ int indexed256For(int pcColour);
 // or "48;5;130", without the introducer and the final "m".
 std::string sgrColour(ColourMode mode, int pcColour, bool background);
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

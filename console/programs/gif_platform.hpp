@@ -15,38 +15,43 @@
 
 struct GifFileType;
 
-namespace console::platform::replay {
+namespace console::programs {
 
-class GifPlatform : public HeadlessPlatform {
+namespace gif {
+struct Library;
+}
+
+class GifPlatform : public platform::HeadlessPlatform {
  public:
   // Throws std::runtime_error when the file cannot be written.
-  GifPlatform(const std::string& path, Micros start);
+  GifPlatform(const std::string& path, platform::Micros start);
   ~GifPlatform() override;
   GifPlatform(const GifPlatform&) = delete;
   GifPlatform& operator=(const GifPlatform&) = delete;
 
-  void present(const DisplayFrame& frame) override;
+  void present(const platform::DisplayFrame& frame) override;
   void finish(int exitCode) override;
   int frames() const { return frames_; }
 
  private:
   // The time on the GIF's timeline, in its hundredths of a second.
-  int centiseconds(Micros at) const;
-  void emit(Micros until);
+  int centiseconds(platform::Micros at) const;
+  void emit(platform::Micros until);
   // The last picture, at the end: of the program, or of a recording that ends
   // before the program does (one a signal ended, a kept top-ten replay).
   void holdTheLast();
-  void putFrame(const PictureRect& r, int delay);
+  void putFrame(const platform::PictureRect& r, int delay);
 
+  const gif::Library* gifLibrary_;
   GifFileType* gif_ = nullptr;
-  PicturePainter painter_;
+  platform::PicturePainter painter_;
   std::vector<std::uint32_t> held_;  // the picture of the frame not written yet
   bool pending_ = false;  // a change not written yet
-  Micros pendingSince_ = 0;
-  PictureRect pendingRect_;
-  Micros start_;
-  Micros last_;
+  platform::Micros pendingSince_ = 0;
+  platform::PictureRect pendingRect_;
+  platform::Micros start_;
+  platform::Micros last_;
   int frames_ = 0;
 };
 
-}  // namespace console::platform::replay
+}  // namespace console::programs

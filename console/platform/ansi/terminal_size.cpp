@@ -1,8 +1,8 @@
-#include "platform/terminal/terminal_size.hpp"
+#include "platform/ansi/terminal_size.hpp"
 
 #include <algorithm>
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size) {
   auto more = [](int n, const char* one, const char* many) {
@@ -32,4 +32,4 @@ std::string sizeRequestRows(int columnsNeeded, int rowsNeeded, TerminalSize size
   return rows + text;
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 // The character set of the locale the environment names (LC_ALL, LC_CTYPE,
 // LANG), as the C library calls it: "UTF-8", "ISO-8859-1", "ANSI_X3.4-1968".
@@ -57,4 +57,4 @@ class TypedText {
   std::string pending_;
 };
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

@@ -1,7 +1,6 @@
-#include "replay/gif_platform.hpp"
+#include "programs/gif_platform.hpp"
 
 #include <fcntl.h>
-#include <gif_lib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +10,11 @@
 #include <stdexcept>
 #include <vector>
 
-namespace console::platform::replay {
+#include "programs/gif_library.hpp"
+
+namespace console::programs {
+
+using namespace platform;
 
 namespace {
 
@@ -36,35 +39,39 @@ PictureRect joined(const PictureRect& a, const PictureRect& b) {
 }  // namespace
 
 GifPlatform::GifPlatform(const std::string& path, Micros start)
-    : HeadlessPlatform(start), start_(start), last_(start) {
+    : HeadlessPlatform(start), gifLibrary_(gif::library()), start_(start), last_(start) {
+  if (gifLibrary_ == nullptr) {
+    throw std::runtime_error("cannot write " + path + ": giflib (" + gif::soname + ") is not installed");
+  }
+  const gif::Library& lib = *gifLibrary_;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
   int error = 0;
-  gif_ = EGifOpenFileHandle(fd, &error);  // closed with the file
+  gif_ = lib.openFileHandle(fd, &error);  // closed with the file
   if (gif_ == nullptr) {
     ::close(fd);
-    throw std::runtime_error("cannot write " + path + ": " + GifErrorString(error));
+    throw std::runtime_error("cannot write " + path + ": " + lib.errorString(error));
   }
-  EGifSetGifVersion(gif_, true);
+  lib.setGifVersion(gif_, true);
   GifColorType colours[16];
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = pcColour(c);
     colours[c] = {static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8), static_cast<GifByteType>(rgb)};
   }
-  ColorMapObject* map = GifMakeMapObject(16, colours);
-  EGifPutScreenDesc(gif_, pictureWidth, 2 * pictureHeight, 4, 0, map);
-  GifFreeMapObject(map);
+  ColorMapObject* map = lib.makeMapObject(16, colours);
+  lib.putScreenDesc(gif_, pictureWidth, 2 * pictureHeight, 4, 0, map);
+  lib.freeMapObject(map);
   // Played over and over.
   const GifByteType loop[] = {1, 0, 0};
-  EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
-  EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0");
-  EGifPutExtensionBlock(gif_, 3, loop);
-  EGifPutExtensionTrailer(gif_);
+  lib.putExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
+  lib.putExtensionBlock(gif_, 11, "NETSCAPE2.0");
+  lib.putExtensionBlock(gif_, 3, loop);
+  lib.putExtensionTrailer(gif_);
 }
 
 GifPlatform::~GifPlatform() {
   holdTheLast();
-  if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+  if (gif_ != nullptr) gifLibrary_->closeFile(gif_, nullptr);
 }
 
 int GifPlatform::centiseconds(Micros at) const { return static_cast<int>((at - start_ + 5'000) / 10'000); }
@@ -82,14 +89,15 @@ void GifPlatform::emit(Micros until) {
 }
 
 void GifPlatform::putFrame(const PictureRect& r, int delay) {
+  const gif::Library& lib = *gifLibrary_;
   GraphicsControlBlock control{};
   control.DisposalMode = DISPOSE_DO_NOT;
   control.TransparentColor = NO_TRANSPARENT_COLOR;
   control.DelayTime = delay;
   GifByteType extension[4];
-  const std::size_t size = EGifGCBToExtension(&control, extension);
-  EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension);
-  EGifPutImageDesc(gif_, r.x, 2 * r.y, r.width, 2 * r.height, false, nullptr);
+  const std::size_t size = lib.gcbToExtension(&control, extension);
+  lib.putExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(size), extension);
+  lib.putImageDesc(gif_, r.x, 2 * r.y, r.width, 2 * r.height, false, nullptr);
   std::vector<GifPixelType> line(static_cast<std::size_t>(r.width));
   const std::vector<std::uint32_t>& picture = held_;
   for (int y = r.y; y < r.y + r.height; ++y) {
@@ -97,8 +105,8 @@ void GifPlatform::putFrame(const PictureRect& r, int delay) {
       line[static_cast<std::size_t>(x)] =
           static_cast<GifPixelType>(indexOf(picture[static_cast<std::size_t>(y * pictureWidth + r.x + x)]));
     }
-    EGifPutLine(gif_, line.data(), r.width);
-    EGifPutLine(gif_, line.data(), r.width);
+    lib.putLine(gif_, line.data(), r.width);
+    lib.putLine(gif_, line.data(), r.width);
   }
   ++frames_;
 }
@@ -130,4 +138,4 @@ void GifPlatform::holdTheLast() {
   if (pending_) emit(last_ + lastFrameHeld);
 }
 
-}  // namespace console::platform::replay
+}  // namespace console::programs

@@ -7,7 +7,7 @@
 
 #include "platform/platform.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 inline constexpr int pictureRows = 25;
 inline constexpr int pictureMaxColumns = 80;
@@ -49,4 +49,4 @@ CursorShape cursorShapeFor(int startLine, int stopLine);
 // The glyph for one 8 x 8 block of pixels (row-major, 0 or 1, rowStride apart).
 char32_t glyphForPixels(const std::uint8_t* topLeft, int rowStride, PixelStyle style);
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

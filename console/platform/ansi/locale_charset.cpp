@@ -1,4 +1,4 @@
-#include "platform/terminal/locale_charset.hpp"
+#include "platform/ansi/locale_charset.hpp"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -12,7 +12,7 @@
 
 #include "console/console.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 namespace {
 
@@ -168,4 +168,4 @@ std::string TypedText::toUtf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

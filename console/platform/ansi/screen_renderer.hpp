@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/terminal/cell_picture.hpp"
-#include "platform/terminal/locale_charset.hpp"
-#include "platform/terminal/glyph_width.hpp"
-#include "platform/terminal/terminal_colours.hpp"
-#include "platform/terminal/terminal_size.hpp"
+#include "platform/ansi/cell_picture.hpp"
+#include "platform/ansi/glyph_width.hpp"
+#include "platform/ansi/locale_charset.hpp"
+#include "platform/ansi/terminal_colours.hpp"
+#include "platform/ansi/terminal_size.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 struct RenderStyle {
   ColourMode colours = ColourMode::ansi16;
@@ -118,4 +118,4 @@ class ScreenRenderer {
   bool lineDrawingShown_ = false;  // G0 is the line-drawing set
 };
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

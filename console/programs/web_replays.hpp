@@ -10,10 +10,10 @@
 #include "console/console.hpp"
 #include "platform/platform.hpp"
 
-namespace console::platform::web {
+namespace console::programs {
 
 struct PageRun {
-  std::function<std::unique_ptr<Platform>()> makePlatform;  // the page's own platform
+  std::function<std::unique_ptr<platform::Platform>()> makePlatform;  // the page's own platform
   std::function<void()> atEnd;  // the program has ended; its platform still shows the last screen
 };
 
@@ -21,4 +21,4 @@ struct PageRun {
 int runOnPage(const std::string& name, const std::function<void(Console&)>& program, const ProgramFacts& facts,
               const PageRun& page);
 
-}  // namespace console::platform::web
+}  // namespace console::programs

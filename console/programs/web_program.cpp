@@ -7,7 +7,7 @@
 
 #include "console/console.hpp"
 #include "platform/web/web_platform.hpp"
-#include "platform/web/web_replays.hpp"
+#include "programs/web_replays.hpp"
 
 namespace console {
 
@@ -55,8 +55,8 @@ int runProgram(const std::function<void(Console&)>& program) {
 
 // A page has no command line: it records every game, or plays the replay it was given.
 int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
-  const int exitCode = platform::web::runOnPage(programName(argc, argv), program, facts,
-                                                {[] { return makeDefaultPlatform(); }, keepEndedScreen});
+  const int exitCode = programs::runOnPage(programName(argc, argv), program, facts,
+                                           {[] { return makeDefaultPlatform(); }, keepEndedScreen});
   page = nullptr;
   return exitCode;
 }

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/platform.hpp"
-#include "replay/replay_program.hpp"
+#include "console/console.hpp"
 #include "platform/terminal/terminal_platform.hpp"
 #include "platform/terminal/terminfo_entry.hpp"
+#include "programs/command_line.hpp"
 
 namespace console {
 
@@ -37,14 +37,6 @@ std::unique_ptr<platform::Platform> makeDefaultPlatform() {
   }
 }
 
-int runProgram(const std::function<void(Console&)>& program) {
-  Console con(makeDefaultPlatform());
-  return con.run(program);
-}
-
-int runProgram(int argc, char** argv, const std::function<void(Console&)>& program, const ProgramFacts& facts) {
-  return platform::replay::runCommandLine(argc, argv, {"terminal", [] { return makeDefaultPlatform(); }}, program,
-                                          facts);
-}
+const char* programs::editionName() { return "terminal"; }
 
 }  // namespace console

@@ -11,12 +11,12 @@
 #include "console/console.hpp"
 #include "platform/platform.hpp"
 
-namespace console::platform::replay {
+namespace console::programs {
 
 struct Edition {
   const char* name;  // "terminal", "window"
   // The backend; none when it cannot open (it has said why on stderr).
-  std::function<std::unique_ptr<Platform>()> makePlatform;
+  std::function<std::unique_ptr<platform::Platform>()> makePlatform;
 };
 
 // A replay runs in a temporary folder holding the program's kept files as the
@@ -24,4 +24,7 @@ struct Edition {
 int runCommandLine(int argc, char** argv, const Edition& edition, const std::function<void(Console&)>& program,
                    const ProgramFacts& facts = {});
 
-}  // namespace console::platform::replay
+// The edition a program is built as ("terminal", "window"): its entry point's own file says.
+const char* editionName();
+
+}  // namespace console::programs

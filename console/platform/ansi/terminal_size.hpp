@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/terminal/cell_picture.hpp"
+#include "platform/ansi/cell_picture.hpp"
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 struct TerminalSize {
   int columns = 80;
@@ -23,4 +23,4 @@ std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size
 // next row where the whole is too long for one, and each row is cut to fit.
 std::string sizeRequestRows(int columnsNeeded, int rowsNeeded, TerminalSize size);
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

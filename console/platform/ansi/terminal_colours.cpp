@@ -1,9 +1,9 @@
-#include "platform/terminal/terminal_colours.hpp"
+#include "platform/ansi/terminal_colours.hpp"
 
 #include <array>
 #include <cstring>
 
-namespace console::platform::terminal {
+namespace console::platform::ansi {
 
 namespace {
 
@@ -79,4 +79,4 @@ std::string sgrColour(ColourMode mode, int pcColour, bool background) {
   return std::to_string(base + ansiColour[colour & 7]);
 }
 
-}  // namespace console::platform::terminal
+}  // namespace console::platform::ansi

@@ -3,13 +3,13 @@
 // have been handed it.
 #pragma once
 
+#include <unistd.h>
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "capquiz/capquiz.hpp"
@@ -39,7 +39,8 @@ struct KeptFrame {
     }
     relink();
   }
-  KeptFrame(const KeptFrame& other) : frame(other.frame), cells(other.cells), pixels(other.pixels), cellText(other.cellText) {
+  KeptFrame(const KeptFrame& other)
+      : frame(other.frame), cells(other.cells), pixels(other.pixels), cellText(other.cellText) {
     relink();
   }
   KeptFrame& operator=(const KeptFrame& other) {
@@ -72,8 +73,7 @@ struct Stop {};
 
 // Plays a game; `watch` is handed every frame, and each time the game waits with
 // no key left, `more` may type some (the last frame in hand) or stop the run.
-inline void play(const std::function<void(console::Console&)>& game,
-                 const std::function<void(const KeptFrame&)>& watch,
+inline void play(const std::function<void(console::Console&)>& game, const std::function<void(const KeptFrame&)>& watch,
                  const std::function<bool(Recorder&, const KeptFrame&)>& more) {
   auto owned = std::make_unique<Recorder>();
   Recorder& recorder = *owned;
@@ -95,10 +95,12 @@ inline void play(const std::function<void(console::Console&)>& game,
 // The screen each game shows first and waits on.
 inline KeptFrame firstScreen(const std::function<void(console::Console&)>& game) {
   std::unique_ptr<KeptFrame> first;
-  play(game, [](const KeptFrame&) {}, [&](Recorder&, const KeptFrame& f) {
-    first = std::make_unique<KeptFrame>(f);
-    return false;
-  });
+  play(
+      game, [](const KeptFrame&) {},
+      [&](Recorder&, const KeptFrame& f) {
+        first = std::make_unique<KeptFrame>(f);
+        return false;
+      });
   return *first;
 }
 
@@ -140,24 +142,25 @@ struct RouletteSpin {
 inline RouletteSpin rouletteSpin() {
   RouletteSpin out;
   bool typed = false;
-  play(roulette::runRoulette,
-       [&](const KeptFrame& f) {
-         if (!out.table || !typed) return;
-         if (f.frame.now - out.table->frame.now > 3'000'000) throw Stop{};
-         out.spin.push_back(f);
-       },
-       [&](Recorder& r, const KeptFrame& f) {
-         if (!typed && f.frame.mode != console::ScreenMode::graphics) {
-           r.type("1\r100\r");
-         } else if (!typed) {
-           out.table = std::make_unique<KeptFrame>(f);
-           r.type("17\r10\rO\r10\rF\r10\r");
-           typed = true;
-         } else if (f.frame.cursorVisible) {
-           return false;  // the spin is over: the next entry waits for a key
-         }
-         return true;
-       });
+  play(
+      roulette::runRoulette,
+      [&](const KeptFrame& f) {
+        if (!out.table || !typed) return;
+        if (f.frame.now - out.table->frame.now > 3'000'000) throw Stop{};
+        out.spin.push_back(f);
+      },
+      [&](Recorder& r, const KeptFrame& f) {
+        if (!typed && f.frame.mode != console::ScreenMode::graphics) {
+          r.type("1\r100\r");
+        } else if (!typed) {
+          out.table = std::make_unique<KeptFrame>(f);
+          r.type("17\r10\rO\r10\rF\r10\r");
+          typed = true;
+        } else if (f.frame.cursorVisible) {
+          return false;  // the spin is over: the next entry waits for a key
+        }
+        return true;
+      });
   return out;
 }
 

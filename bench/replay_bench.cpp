@@ -120,7 +120,8 @@ void ScreensWholeMazechaseGame(benchmark::State& state) {
     std::filesystem::remove("hiscore.mc");
     auto answers = std::make_unique<RecordedAnswers>(replay, nullptr);
     RecordedAnswers& recorded = *answers;
-    auto layer = std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(), std::move(answers), false, true);
+    auto layer =
+        std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(), std::move(answers), false, true);
     ReplayPlatform& shown = *layer;
     std::string out;
     recorded.onKey = [&](const Key&) {
@@ -143,7 +144,8 @@ void RouletteRecordingPerMinute(benchmark::State& state) {
   Folder folder;
   double playSeconds = 0;
   std::size_t size = 0;
-  for (auto _ : state) size = record([](HeadlessPlatform& p) { rouletteSpins(p, 4); }, roulette::runRoulette, playSeconds).size();
+  for (auto _ : state)
+    size = record([](HeadlessPlatform& p) { rouletteSpins(p, 4); }, roulette::runRoulette, playSeconds).size();
   state.counters["play_s"] = playSeconds;
   state.counters["bytes_per_min"] = static_cast<double>(size) / (playSeconds / 60);
 }
@@ -163,8 +165,8 @@ void GifOfARouletteSpin(benchmark::State& state) {
   for (auto _ : state) {
     auto gif = std::make_unique<GifPlatform>("spin.gif", replay.header.start);
     GifPlatform& out = *gif;
-    console::Console con(std::make_unique<ReplayPlatform>(std::move(gif), std::make_unique<RecordedAnswers>(replay, nullptr),
-                                                         false, false));
+    console::Console con(std::make_unique<ReplayPlatform>(
+        std::move(gif), std::make_unique<RecordedAnswers>(replay, nullptr), false, false));
     con.run(roulette::runRoulette);
     frames = out.frames();
   }
@@ -189,16 +191,30 @@ Bytes denseReplay(Kind kind, std::size_t size, bool clockAsLongAsTheBudget) {
   if (kind == penRuns) pen.push_back(1);
   while (stream.size() < size) {
     switch (kind) {
-      case clockRuns: clock.push_back(5); putVarint(clock, 63 << 1); answers += 65; break;
-      case emptyPolls: putVarint(keys, 63 << 1); answers += 63; break;
-      case realKeys: keys.insert(keys.end(), {1, 'a', 30}); answers += 1; break;
-      case penRuns: putVarint(pen, 31 << 2); answers += 32; break;
+      case clockRuns:
+        clock.push_back(5);
+        putVarint(clock, 63 << 1);
+        answers += 65;
+        break;
+      case emptyPolls:
+        putVarint(keys, 63 << 1);
+        answers += 63;
+        break;
+      case realKeys:
+        keys.insert(keys.end(), {1, 'a', 30});
+        answers += 1;
+        break;
+      case penRuns:
+        putVarint(pen, 31 << 2);
+        answers += 32;
+        break;
     }
   }
   // The clock's one reading repeated to fill the budget (its varint of at most 5 bytes).
   if (clockAsLongAsTheBudget && kind != clockRuns) putVarint(clock, (answerBudget(size + 1) - answers) << 1);
   Bytes file = headerBytes({"pegsol", programVersion(), "headless", seconds(9 * 3600)});
-  for (const Bytes& chunk : {dataChunk(clock, keys, pen), endChunk({})}) file.insert(file.end(), chunk.begin(), chunk.end());
+  for (const Bytes& chunk : {dataChunk(clock, keys, pen), endChunk({})})
+    file.insert(file.end(), chunk.begin(), chunk.end());
   return file;
 }
 
@@ -207,8 +223,8 @@ void ReaderWorstCase(benchmark::State& state) {
   const Kind kind = static_cast<Kind>(state.range(0));
   const std::size_t size = bench::briefRun() ? 1 << 20 : 32 << 20;
   const Bytes file = denseReplay(kind, size, false);
-  std::ofstream("dense.rpl", std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                     static_cast<std::streamsize>(file.size()));
+  std::ofstream("dense.rpl", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   double seconds = 0, peak = 0, answers = 0;
   for (auto _ : state) {
     const std::size_t before = heapInUse;
@@ -246,7 +262,7 @@ void PlayedToItsBudget(benchmark::State& state) {
     auto answers = std::make_unique<RecordedAnswers>(replay, nullptr);
     RecordedAnswers& recorded = *answers;
     console::Console con(std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(replay.header.start),
-                                                         std::move(answers), false, true));
+                                                          std::move(answers), false, true));
     try {
       con.run(pegsol::runPegsol);
     } catch (const RecordingOver&) {
@@ -254,7 +270,8 @@ void PlayedToItsBudget(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     given = static_cast<double>(recorded.given());
   }
-  const double megabytes = static_cast<double>(replay.clock.size() + replay.keys.size() + replay.pen.size()) / (1 << 20);
+  const double megabytes =
+      static_cast<double>(replay.clock.size() + replay.keys.size() + replay.pen.size()) / (1 << 20);
   state.SetLabel(kindNames[kind]);
   state.counters["answers_given"] = given;
   state.counters["budget"] = static_cast<double>(replay.budget);

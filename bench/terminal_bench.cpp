@@ -302,7 +302,8 @@ std::vector<std::size_t> ncursesBytes(const std::vector<Shot>& shots, ColourMode
         const Grid plain = gridOf(shot.picture, ColourMode::ansi16);
         const Grid colours = gridOf(shot.picture, mode);
         for (std::size_t i = 0; i < plain.size(); ++i) blanks[colours[i].background] += plain[i].glyph == U' ' ? 1 : 0;
-        clearColour = std::max_element(blanks.begin(), blanks.end(), [](auto& x, auto& y) { return x.second < y.second; })->first;
+        clearColour =
+            std::max_element(blanks.begin(), blanks.end(), [](auto& x, auto& y) { return x.second < y.second; })->first;
         const int offset = (80 - shot.picture.width) / 2;
         for (int row = 1; row <= 25; ++row) {
           for (int column = 1; column <= shot.picture.width; ++column) {
@@ -313,22 +314,23 @@ std::vector<std::size_t> ncursesBytes(const std::vector<Shot>& shots, ColourMode
           }
         }
         blankForeground = texts.empty() ? 7 : std::max_element(texts.begin(), texts.end(), [](auto& x, auto& y) {
-                                                  return x.second < y.second;
-                                                })->first;
+                                                return x.second < y.second;
+                                              })->first;
       }
       const Grid grid = gridOf(shot.picture, mode, blankForeground);
       const int offset = (80 - shot.picture.width) / 2;
-      const unsigned char head[6] = {static_cast<unsigned char>(shot.whole), static_cast<unsigned char>(clearColour),
+      const unsigned char head[6] = {static_cast<unsigned char>(shot.whole),
+                                     static_cast<unsigned char>(clearColour),
                                      static_cast<unsigned char>(terminalColour(mode, blankForeground)),
                                      static_cast<unsigned char>(shot.picture.cursorVisible),
                                      static_cast<unsigned char>(shot.picture.cursorRow - 1),
                                      static_cast<unsigned char>(shot.picture.cursorColumn - 1 + offset)};
       out.write(reinterpret_cast<const char*>(head), 6);
       for (const GridCell& g : grid) {
-        const unsigned char cell[6] = {static_cast<unsigned char>(g.glyph), static_cast<unsigned char>(g.glyph >> 8),
-                                       static_cast<unsigned char>(g.glyph >> 16), 0,
-                                       static_cast<unsigned char>(g.foreground),
-                                       static_cast<unsigned char>(g.background)};
+        const unsigned char cell[6] = {
+            static_cast<unsigned char>(g.glyph),       static_cast<unsigned char>(g.glyph >> 8),
+            static_cast<unsigned char>(g.glyph >> 16), 0,
+            static_cast<unsigned char>(g.foreground),  static_cast<unsigned char>(g.background)};
         out.write(reinterpret_cast<const char*>(cell), 6);
       }
     }
@@ -367,7 +369,7 @@ std::vector<std::size_t> ncursesBytes(const std::vector<Shot>& shots, ColourMode
 }
 
 struct Comparison {
-  std::vector<std::string> names;   // of the whole screens
+  std::vector<std::string> names;  // of the whole screens
   std::vector<std::size_t> ours, theirs;
   std::size_t playOurs = 0, playTheirs = 0, playCells = 0;
 };
@@ -537,8 +539,8 @@ int main(int argc, char** argv) {
       {"braille", GraphicsWay::braille}, {"sixel", GraphicsWay::sixel}, {"kitty", GraphicsWay::kitty}};
   for (const auto& [wayName, way] : ways) {
     for (const CellSize cell : {CellSize{8, 16}, CellSize{10, 20}}) {
-      const std::string name = std::string("RouletteGraphics/") + wayName + "/cell" + std::to_string(cell.width) +
-                               "x" + std::to_string(cell.height);
+      const std::string name = std::string("RouletteGraphics/") + wayName + "/cell" + std::to_string(cell.width) + "x" +
+                               std::to_string(cell.height);
       benchmark::RegisterBenchmark(name.c_str(), RouletteGraphics, way, cell)->Unit(benchmark::kMillisecond);
       if (way == GraphicsWay::braille) break;
     }

@@ -9,8 +9,7 @@ using console::PrintEnd;
 bool askFillIn(Console& con, Quiz& quiz) {
   const int q = pickQuestion(con, quiz);
   const bool capitalAsked = con.randomUnit() > 0.5f;
-  const std::string expected =
-      foldToCapitals(capitalAsked ? quiz.capitalNames[q] : quiz.stateNames[q]);
+  const std::string expected = foldToCapitals(capitalAsked ? quiz.capitalNames[q] : quiz.stateNames[q]);
 
   con.locate(11, 1);
   if (capitalAsked) {

@@ -25,12 +25,9 @@ void drawMenu(Console& con) {
     const char* text;
   };
   static constexpr MenuText texts[] = {
-      {1, 9, 15, 12, " U.S. STATES & CAPITALS "},
-      {8, 2, 0, 3, " Indicate which type of quiz you want "},
-      {12, 10, 14, 9, "<1> True And False"},
-      {14, 10, 14, 9, "<2> Multiple Choice"},
-      {16, 10, 14, 9, "<3> Fill In The Blank"},
-      {18, 10, 14, 9, "<4> To Exit to Dos"},
+      {1, 9, 15, 12, " U.S. STATES & CAPITALS "}, {8, 2, 0, 3, " Indicate which type of quiz you want "},
+      {12, 10, 14, 9, "<1> True And False"},      {14, 10, 14, 9, "<2> Multiple Choice"},
+      {16, 10, 14, 9, "<3> Fill In The Blank"},   {18, 10, 14, 9, "<4> To Exit to Dos"},
       {20, 13, 16, 2, " ENTER CHOICE "},
   };
   for (const MenuText& t : texts) {

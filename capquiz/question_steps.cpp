@@ -7,9 +7,7 @@ namespace capquiz {
 using console::Console;
 using console::PrintEnd;
 
-int drawIndex(Console& con, int count) {
-  return static_cast<int>(con.randomUnit() * static_cast<float>(count)) + 1;
-}
+int drawIndex(Console& con, int count) { return static_cast<int>(con.randomUnit() * static_cast<float>(count)) + 1; }
 
 int pickQuestion(Console& con, const Quiz& quiz) {
   for (;;) {

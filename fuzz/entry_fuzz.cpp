@@ -18,9 +18,10 @@ using console::ValueKind;
 using console::platform::HeadlessPlatform;
 using console::platform::Key;
 
-const std::vector<ValueKind> kindSets[] = {
-    {ValueKind::integer}, {ValueKind::single}, {ValueKind::text},
-    {ValueKind::integer, ValueKind::single, ValueKind::text}};
+const std::vector<ValueKind> kindSets[] = {{ValueKind::integer},
+                                           {ValueKind::single},
+                                           {ValueKind::text},
+                                           {ValueKind::integer, ValueKind::single, ValueKind::text}};
 
 void check(bool condition) {
   if (!condition) std::abort();

@@ -26,9 +26,7 @@ void check(bool condition) {
 // An answer as a terminal sends it, and what it tells.
 std::string makeAnswer(std::uint8_t kind, int a, int b, GraphicsAnswers &told) {
   switch (kind % 6) {
-    case 0:
-      told.kitty = true;
-      return "\x1b_Gi=31;OK\x1b\\";
+    case 0: told.kitty = true; return "\x1b_Gi=31;OK\x1b\\";
     case 1:
       told.attributesSeen = true;
       told.sixel = a % 2 == 0;  // the last of them is the one sent

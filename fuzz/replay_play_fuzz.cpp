@@ -26,13 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes keys(at + clockSize, at + clockSize + keysSize);
   const Bytes pen(at + clockSize + keysSize, data + size);
   Bytes file = headerBytes({"pegsol", "0", "headless", seconds(9 * 3600)});
-  for (const Bytes& chunk : {dataChunk(clock, keys, pen), endChunk({})}) file.insert(file.end(), chunk.begin(), chunk.end());
+  for (const Bytes& chunk : {dataChunk(clock, keys, pen), endChunk({})})
+    file.insert(file.end(), chunk.begin(), chunk.end());
   Replay replay;
   if (readReplay(file, replay)) return 0;
   auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
   RecordedAnswers& answers = *owned;
   console::Console con(std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(replay.header.start),
-                                                       std::move(owned), false, false));
+                                                        std::move(owned), false, false));
   try {
     con.run(pegsol::runPegsol);
   } catch (const RecordingOver&) {

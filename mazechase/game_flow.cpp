@@ -37,8 +37,8 @@ void showScoreFileProblem(console::Console& con, const std::string& problem, int
   con.printString(problem.substr(0, 79), PrintEnd::stay);
 }
 
-void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
-              const std::filesystem::path& scoreDirectory, const ScoreFileReport& scoreFile) {
+void gameOver(console::Console& con, const MazeGame& game, TopTen& table, const std::filesystem::path& scoreDirectory,
+              const ScoreFileReport& scoreFile) {
   con.clearScreen();
   for (int i = 0; i < 8; ++i) con.pollKey();
   con.clearScreen();

@@ -28,8 +28,8 @@ void showScoreFileProblem(console::Console& con, const std::string& problem, int
 // stored (unless the score file must not be replaced) with the game's replay
 // beside it, and shown, then the
 // question for another game. Returns to play again.
-void gameOver(console::Console& con, const MazeGame& game, TopTen& table,
-              const std::filesystem::path& scoreDirectory, const ScoreFileReport& scoreFile);
+void gameOver(console::Console& con, const MazeGame& game, TopTen& table, const std::filesystem::path& scoreDirectory,
+              const ScoreFileReport& scoreFile);
 [[noreturn]] void leaveGame(console::Console& con);
 
 }  // namespace mazechase

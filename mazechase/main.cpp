@@ -1,5 +1,5 @@
-#include "console/console.hpp"
 #include "command_line.hpp"
+#include "console/console.hpp"
 #include "game_flow.hpp"
 
 int main(int argc, char** argv) {

@@ -23,8 +23,8 @@ constexpr bool isWall(int code) { return code >= 180 && code <= 210; }
 constexpr bool isGhostGlyph(int code) { return code >= firstGhostGlyph && code <= lastGhostGlyph; }
 
 // Places the game knows by heart.
-constexpr int playerStart = cellOffset(16, 40);      // 2478
-constexpr int ghostHome = cellOffset(12, 40);        // 1838, where an eaten ghost reappears
+constexpr int playerStart = cellOffset(16, 40);         // 2478
+constexpr int ghostHome = cellOffset(12, 40);           // 1838, where an eaten ghost reappears
 constexpr int tunnelLeftOutside = cellOffset(14, 19);   // 2116
 constexpr int tunnelRightOutside = cellOffset(14, 61);  // 2200
 constexpr int tunnelLeftEnd = cellOffset(14, 20);       // 2118

@@ -14,9 +14,7 @@ static_assert(std::numeric_limits<float>::is_iec559, "the score is stored as an 
 
 using Record = std::array<std::uint8_t, recordSize>;
 
-std::uint16_t read16(const Record& r, std::size_t at) {
-  return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8));
-}
+std::uint16_t read16(const Record& r, std::size_t at) { return static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8)); }
 
 void write16(Record& r, std::size_t at, std::uint16_t value) {
   r[at] = static_cast<std::uint8_t>(value & 0xFF);

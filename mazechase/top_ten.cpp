@@ -46,8 +46,7 @@ void showTopTen(console::Console& con, const TopTen& table) {
   con.locate(1, 13);
   con.printString(console::cp437FromUtf8("╔═══════ Name ═════════╦═ Score ═╦═ Screens ═╦═ Ghosts ═╗"),
                   PrintEnd::newline);
-  const std::string middle =
-      console::cp437FromUtf8("║                      ║         ║           ║          ║");
+  const std::string middle = console::cp437FromUtf8("║                      ║         ║           ║          ║");
   for (int r = 2; r <= 20; ++r) {
     con.locate(r, 13);
     con.printString(middle, PrintEnd::newline);

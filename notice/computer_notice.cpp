@@ -7,8 +7,11 @@ NoticeText computerNotice() {
   NoticeText text = {
       textLine(1, std::string(19, ' ') + "BLUEBIRD PERSONAL COMPUTERS, BUILT BY HAND", 14),
       emptyLine(2),
-      recolouredLine(3, {{"When we set out, "}, {"few", 15}, {" shops would sell a PC we thought "},
-                         {"dependable", 12}, {" for business"}}),
+      recolouredLine(3, {{"When we set out, "},
+                         {"few", 15},
+                         {" shops would sell a PC we thought "},
+                         {"dependable", 12},
+                         {" for business"}}),
       recolouredLine(4, {{"and in "}, {"1983,", 9}, {" we began to build our own. And we still do."}}),
       emptyLine(5),
       textLine(6, "Each base system includes:", 11),

@@ -5,8 +5,7 @@
 namespace notice {
 
 namespace {
-NoticeLine piecesLine(int row, std::initializer_list<Piece> pieces, bool wordsInBase,
-                      std::optional<int> bullet = {}) {
+NoticeLine piecesLine(int row, std::initializer_list<Piece> pieces, bool wordsInBase, std::optional<int> bullet = {}) {
   NoticeLine line;
   line.row = row;
   line.bullet = bullet;

@@ -20,11 +20,11 @@ struct NoticeHighlight {
 };
 
 struct NoticeLine {
-  int row = 1;                   // where the line lands; highlights are placed on it
-  bool hasBase = true;           // without, nothing is printed and the cursor stays
-  std::string text;              // the base text, printed in its colour, then a newline
+  int row = 1;          // where the line lands; highlights are placed on it
+  bool hasBase = true;  // without, nothing is printed and the cursor stays
+  std::string text;     // the base text, printed in its colour, then a newline
   int colour = 7;
-  std::optional<int> bullet;     // the colour of a " * " printed before the text
+  std::optional<int> bullet;  // the colour of a " * " printed before the text
   std::vector<NoticeHighlight> highlights;
 };
 

@@ -28,20 +28,12 @@ std::string makePegGlyph() {
   return blockPicture(solid, solid);
 }
 
-std::string makeHoleGlyph() {
-  return blockPicture(codes({218, 196, 196, 191}), codes({192, 196, 196, 217}));
-}
+std::string makeHoleGlyph() { return blockPicture(codes({218, 196, 196, 191}), codes({192, 196, 196, 217})); }
 
 NumberingChart makeNumberingChart() {
   return {
-      "       1  2  3",
-      "       4  5  6",
-      " 7  8  9 10 11 12 13",
-      "14 15 16 17 18 19 20",
-      "21 22 23 24 25 26 27",
-      "      28 29 30",
-      "      31 32 33",
-      "  Board Numbering",
+      "       1  2  3",       "       4  5  6", " 7  8  9 10 11 12 13", "14 15 16 17 18 19 20",
+      "21 22 23 24 25 26 27", "      28 29 30", "      31 32 33",       "  Board Numbering",
   };
 }
 

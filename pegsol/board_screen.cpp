@@ -18,7 +18,8 @@ Resume showHole(console::Console& con, const PegGame& game, int hole, std::strin
 
 Resume drawBoard(console::Console& con, const PegGame& game) {
   for (int hole = 1; hole <= holeCount; ++hole) {
-    if (showHole(con, game, hole, game.board.peg[hole] ? game.pegGlyph : game.holeGlyph) == Resume::gameStart) return Resume::gameStart;
+    if (showHole(con, game, hole, game.board.peg[hole] ? game.pegGlyph : game.holeGlyph) == Resume::gameStart)
+      return Resume::gameStart;
   }
   if (game.playMode != PlayMode::keyboard) return Resume::next;
   con.locate(1, 1);

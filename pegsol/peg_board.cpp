@@ -7,9 +7,7 @@ void resetBoard(PegBoard& board) {
   board.peg[centreHole] = false;
 }
 
-bool holdsPeg(const PegBoard& board, int hole) {
-  return hole >= 1 && hole <= holeCount && board.peg[hole];
-}
+bool holdsPeg(const PegBoard& board, int hole) { return hole >= 1 && hole <= holeCount && board.peg[hole]; }
 
 int jumpedHole(const HoleTable& holes, const PegBoard& board, int from, int to) {
   if (to < 1 || to > holeCount) return 0;

@@ -33,7 +33,7 @@ constexpr std::uint32_t auditArch = AUDIT_ARCH_AARCH64;
 #error "the checker's system call filter knows x86-64 and arm64"
 #endif
 
-#define DENY(nr, error)                                               \
+#define DENY(nr, error)                                                      \
   BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<std::uint32_t>(nr), 0, 1), \
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (error))
 

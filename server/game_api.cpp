@@ -84,7 +84,8 @@ GameApi::GameApi(const ServerOptions& options, GameStore& store, CheckerPool& po
 std::optional<Answer> GameApi::admit(const std::string& address) {
   const auto wait = rate_.retryAfter(address);
   if (!wait) return std::nullopt;
-  Answer a = errorAnswer(429, "more than " + std::to_string(options_.gamesPerMinute) + " games a minute from " + address);
+  Answer a =
+      errorAnswer(429, "more than " + std::to_string(options_.gamesPerMinute) + " games a minute from " + address);
   a.headers.emplace_back("Retry-After", std::to_string(*wait));
   return a;
 }
@@ -120,8 +121,8 @@ Answer GameApi::get(const std::string& path) {
     if (!g) return errorAnswer(404, "no game " + id);
     if (!replayBytes) return jsonAnswer(200, gameJson(*g));
     Answer a{200, "application/octet-stream", std::string(g->game.replay.begin(), g->game.replay.end()), {}};
-    a.headers.emplace_back("Content-Disposition", "attachment; filename=\"" + g->game.program + "-" +
-                                                      id.substr(0, 12) + ".rpl\"");
+    a.headers.emplace_back("Content-Disposition",
+                           "attachment; filename=\"" + g->game.program + "-" + id.substr(0, 12) + ".rpl\"");
     return a;
   }
   if (!options_.site.empty() && path.find("..") == std::string::npos && path.starts_with("/")) {

@@ -41,7 +41,7 @@ struct CheckedGame {
 };
 
 struct StoredGame {
-  CheckedGame game;  // without the replay's bytes, unless asked for
+  CheckedGame game;          // without the replay's bytes, unless asked for
   std::int64_t takenAt = 0;  // Unix seconds
 };
 

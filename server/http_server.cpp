@@ -8,9 +8,9 @@
 #include <boost/beast/http.hpp>
 
 #include <atomic>
-#include <functional>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -124,8 +124,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void write(Answer answer) {
-    auto response = std::make_shared<http::response<http::string_body>>(
-        static_cast<http::status>(answer.status), 11);
+    auto response = std::make_shared<http::response<http::string_body>>(static_cast<http::status>(answer.status), 11);
     response->set(http::field::server, "pc-games-server");
     response->set(http::field::content_type, answer.contentType);
     for (const auto& [name, value] : answer.headers) response->set(name, value);

@@ -27,8 +27,8 @@ std::vector<TableEntry> readScoreFile(std::span<const std::uint8_t> bytes) {
     float score = 0.0f;
     std::memcpy(&score, &bits, sizeof score);
     if (!std::isfinite(score) || score == 0.0f) continue;
-    entries.push_back({std::string(reinterpret_cast<const char*>(r + 2), nameLength), score, read16(r + 26),
-                       read16(r + 28)});
+    entries.push_back(
+        {std::string(reinterpret_cast<const char*>(r + 2), nameLength), score, read16(r + 26), read16(r + 28)});
   }
   return entries;
 }

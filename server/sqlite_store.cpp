@@ -22,7 +22,8 @@ const char* const migrations[] = {
     "  entry INTEGER PRIMARY KEY, game_id TEXT NOT NULL REFERENCES games(id), name BLOB NOT NULL,"
     "  score REAL NOT NULL, screens INTEGER NOT NULL, ghosts INTEGER NOT NULL);"
     "CREATE INDEX entries_by_game ON mazechase_entries(game_id);"
-    "CREATE TABLE mazechase_table (place INTEGER PRIMARY KEY, entry INTEGER NOT NULL REFERENCES mazechase_entries(entry));",
+    "CREATE TABLE mazechase_table (place INTEGER PRIMARY KEY, entry INTEGER NOT NULL REFERENCES "
+    "mazechase_entries(entry));",
 };
 
 std::span<const std::uint8_t> bytesOf(const std::string& s) {
@@ -83,8 +84,7 @@ std::vector<TableEntry> SqliteStore::entriesOf(const std::string& id) {
 
 namespace {
 
-constexpr const char* gameColumns =
-    "id, program, edition, version, duration_us, exit_status, last_screen, taken";
+constexpr const char* gameColumns = "id, program, edition, version, duration_us, exit_status, last_screen, taken";
 
 StoredGame gameFrom(const Statement& s) {
   StoredGame g;

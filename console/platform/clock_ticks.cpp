@@ -4,13 +4,11 @@
 namespace console::platform {
 
 namespace {
-constexpr std::int64_t tickNumerator = 1'193'180;             // ticks per 65536 s
-constexpr std::int64_t tickDenominator = 65'536'000'000LL;    // 65536 s in microseconds
+constexpr std::int64_t tickNumerator = 1'193'180;           // ticks per 65536 s
+constexpr std::int64_t tickDenominator = 65'536'000'000LL;  // 65536 s in microseconds
 }  // namespace
 
-std::int64_t tickOfDay(Micros timeOfDay) {
-  return timeOfDay * tickNumerator / tickDenominator;
-}
+std::int64_t tickOfDay(Micros timeOfDay) { return timeOfDay * tickNumerator / tickDenominator; }
 
 Micros nextTickAt(Micros now) {
   Micros timeOfDay = now % microsPerDay;

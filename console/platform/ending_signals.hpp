@@ -9,10 +9,11 @@
 namespace console::platform {
 
 // Ending signals, apart from the faults and the real-time ones (numbered at run time).
-inline constexpr int endingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
-                                        SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
+inline constexpr int endingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,
 #ifdef SIGSTKFLT
-                                        SIGSTKFLT,
+    SIGSTKFLT,
 #endif
 };
 // Faults: one may come again inside its handler, which then ends the process at once.

@@ -26,7 +26,8 @@ int openFollowingOwnLink(int dirFd, const std::string& name, int flags, std::str
   for (int attempt = 0; attempt < 100; ++attempt) {
     struct stat named {};
     struct stat folder {};
-    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || ::fstatat(dirFd, ".", &folder, 0) != 0) return -1;
+    if (::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || ::fstatat(dirFd, ".", &folder, 0) != 0)
+      return -1;
     const bool link = S_ISLNK(named.st_mode);
     struct stat target = named;
     if (link) {

@@ -21,7 +21,8 @@ int letterScan(char letter) {
 }
 
 std::uint8_t altScanCode(char32_t c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return static_cast<std::uint8_t>(letterScan(static_cast<char>(c)));
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+    return static_cast<std::uint8_t>(letterScan(static_cast<char>(c)));
   if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(scan::alt1 + (c - '1'));
   if (c == '0') return scan::alt0;
   if (c == '-') return scan::altMinus;

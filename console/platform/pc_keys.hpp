@@ -14,8 +14,30 @@ inline Key extendedKey(int scan) { return Key{0, static_cast<std::uint8_t>(scan)
 
 // Keys a terminal names by sequence and a desktop by key code; each maps to PC
 // scan codes by modifiers.
-enum class NamedKey { up, down, left, right, home, end, pageUp, pageDown, insert, del,
-                      f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12 };
+enum class NamedKey {
+  up,
+  down,
+  left,
+  right,
+  home,
+  end,
+  pageUp,
+  pageDown,
+  insert,
+  del,
+  f1,
+  f2,
+  f3,
+  f4,
+  f5,
+  f6,
+  f7,
+  f8,
+  f9,
+  f10,
+  f11,
+  f12
+};
 
 // Modifier bits as xterm numbers them (its parameter minus one).
 inline constexpr int modShift = 1;

@@ -21,9 +21,7 @@ bool cursorCovers(int line, int start, int stop) {
   return start <= stop ? (line >= start && line <= stop) : (line >= start || line <= stop);
 }
 
-int columnsOf(const DisplayFrame& frame) {
-  return frame.mode == ScreenMode::text && frame.width == 40 ? 40 : 80;
-}
+int columnsOf(const DisplayFrame& frame) { return frame.mode == ScreenMode::text && frame.width == 40 ? 40 : 80; }
 
 // What a frame without cells or pixels shows: blank light grey on black, or a black surface.
 const std::uint8_t* blankCells() {
@@ -63,8 +61,7 @@ std::vector<std::uint32_t> composePicture(const DisplayFrame& frame, bool blinkO
   return painter.picture();
 }
 
-PicturePainter::PicturePainter()
-    : picture_(static_cast<std::size_t>(pictureWidth) * pictureHeight, palette[0]) {}
+PicturePainter::PicturePainter() : picture_(static_cast<std::size_t>(pictureWidth) * pictureHeight, palette[0]) {}
 
 const std::vector<PictureRect>& PicturePainter::paint(const DisplayFrame& frame, bool blinkOn) {
   markChanges(frame, blinkOn, false);
@@ -175,7 +172,8 @@ void PicturePainter::paintCell(int row, int column) {
   } else {
     // Colour 1 of the two-colour surface is white, colour 0 black.
     for (int line = 0; line < cellLines; ++line) {
-      const std::uint8_t* source = &pixels_[static_cast<std::size_t>((row * cellLines + line) * pictureWidth + column * 8)];
+      const std::uint8_t* source =
+          &pixels_[static_cast<std::size_t>((row * cellLines + line) * pictureWidth + column * 8)];
       std::uint32_t* target = top + line * pictureWidth;
       for (int x = 0; x < 8; ++x) target[x] = source[x] ? palette[15] : palette[0];
     }

@@ -85,7 +85,8 @@ void PictureScaler::drawShrunk(const std::vector<std::uint32_t>& picture, const 
       // Weights of 1/1024 on each axis: 1024 x 1024 x 255 fits 32 bits.
       std::uint32_t red = 0, green = 0, blue = 0;
       for (std::size_t r = 0; r < row.weights.size(); ++r) {
-        const std::uint32_t* line = &picture[static_cast<std::size_t>((row.first + static_cast<int>(r)) * pictureWidth)];
+        const std::uint32_t* line =
+            &picture[static_cast<std::size_t>((row.first + static_cast<int>(r)) * pictureWidth)];
         for (std::size_t c = 0; c < column.weights.size(); ++c) {
           const std::uint32_t weight = std::uint32_t{row.weights[r]} * column.weights[c];
           const std::uint32_t colour = line[column.first + static_cast<int>(c)];

@@ -43,25 +43,25 @@ struct Key {
 // Everything a backend needs to show the screen. Pointers stay valid until present returns.
 struct DisplayFrame {
   ScreenMode mode = ScreenMode::text;
-  int width = 80;                            // 40 or 80 columns
-  const std::uint8_t* cells = nullptr;       // text: 2 x width x 25 bytes, code then attribute
-  const std::uint8_t* pixels = nullptr;      // graphics: 640 x 200 bytes, 0 or 1, row by row
-  const std::int16_t* cellText = nullptr;    // graphics: 80 x 25, the code written there, or -1 if drawn over
-  int cursorRow = 1;                         // 1-25
-  int cursorColumn = 1;                      // 1-width (already clamped from width + 1)
+  int width = 80;                          // 40 or 80 columns
+  const std::uint8_t* cells = nullptr;     // text: 2 x width x 25 bytes, code then attribute
+  const std::uint8_t* pixels = nullptr;    // graphics: 640 x 200 bytes, 0 or 1, row by row
+  const std::int16_t* cellText = nullptr;  // graphics: 80 x 25, the code written there, or -1 if drawn over
+  int cursorRow = 1;                       // 1-25
+  int cursorColumn = 1;                    // 1-width (already clamped from width + 1)
   bool cursorVisible = false;
-  int cursorStartLine = 6;                   // scan lines 0-31 of the cursor shape
+  int cursorStartLine = 6;  // scan lines 0-31 of the cursor shape
   int cursorStopLine = 7;
   int border = 0;
-  Micros now = 0;                            // for blinking
+  Micros now = 0;  // for blinking
 };
 
 // One reading of the light pen, or of the pointing device that stands in for it.
 struct PenReading {
   bool triggered = false;
-  int x = 0;       // pixel column 0-639 and pixel row 0-199, when triggered
+  int x = 0;  // pixel column 0-639 and pixel row 0-199, when triggered
   int y = 0;
-  int row = 0;     // character row and column, 0-based, when triggered
+  int row = 0;  // character row and column, 0-based, when triggered
   int column = 0;
   bool operator==(const PenReading&) const = default;
 };

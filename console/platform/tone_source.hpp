@@ -22,11 +22,11 @@ class ToneSource {
   // A snapshot of the player for those who wait on it or keep its time.
   struct Position {
     bool running = false;
-    std::size_t waiting = 0;         // entries in the queue, the sounding one not counted
-    std::int64_t runSamples = 0;     // samples played since the player last started
-    std::int64_t samplesLeft = 0;    // of the sounding tone
+    std::size_t waiting = 0;       // entries in the queue, the sounding one not counted
+    std::int64_t runSamples = 0;   // samples played since the player last started
+    std::int64_t samplesLeft = 0;  // of the sounding tone
     ToneEntry sounding;
-    std::uint64_t run = 0;           // counts the player's starts
+    std::uint64_t run = 0;  // counts the player's starts
   };
 
   static constexpr std::uint64_t anyRun = ~std::uint64_t{0};

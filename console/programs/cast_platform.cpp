@@ -50,7 +50,11 @@ std::optional<long long> unixTime(Micros local) {
 }  // namespace
 
 CastPlatform::CastPlatform(std::FILE* out, Micros start, const std::string& title)
-    : HeadlessPlatform(start), out_(out), start_(start), last_(start), title_(title),
+    : HeadlessPlatform(start),
+      out_(out),
+      start_(start),
+      last_(start),
+      title_(title),
       renderer_(ansi::RenderStyle{ansi::ColourMode::truecolor, false}) {}
 
 CastPlatform::~CastPlatform() { end(); }

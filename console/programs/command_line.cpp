@@ -10,8 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,8 +52,8 @@ struct Options {
 
 int usage(const ProgramFacts& facts) {
   const std::string name = programName();
-  const std::string replay =
-      facts.replayOption.empty() ? "--replay FILE" : "{--replay FILE | " + facts.replayOption + "}";
+  const std::string replay = facts.replayOption.empty() ? "--replay FILE"
+                                                        : "{--replay FILE | " + facts.replayOption + "}";
   std::fprintf(stderr, "usage: %s [--record FILE | %s [--screens | --cast OUT | --gif OUT]]\n", name.c_str(),
                replay.c_str());
   return usageStatus;
@@ -119,8 +119,8 @@ int record(const Options& o, const Edition& edition, const std::function<void(Co
     std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), o.file, std::strerror(error));
     return usageStatus;
   }
-  auto recorder = std::make_unique<Recorder>(*machine, beside.fd,
-                                             ReplayHeader{programName(), programVersion(), edition.name}, facts.keptFiles);
+  auto recorder = std::make_unique<Recorder>(
+      *machine, beside.fd, ReplayHeader{programName(), programVersion(), edition.name}, facts.keptFiles);
   Recorder& recording = *recorder;
   if (o.file) {
     recorder->keepWholeAt(beside.path, o.file);
@@ -174,11 +174,12 @@ int atOnce(const Replay& replay, const std::function<void(Console&)>& program, s
   auto layerOwned = std::make_unique<ReplayPlatform>(std::move(shownOn), std::move(owned), false, printScreens);
   ReplayPlatform& layer = *layerOwned;
   int keyNumber = 0;
-  if (printScreens) answers.onKey = [&](const Key& key) {
-    std::printf("--- key %d at %s s: %s ---\n", ++keyNumber, secondsIn(replay, layer.answered()).c_str(),
-                keyName(key).c_str());
-    printScreen(layer.shownRows());
-  };
+  if (printScreens)
+    answers.onKey = [&](const Key& key) {
+      std::printf("--- key %d at %s s: %s ---\n", ++keyNumber, secondsIn(replay, layer.answered()).c_str(),
+                  keyName(key).c_str());
+      printScreen(layer.shownRows());
+    };
   Outcome outcome;
   {
     Console con(std::move(layerOwned));
@@ -232,8 +233,7 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
   switch (options->mode) {
     case Options::Mode::play:
       return facts.keepsReplays ? record(*options, edition, program, facts) : play(edition, program);
-    case Options::Mode::record:
-      return record(*options, edition, program, facts);
+    case Options::Mode::record: return record(*options, edition, program, facts);
     case Options::Mode::replay: {
       Replay replay;
       if (!load(options->file, replay)) return refusedStatus;
@@ -252,8 +252,9 @@ int runCommandLine(int argc, char** argv, const Edition& edition, const std::fun
           std::fprintf(stderr, "%s: cannot write %s: %s\n", programName().c_str(), options->cast, std::strerror(errno));
           return usageStatus;
         }
-        const int status = atOnce(
-            replay, program, std::make_unique<CastPlatform>(out, replay.header.start, programName() + " replay"), false);
+        const int status = atOnce(replay, program,
+                                  std::make_unique<CastPlatform>(out, replay.header.start, programName() + " replay"),
+                                  false);
         return std::fclose(out) == 0 ? status : usageStatus;
       }
       if (options->gif) {

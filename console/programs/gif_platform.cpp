@@ -56,7 +56,8 @@ GifPlatform::GifPlatform(const std::string& path, Micros start)
   GifColorType colours[16];
   for (int c = 0; c < 16; ++c) {
     const std::uint32_t rgb = pcColour(c);
-    colours[c] = {static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8), static_cast<GifByteType>(rgb)};
+    colours[c] = {static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8),
+                  static_cast<GifByteType>(rgb)};
   }
   ColorMapObject* map = lib.makeMapObject(16, colours);
   lib.putScreenDesc(gif_, pictureWidth, 2 * pictureHeight, 4, 0, map);

@@ -46,7 +46,7 @@ class GifPlatform : public platform::HeadlessPlatform {
   GifFileType* gif_ = nullptr;
   platform::PicturePainter painter_;
   std::vector<std::uint32_t> held_;  // the picture of the frame not written yet
-  bool pending_ = false;  // a change not written yet
+  bool pending_ = false;             // a change not written yet
   platform::Micros pendingSince_ = 0;
   platform::PictureRect pendingRect_;
   platform::Micros start_;

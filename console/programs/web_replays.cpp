@@ -79,12 +79,9 @@ int playRecorded(const std::string& name, const std::function<void(Console&)>& p
 int runOnPage(const std::string& name, const std::function<void(Console&)>& program, const ProgramFacts& facts,
               const PageRun& page) {
   switch (web_replay_given()) {
-    case 0:
-      return playRecorded(name, program, facts, page);
-    case 1:
-      return playGiven(name, program, page);
-    default:
-      return refusedStatus;  // the page has said why
+    case 0: return playRecorded(name, program, facts, page);
+    case 1: return playGiven(name, program, page);
+    default: return refusedStatus;  // the page has said why
   }
 }
 

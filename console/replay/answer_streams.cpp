@@ -7,9 +7,7 @@ namespace {
 std::uint64_t zigzag(std::int64_t v) {
   return (static_cast<std::uint64_t>(v) << 1) ^ static_cast<std::uint64_t>(v >> 63);
 }
-std::int64_t unzigzag(std::uint64_t v) {
-  return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1);
-}
+std::int64_t unzigzag(std::uint64_t v) { return static_cast<std::int64_t>(v >> 1) ^ -static_cast<std::int64_t>(v & 1); }
 
 }  // namespace
 
@@ -62,9 +60,7 @@ void KeyWriter::add(const std::optional<Key>& answer) {
   bytes.push_back(answer->scan);
 }
 
-std::size_t KeyWriter::pendingInto(std::uint8_t* out) const {
-  return empty_ == 0 ? 0 : varintInto(out, empty_ << 1);
-}
+std::size_t KeyWriter::pendingInto(std::uint8_t* out) const { return empty_ == 0 ? 0 : varintInto(out, empty_ << 1); }
 
 void KeyWriter::close() {
   std::uint8_t buffer[maxVarint];

@@ -87,9 +87,9 @@ struct KeyItem {
 };
 struct PenItem {
   enum class Kind : std::uint8_t { reading, triggered } kind;
-  PenReading reading;    // kind reading
-  std::uint64_t count;   // kind reading: answered this many times
-  bool triggered;        // kind triggered
+  PenReading reading;   // kind reading
+  std::uint64_t count;  // kind reading: answered this many times
+  bool triggered;       // kind triggered
 };
 
 // The varints of one stream; a damaged item sets error and reads as the end.

@@ -11,7 +11,8 @@ std::string extendedName(int scan) {
   static constexpr int firstLetter[] = {16, 30, 44};
   for (int r = 0; r < 3; ++r) {
     const int n = static_cast<int>(std::char_traits<char>::length(letterRows[r]));
-    if (scan >= firstLetter[r] && scan < firstLetter[r] + n) return std::string("Alt-") + letterRows[r][scan - firstLetter[r]];
+    if (scan >= firstLetter[r] && scan < firstLetter[r] + n)
+      return std::string("Alt-") + letterRows[r][scan - firstLetter[r]];
   }
   const auto f = [](const char* shift, int n) { return std::string(shift) + "F" + std::to_string(n); };
   if (scan >= 59 && scan <= 68) return f("", scan - 58);

@@ -40,10 +40,8 @@ void LivePacer::takeControlKeys(Micros waitedFor) {
         rebase(waitedFor);
         speed_ = std::max(slowest, speed_ / 2);
         break;
-      case 27:
-        throw PlaybackStopped{};
-      default:
-        break;  // the replay's own keys are the ones the program gets
+      case 27: throw PlaybackStopped{};
+      default: break;  // the replay's own keys are the ones the program gets
     }
   }
 }

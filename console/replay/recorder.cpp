@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/followed_links.hpp"
 #include "platform/ending_signals.hpp"
+#include "platform/followed_links.hpp"
 #include "replay/replay_runs.hpp"
 
 namespace console::platform::replay {
@@ -149,8 +149,8 @@ std::string Recorder::notWrittenLine() const {
 }
 
 void Recorder::sayNotWritten() const {
-  const char* parts[] = {program_.c_str(), ": the recording could not be written to ", path_.c_str(), ": ",
-                         reasonOf(error_), "\n"};
+  const char* parts[] = {
+      program_.c_str(), ": the recording could not be written to ", path_.c_str(), ": ", reasonOf(error_), "\n"};
   for (const char* part : parts) {
     for (std::size_t left = std::strlen(part); left > 0;) {
       const ssize_t n = ::write(STDERR_FILENO, part, left);
@@ -260,10 +260,8 @@ void Recorder::flush() {
   for (int i = 0; i < 3; ++i) {
     for (int b = 0; b < 4; ++b) sizes[4 * i + b] = static_cast<std::uint8_t>(n[i] >> (8 * b));
   }
-  const Piece pieces[] = {{sizes, sizeof sizes},
-                          {clock_.bytes.data(), n[0]},
-                          {keys_.bytes.data(), n[1]},
-                          {pen_.bytes.data(), n[2]}};
+  const Piece pieces[] = {
+      {sizes, sizeof sizes}, {clock_.bytes.data(), n[0]}, {keys_.bytes.data(), n[1]}, {pen_.bytes.data(), n[2]}};
   append('D', pieces);
   clock_.bytes.clear();
   keys_.bytes.clear();
@@ -331,10 +329,10 @@ void Recorder::writeOnSignal(int signal) {
   for (int i = 0; i < 3; ++i) {
     for (int b = 0; b < 4; ++b) sizes[4 * i + b] = static_cast<std::uint8_t>(n[i] >> (8 * b));
   }
-  const Piece data[] = {{sizes, sizeof sizes},
-                        {clock_.bytes.data(), clock_.bytes.size()}, {pending[0], p[0]},
-                        {keys_.bytes.data(), keys_.bytes.size()},   {pending[1], p[1]},
-                        {pen_.bytes.data(), pen_.bytes.size()},     {pending[2], p[2]}};
+  const Piece data[] = {{sizes, sizeof sizes}, {clock_.bytes.data(), clock_.bytes.size()},
+                        {pending[0], p[0]},    {keys_.bytes.data(), keys_.bytes.size()},
+                        {pending[1], p[1]},    {pen_.bytes.data(), pen_.bytes.size()},
+                        {pending[2], p[2]}};
   append('D', data);
   std::uint8_t end[9];
   const std::uint32_t status = static_cast<std::uint32_t>(128 + signal);

@@ -24,7 +24,8 @@ bool isKeptFile(const std::filesystem::path& path, const std::vector<std::string
   const std::string name = path.filename().string();
   if (std::find(keptFiles.begin(), keptFiles.end(), name) == keptFiles.end()) return false;
   const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-  struct stat here {}, there {};
+  struct stat here {
+  }, there{};
   return ::stat(".", &here) == 0 && ::stat(folder.c_str(), &there) == 0 && sameFile(here, there);
 }
 
@@ -67,7 +68,7 @@ std::optional<std::string> whyNotRecordedAt(const std::string& path, const std::
 FileBeside newFileBeside(const std::string& path) {
   struct stat old {};
   const bool replacing = ::stat(path.c_str(), &old) == 0;
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   std::uint64_t seed = static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(::getpid()) << 32);
   constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

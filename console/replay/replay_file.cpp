@@ -112,8 +112,9 @@ std::optional<std::string> checkStreams(Replay& out) {
   if (pen.error()) return std::string("its pen readings are damaged: ") + pen.error();
   out.budget = answerBudget(out.clock.size() + out.keys.size() + out.pen.size());
   if (tooMany || answers > out.budget) {
-    return "it holds more answers than a recording of its size could (" + (tooMany ? "too many" : std::to_string(answers)) +
-           " in " + std::to_string(out.clock.size() + out.keys.size() + out.pen.size()) + " bytes of answers)";
+    return "it holds more answers than a recording of its size could (" +
+           (tooMany ? "too many" : std::to_string(answers)) + " in " +
+           std::to_string(out.clock.size() + out.keys.size() + out.pen.size()) + " bytes of answers)";
   }
   out.answers = answers;
   return std::nullopt;
@@ -247,8 +248,7 @@ std::optional<std::string> readReplay(std::span<const std::uint8_t> bytes, Repla
         out.end.endsHere = (chunk.payload[8] & 2) != 0;
         sawEnd = true;
         break;
-      default:
-        return "it is damaged (a chunk of an unknown kind)";
+      default: return "it is damaged (a chunk of an unknown kind)";
     }
   }
   if (!sawEnd) out.cut = true;

@@ -164,7 +164,7 @@ ReplayFolder::ReplayFolder(const std::vector<KeptFile>& files) {
       std::ofstream out(at, std::ios::binary);
       out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
     } else if (file.kind == KeptFile::Kind::other) {
-      std::error_code ignored;  // left out, as a copy that cannot be written is
+      std::error_code ignored;                         // left out, as a copy that cannot be written is
       std::filesystem::create_directory(at, ignored);  // there, but not a file to read
     }
   }

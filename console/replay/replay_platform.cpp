@@ -46,8 +46,8 @@ bool sameScreen(const DisplayFrame& frame, std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
-ReplayPlatform::ReplayPlatform(std::unique_ptr<Platform> inner, std::unique_ptr<Answers> answers,
-                               bool soundOnInner, bool keepRows)
+ReplayPlatform::ReplayPlatform(std::unique_ptr<Platform> inner, std::unique_ptr<Answers> answers, bool soundOnInner,
+                               bool keepRows)
     : inner_(std::move(inner)), answers_(std::move(answers)), soundOnInner_(soundOnInner), keepRows_(keepRows) {
   answered_ = answers_->clock();
 }

@@ -41,8 +41,7 @@ class ReplayPlatform : public Platform {
  public:
   // inner shows the screen and sounds the tones (soundOnInner); the answers
   // come from the given source. keepRows keeps the last screen's text.
-  ReplayPlatform(std::unique_ptr<Platform> inner, std::unique_ptr<Answers> answers, bool soundOnInner,
-                 bool keepRows);
+  ReplayPlatform(std::unique_ptr<Platform> inner, std::unique_ptr<Answers> answers, bool soundOnInner, bool keepRows);
   ~ReplayPlatform() override;
 
   Platform& inner() { return *inner_; }

@@ -38,7 +38,7 @@ std::optional<std::string> whyRefused(const char* path, const std::string& progr
   struct stat st {};
   if (::fstat(fd, &st) != 0) return std::strerror(errno);
   if (!S_ISREG(st.st_mode)) {
-    const char* kind = S_ISFIFO(st.st_mode)                          ? "a FIFO"
+    const char* kind = S_ISFIFO(st.st_mode)                         ? "a FIFO"
                        : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
                        : S_ISDIR(st.st_mode)                        ? "a folder"
                                                                     : "something else";

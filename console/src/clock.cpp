@@ -46,8 +46,7 @@ TimeOfDay timeOfDayFromTick(std::int64_t tick) {
 }
 
 float secondsFromTimeOfDay(const TimeOfDay& t) {
-  const std::int64_t hundredths =
-      ((t.hours * 60LL + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
+  const std::int64_t hundredths = ((t.hours * 60LL + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 

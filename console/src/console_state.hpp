@@ -27,12 +27,12 @@ struct ConsoleState {
   RandomState random;
   // After the platform, so that the sampler's thread stops before the platform goes.
   PenState pen;
-  int emptyPolls = 0;      // polls in a row that found nothing new, with no other operation between
-  bool runSeesTime = false;  // one of those polls reads something that changes with time (the clock, the pen)
-  platform::Micros emptyRunEnds = 0;  // the end of the clock tick in which that run began
-  bool wokenForNothing = false;  // the last idle wait ended early, and no poll found anything since
+  int emptyPolls = 0;                  // polls in a row that found nothing new, with no other operation between
+  bool runSeesTime = false;            // one of those polls reads something that changes with time (the clock, the pen)
+  platform::Micros emptyRunEnds = 0;   // the end of the clock tick in which that run began
+  bool wokenForNothing = false;        // the last idle wait ended early, and no poll found anything since
   std::int64_t lastClockReading = -1;  // the tick of the last clock reading
-  bool ending = false;     // the program is on its way out
+  bool ending = false;                 // the program is on its way out
   bool inFatalError = false;
 
   explicit ConsoleState(std::unique_ptr<platform::Platform> p) : platform(std::move(p)) {}

@@ -45,9 +45,7 @@ void Console::drawCircle(int cx, int cy, float radius, int colour, std::optional
                          std::optional<double> endAngle) {
   noteWork(*s_);
   ConsoleState& s = *s_;
-  const auto badAngle = [](const std::optional<double>& a) {
-    return a && !(std::fabs(*a) <= fullTurn + angleSlack);
-  };
+  const auto badAngle = [](const std::optional<double>& a) { return a && !(std::fabs(*a) <= fullTurn + angleSlack); };
   if (s.screen.mode != ScreenMode::graphics || colour < -1 || !(radius >= 0.0f) || radius > largestRadius ||
       badAngle(startAngle) || badAngle(endAngle)) {
     fatalError(5, "drawCircle");
@@ -70,7 +68,8 @@ void Console::drawCircle(int cx, int cy, float radius, int colour, std::optional
   // One generated point (dx, dy) on the unsqueezed circle, y pointing up.
   const auto point = [&](long long dx, long long dy) {
     if (!whole) {
-      const double angle = dx == 0 && dy == 0 ? 0.0 : normalised(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
+      const double angle =
+          dx == 0 && dy == 0 ? 0.0 : normalised(std::atan2(static_cast<double>(dy), static_cast<double>(dx)));
       if (!arc.holds(angle)) return;
     }
     const long long sy = dy >= 0 ? squeezed(dy) : -squeezed(-dy);

@@ -5,20 +5,20 @@ namespace console {
 
 bool isReportedScanCode(std::uint8_t scan) {
   const auto in = [scan](int first, int last) { return scan >= first && scan <= last; };
-  return scan == 3                  // Ctrl-2, the NUL character
-         || scan == 15              // Shift-Tab
-         || in(16, 25)              // Alt-Q to Alt-P
-         || in(30, 38)              // Alt-A to Alt-L
-         || in(44, 50)              // Alt-Z to Alt-M
-         || in(59, 68)              // F1 to F10
-         || in(71, 73)              // Home, Up, PgUp
+  return scan == 3                    // Ctrl-2, the NUL character
+         || scan == 15                // Shift-Tab
+         || in(16, 25)                // Alt-Q to Alt-P
+         || in(30, 38)                // Alt-A to Alt-L
+         || in(44, 50)                // Alt-Z to Alt-M
+         || in(59, 68)                // F1 to F10
+         || in(71, 73)                // Home, Up, PgUp
          || scan == 75 || scan == 77  // Left, Right
-         || in(79, 83)              // End, Down, PgDn, Ins, Del
-         || in(84, 113)             // Shift-, Ctrl-, Alt-F1 to F10
-         || in(114, 119)            // Ctrl-PrtSc, Ctrl-Left, Ctrl-Right, Ctrl-End, Ctrl-PgDn, Ctrl-Home
-         || in(120, 131)            // Alt-1 to Alt-0, Alt-minus, Alt-equals
-         || scan == 132             // Ctrl-PgUp
-         || in(133, 140);           // F11, F12 and their Shift, Ctrl, Alt forms
+         || in(79, 83)                // End, Down, PgDn, Ins, Del
+         || in(84, 113)               // Shift-, Ctrl-, Alt-F1 to F10
+         || in(114, 119)              // Ctrl-PrtSc, Ctrl-Left, Ctrl-Right, Ctrl-End, Ctrl-PgDn, Ctrl-Home
+         || in(120, 131)              // Alt-1 to Alt-0, Alt-minus, Alt-equals
+         || scan == 132               // Ctrl-PgUp
+         || in(133, 140);             // F11, F12 and their Shift, Ctrl, Alt forms
 }
 
 std::optional<platform::Key> takeKeyboardKey(ConsoleState& s) {

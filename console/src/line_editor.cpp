@@ -19,8 +19,23 @@ constexpr int overwriteStartLine = 7, overwriteStopLine = 7;  // a thin underlin
 constexpr int insertStartLine = 4, insertStopLine = 7;        // the lower half
 
 enum class Action {
-  type, enter, backspace, erase, left, right, home, end, wordLeft, wordRight,
-  eraseToEnd, eraseAll, toggleInsert, tab, nothing, beep, stop
+  type,
+  enter,
+  backspace,
+  erase,
+  left,
+  right,
+  home,
+  end,
+  wordLeft,
+  wordRight,
+  eraseToEnd,
+  eraseAll,
+  toggleInsert,
+  tab,
+  nothing,
+  beep,
+  stop
 };
 
 struct KeyEffect {
@@ -73,9 +88,7 @@ KeyEffect effectOf(const platform::Key& key) {
   }
 }
 
-bool isWordCharacter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isWordCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 struct Cell {
   int row;
@@ -200,8 +213,7 @@ class Entry {
   // limit, not at all, with one beep.
   void typeCharacters(const std::string& characters) {
     const std::size_t length = text_.size();
-    const std::size_t newLength =
-        insert_ ? length + characters.size() : std::max(length, cursor_ + characters.size());
+    const std::size_t newLength = insert_ ? length + characters.size() : std::max(length, cursor_ + characters.size());
     if (newLength > maxEntryLength) {
       soundBell(s_);
       return;
@@ -247,8 +259,8 @@ class Entry {
   // Where entry position index is shown; rows past 24 are not yet scrolled in.
   Cell cellOf(std::size_t index) const {
     if (index < row25Count_) return {screenRows, startColumn_ + static_cast<int>(index)};
-    const long linear = static_cast<long>(windowRow_ - 1) * width_ + (windowColumn_ - 1) +
-                        static_cast<long>(index - row25Count_);
+    const long linear =
+        static_cast<long>(windowRow_ - 1) * width_ + (windowColumn_ - 1) + static_cast<long>(index - row25Count_);
     const long row = linear >= 0 ? linear / width_ : -((-linear + width_ - 1) / width_);
     return {static_cast<int>(row) + 1, static_cast<int>(linear - row * width_) + 1};
   }

@@ -20,7 +20,7 @@ struct PenSampleStore {
   std::atomic<bool> pressed{false};
   std::atomic<std::int16_t> pressX{0};
   std::atomic<std::uint8_t> pressY{0};
-  std::atomic<std::uint8_t> pressRow{0};     // 1-based
+  std::atomic<std::uint8_t> pressRow{0};  // 1-based
   std::atomic<std::uint8_t> pressColumn{0};
   std::atomic<std::int16_t> lastX{0};
   std::atomic<std::uint8_t> lastY{0};

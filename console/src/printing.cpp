@@ -27,11 +27,8 @@ void scrollTextWindow(ConsoleState& s) {
 void endItem(ConsoleState& s, PrintEnd end) {
   ScreenState& screen = s.screen;
   switch (end) {
-    case PrintEnd::newline:
-      newline(s);
-      break;
-    case PrintEnd::stay:
-      break;
+    case PrintEnd::newline: newline(s); break;
+    case PrintEnd::stay: break;
     case PrintEnd::zone: {
       const int c0 = screen.column - 1;
       const int spaces = zoneWidth - c0 % zoneWidth;
@@ -87,36 +84,37 @@ enum Control : std::uint8_t {
 
 bool isPrintingControl(std::uint8_t code) {
   switch (code) {
-    case bell: case tab: case lineFeed: case home: case formFeed: case carriageReturn:
-    case cursorRight: case cursorLeft: case cursorUp: case cursorDown:
-      return true;
-    default:
-      return false;
+    case bell:
+    case tab:
+    case lineFeed:
+    case home:
+    case formFeed:
+    case carriageReturn:
+    case cursorRight:
+    case cursorLeft:
+    case cursorUp:
+    case cursorDown: return true;
+    default: return false;
   }
 }
 
 void putCharacter(ConsoleState& s, std::uint8_t code) {
   ScreenState& screen = s.screen;
   switch (code) {
-    case bell:
-      soundBell(s);
-      return;
-    case tab:
+    case bell: soundBell(s); return;
+    case tab: {
       do {
         putCharacter(s, ' ');
       } while ((screen.column - 1) % 8 != 0);
       return;
+    }
     case lineFeed:
-    case carriageReturn:
-      newline(s);
-      return;
+    case carriageReturn: newline(s); return;
     case home:
       screen.row = 1;
       screen.column = 1;
       return;
-    case formFeed:
-      clearScreen(s);
-      return;
+    case formFeed: clearScreen(s); return;
     case cursorRight:
       if (screen.column < screen.width) {
         ++screen.column;
@@ -139,8 +137,7 @@ void putCharacter(ConsoleState& s, std::uint8_t code) {
     case cursorDown:
       if (screen.row < windowRows) ++screen.row;
       return;
-    default:
-      break;
+    default: break;
   }
   if (screen.column == screen.width + 1) newline(s);
   writeGlyph(s, screen.row, screen.column, code);

@@ -5,9 +5,7 @@ namespace console {
 
 namespace {
 
-int cellOffset(const ScreenState& screen, int row, int column) {
-  return 2 * (screen.width * (row - 1) + (column - 1));
-}
+int cellOffset(const ScreenState& screen, int row, int column) { return 2 * (screen.width * (row - 1) + (column - 1)); }
 
 int cellMemorySize(const ScreenState& screen) { return 2 * screen.width * screenRows; }
 
@@ -47,9 +45,7 @@ void Console::locate(std::optional<int> row, std::optional<int> column, std::opt
                      std::optional<int> cursorStartLine, std::optional<int> cursorStopLine) {
   noteWork(*s_);
   ScreenState& screen = s_->screen;
-  const auto outside = [](const std::optional<int>& v, int low, int high) {
-    return v && (*v < low || *v > high);
-  };
+  const auto outside = [](const std::optional<int>& v, int low, int high) { return v && (*v < low || *v > high); };
   if (outside(row, 1, screenRows) || outside(column, 1, screen.width) || outside(cursorVisible, 0, 1) ||
       outside(cursorStartLine, 0, 31) || outside(cursorStopLine, 0, 31)) {
     fatalError(5, "locate");

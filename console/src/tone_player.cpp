@@ -77,8 +77,7 @@ void TonePlayer::play(std::int64_t samples, Sink&& sink, const ToneStart* onStar
   if (samples > 0) sink.rest(samples);
 }
 
-TonePlayer::Position TonePlayer::advance(std::int64_t samples, const ToneStart& onStart,
-                                        std::uint64_t run) {
+TonePlayer::Position TonePlayer::advance(std::int64_t samples, const ToneStart& onStart, std::uint64_t run) {
   struct Skip {
     void operator()(std::int64_t) {}
     void rest(std::int64_t) {}

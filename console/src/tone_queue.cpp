@@ -25,12 +25,8 @@ void queueTone(ConsoleState& s, ToneEntry entry) {
   if (!s.sound.output) s.sound.output = s.platform->openAudio(s.sound.player);
   for (;;) {
     switch (s.sound.player.append(entry)) {
-      case TonePlayer::Append::started:
-        s.sound.output->started();
-        return;
-      case TonePlayer::Append::queued:
-        s.sound.output->queued(entry);
-        return;
+      case TonePlayer::Append::started: s.sound.output->started(); return;
+      case TonePlayer::Append::queued: s.sound.output->queued(entry); return;
       case TonePlayer::Append::full:
         waitForPlayer(s, [](const TonePlayer::Position& at) { return at.waiting < ToneQueue::capacity; });
         break;

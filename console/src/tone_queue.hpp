@@ -17,9 +17,9 @@
 
 namespace console {
 
-using platform::ToneEntry;
 using platform::sampleRate;
 using platform::samplesPerUnit;
+using platform::ToneEntry;
 
 // First in, first out, at most 38 waiting entries. Not locked by itself.
 class ToneQueue {

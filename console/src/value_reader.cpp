@@ -58,8 +58,8 @@ std::optional<long long> wholeNumber(const Decimal& d, long long low, long long 
 
 template <typename Real>
 Real realOf(const Decimal& d) {
-  const std::string text = (d.negative ? "-" : "") + (d.digits.empty() ? std::string("0") : d.digits) +
-                           "e" + std::to_string(d.exponent);
+  const std::string text =
+      (d.negative ? "-" : "") + (d.digits.empty() ? std::string("0") : d.digits) + "e" + std::to_string(d.exponent);
   if constexpr (sizeof(Real) == sizeof(float)) {
     return std::strtof(text.c_str(), nullptr);
   } else {
@@ -194,9 +194,8 @@ class Reader {
       case '&': {
         const bool shortInteger = peek() == '%';
         skip();
-        const std::optional<long long> whole =
-            shortInteger ? wholeNumber(number.exact, -32768, 32767)
-                         : wholeNumber(number.exact, -2147483648LL, 2147483647LL);
+        const std::optional<long long> whole = shortInteger ? wholeNumber(number.exact, -32768, 32767)
+                                                            : wholeNumber(number.exact, -2147483648LL, 2147483647LL);
         if (!whole) return ReadFailure::range;
         number.exact = decimalOf(*whole);
         break;
@@ -247,8 +246,7 @@ ReadFailure convert(const Number& number, ValueKind kind, Value& value) {
 
 }  // namespace
 
-ReadFailure readValues(std::string_view entry, const std::vector<ValueKind>& kinds,
-                       std::vector<Value>& values) {
+ReadFailure readValues(std::string_view entry, const std::vector<ValueKind>& kinds, std::vector<Value>& values) {
   Reader reader(entry);
   std::vector<Value> read(kinds.size());
   for (std::size_t i = 0; i < kinds.size(); ++i) {

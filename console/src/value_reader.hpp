@@ -16,7 +16,6 @@ enum class ReadFailure {
 
 // Reads one value per kind, separated by commas, the entry ending after the
 // last. values is filled only when every value reads.
-ReadFailure readValues(std::string_view entry, const std::vector<ValueKind>& kinds,
-                       std::vector<Value>& values);
+ReadFailure readValues(std::string_view entry, const std::vector<ValueKind>& kinds, std::vector<Value>& values);
 
 }  // namespace console

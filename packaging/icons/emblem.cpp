@@ -23,8 +23,8 @@ class KeptLayer {
     kept_.assign(src.pixels.size(), 0);
     for (std::size_t i = 0; i < src.pixels.size(); ++i) {
       const std::uint32_t p = src.pixels[i];
-      const bool keep = (p >> 24) != 0 &&
-                        (part.keep.empty() || std::find(part.keep.begin(), part.keep.end(), p & 0xFFFFFFu) != part.keep.end());
+      const bool keep = (p >> 24) != 0 && (part.keep.empty() || std::find(part.keep.begin(), part.keep.end(),
+                                                                          p & 0xFFFFFFu) != part.keep.end());
       if (keep) kept_[i] = p | 0xFF000000u;
     }
     if (part.lineWidth <= 0) return;
@@ -76,8 +76,8 @@ bool insideTile(double x, double y, double radius) {
 }
 
 Colour colourOf(std::uint32_t p) {
-  return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF),
-          static_cast<double>(p & 0xFF), 1};
+  return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF), static_cast<double>(p & 0xFF),
+          1};
 }
 
 }  // namespace
@@ -86,8 +86,8 @@ Part partOf(const Part& whole, const Crop& sub) {
   Part part = whole;
   part.crop = sub;
   const double scaleX = whole.box.width / whole.crop.width, scaleY = whole.box.height / whole.crop.height;
-  part.box = {whole.box.left + (sub.left - whole.crop.left) * scaleX, whole.box.top + (sub.top - whole.crop.top) * scaleY,
-              sub.width * scaleX, sub.height * scaleY};
+  part.box = {whole.box.left + (sub.left - whole.crop.left) * scaleX,
+              whole.box.top + (sub.top - whole.crop.top) * scaleY, sub.width * scaleX, sub.height * scaleY};
   return part;
 }
 

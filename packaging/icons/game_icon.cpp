@@ -19,18 +19,18 @@
 #include "mazechase/game_flow.hpp"
 #include "mazechase/maze_game.hpp"
 #include "pegsol/pegsol.hpp"
+#include "platform/glyphs.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/picture_painter.hpp"
 #include "png_file.hpp"
 #include "roulette/roulette_game.hpp"
-#include "platform/glyphs.hpp"
 
 namespace {
 
 using console::platform::composePicture;
+using console::platform::DisplayFrame;
 using console::platform::pictureHeight;
 using console::platform::pictureWidth;
-using console::platform::DisplayFrame;
 
 // A headless platform that keeps the last frame shown, pixels and all.
 class PictureTaker : public console::platform::HeadlessPlatform {
@@ -114,8 +114,7 @@ const std::vector<Scene>& scenes() {
   static const std::vector<Scene> all = {
       {"pegsol", " ", [](console::Console& c, const std::filesystem::path&) { pegsol::runPegsol(c); }, pegCross},
       {"mazechase", "4\r",
-       [](console::Console& c, const std::filesystem::path& dir) { mazechase::runMazeGameAt(c, dir); },
-       ghostAndPill},
+       [](console::Console& c, const std::filesystem::path& dir) { mazechase::runMazeGameAt(c, dir); }, ghostAndPill},
       {"roulette", "1\r100\r", [](console::Console& c, const std::filesystem::path&) { roulette::runRoulette(c); },
        wheel},
       {"capquiz", "", [](console::Console& c, const std::filesystem::path&) { capquiz::runCapquiz(c); }, quizHeading},
@@ -183,9 +182,8 @@ int main(int argc, char** argv) {
   } else if (mode == "--screenshot") {
     // The picture as the PC's 4:3 screen shows it: each of its 200 rows 2.4 pixels tall.
     constexpr int width = pictureWidth, height = pictureWidth * 3 / 4;
-    png = png_file::encodeRgb(width, height,
-                              game_icon::shrinkPicture(picture, width, Crop{0, 0, width, pictureHeight},
-                                                       width, height));
+    png = png_file::encodeRgb(
+        width, height, game_icon::shrinkPicture(picture, width, Crop{0, 0, width, pictureHeight}, width, height));
   } else {
     const Image whole{pictureWidth, picture};
     png = png_file::encodeRgba(size, size, game_icon::drawEmblem(scene->emblem(whole), size));

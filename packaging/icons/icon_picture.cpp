@@ -20,8 +20,8 @@ std::vector<std::uint32_t> iconFromPicture(const std::vector<std::uint32_t>& pic
   return shrinkPicture(picture, pictureWidth, crop, size, size);
 }
 
-std::vector<std::uint32_t> shrinkPicture(const std::vector<std::uint32_t>& picture, int pictureWidth,
-                                         const Crop& crop, int width, int height) {
+std::vector<std::uint32_t> shrinkPicture(const std::vector<std::uint32_t>& picture, int pictureWidth, const Crop& crop,
+                                         int width, int height) {
   const int pictureHeight = static_cast<int>(picture.size()) / pictureWidth;
   std::vector<std::uint32_t> icon(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y) {

@@ -25,8 +25,8 @@ std::vector<std::uint32_t> iconFromPicture(const std::vector<std::uint32_t>& pic
                                            const Crop& crop, int size);
 
 // The same to width x height pixels.
-std::vector<std::uint32_t> shrinkPicture(const std::vector<std::uint32_t>& picture, int pictureWidth,
-                                         const Crop& crop, int width, int height);
+std::vector<std::uint32_t> shrinkPicture(const std::vector<std::uint32_t>& picture, int pictureWidth, const Crop& crop,
+                                         int width, int height);
 
 // The crop of the given height centred on (centreX, centreY) that is square on the screen.
 Crop squareAround(int centreX, int centreY, int height);

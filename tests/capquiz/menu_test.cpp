@@ -45,13 +45,11 @@ struct MenuColour {
   int row, column, attribute;
 };
 constexpr MenuColour menuColours[] = {
-    {1, 9, 0x4F},    // bright white on red (background 12 shows as 4)
-    {8, 2, 0x30},    // black on cyan
-    {12, 10, 0x1E},  // yellow on blue (background 9 shows as 1)
-    {18, 27, 0x1E},
-    {20, 13, 0xA0},  // blinking black on green
-    {20, 26, 0xA0},
-    {5, 5, 0x1E},    // the cleared screen, yellow on blue
+    {1, 9, 0x4F},                    // bright white on red (background 12 shows as 4)
+    {8, 2, 0x30},                    // black on cyan
+    {12, 10, 0x1E},                  // yellow on blue (background 9 shows as 1)
+    {18, 27, 0x1E}, {20, 13, 0xA0},  // blinking black on green
+    {20, 26, 0xA0}, {5, 5, 0x1E},    // the cleared screen, yellow on blue
     {25, 40, 0x1E},
 };
 

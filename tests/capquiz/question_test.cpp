@@ -71,8 +71,8 @@ TEST(TrueFalse, FalseStatementCalledFalseIsRightAndStillCorrected) {
       ++falseCalledFalse;
       EXPECT_TRUE(a.typed == "F" || a.typed == "f");
       EXPECT_NE(screen.find(" CORRECT\n"), std::string::npos) << screen;
-      const std::string correction = std::string(capquiz_test::statePairs[a.q - 1].capital) +
-                                     "\nis the capital of\n" + capquiz_test::statePairs[a.q - 1].state;
+      const std::string correction = std::string(capquiz_test::statePairs[a.q - 1].capital) + "\nis the capital of\n" +
+                                     capquiz_test::statePairs[a.q - 1].state;
       EXPECT_NE(screen.find(correction), std::string::npos) << screen;
     } else {
       ++trueCalledTrue;
@@ -179,19 +179,18 @@ TEST_P(FillIn, CaseDoesNotMatterButSpacesAndFullStopsDo) {
   EXPECT_EQ(quiz.correctCount, c.right ? 16 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, FillIn,
-    ::testing::Values(FillInCase{"AsInTheTable", 22, "Sacramento", "California", true},
-                      FillInCase{"SmallLetters", 22, "sacramento", "california", true},
-                      FillInCase{"Capitals", 22, "SACRAMENTO", "CALIFORNIA", true},
-                      FillInCase{"MixedCase", 37, "st. paul", "mINNESOTA", true},
-                      FillInCase{"NoFullStop", 37, "St Paul", "Minnesota.", false},
-                      FillInCase{"LeadingSpace", 37, " St. Paul", " Minnesota", false},
-                      FillInCase{"TrailingSpace", 37, "St. Paul ", "Minnesota ", false},
-                      FillInCase{"DoubledInnerSpace", 37, "St.  Paul", "Minne sota", false},
-                      FillInCase{"Empty", 22, "", "", false},
-                      FillInCase{"OtherState", 22, "Salem", "Oregon", false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Entries, FillIn,
+                         ::testing::Values(FillInCase{"AsInTheTable", 22, "Sacramento", "California", true},
+                                           FillInCase{"SmallLetters", 22, "sacramento", "california", true},
+                                           FillInCase{"Capitals", 22, "SACRAMENTO", "CALIFORNIA", true},
+                                           FillInCase{"MixedCase", 37, "st. paul", "mINNESOTA", true},
+                                           FillInCase{"NoFullStop", 37, "St Paul", "Minnesota.", false},
+                                           FillInCase{"LeadingSpace", 37, " St. Paul", " Minnesota", false},
+                                           FillInCase{"TrailingSpace", 37, "St. Paul ", "Minnesota ", false},
+                                           FillInCase{"DoubledInnerSpace", 37, "St.  Paul", "Minne sota", false},
+                                           FillInCase{"Empty", 22, "", "", false},
+                                           FillInCase{"OtherState", 22, "Salem", "Oregon", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(FoldToCapitals, TakesThirtyTwoOffEveryCodeAboveNinety) {
   EXPECT_EQ(capquiz::foldToCapitals("St. Paul"), "ST. PAUL");

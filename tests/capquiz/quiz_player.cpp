@@ -8,31 +8,56 @@
 namespace capquiz_test {
 
 const StatePair statePairs[50] = {
-    {"South Carolina", "Columbia"},   {"Georgia", "Atlanta"},
-    {"Florida", "Tallahassee"},       {"Kentucky", "Frankfort"},
-    {"Tennessee", "Nashville"},       {"Alabama", "Montgomery"},
-    {"Mississippi", "Jackson"},       {"Arkansas", "Little Rock"},
-    {"Louisiana", "Baton Rouge"},     {"Oklahoma", "Oklahoma City"},
-    {"Texas", "Austin"},              {"Montana", "Helena"},
-    {"Idaho", "Boise"},               {"Wyoming", "Cheyenne"},
-    {"Colorado", "Denver"},           {"New Mexico", "Santa Fe"},
-    {"Arizona", "Phoenix"},           {"Utah", "Salt Lake City"},
-    {"Nevada", "Carson City"},        {"Washington", "Olympia"},
-    {"Oregon", "Salem"},              {"California", "Sacramento"},
-    {"Maine", "Augusta"},             {"Massachusetts", "Boston"},
-    {"New Hampshire", "Concord"},     {"Vermont", "Montpelier"},
-    {"Rhode Island", "Providence"},   {"Connecticut", "Hartford"},
-    {"New York", "Albany"},           {"New Jersey", "Trenton"},
-    {"Pennsylvania", "Harrisburg"},   {"Ohio", "Columbus"},
-    {"Indiana", "Indianapolis"},      {"Illinois", "Springfield"},
-    {"Michigan", "Lansing"},          {"Wisconsin", "Madison"},
-    {"Minnesota", "St. Paul"},        {"Iowa", "Des Moines"},
-    {"Missouri", "Jefferson City"},   {"North Dakota", "Bismarck"},
-    {"South Dakota", "Pierre"},       {"Nebraska", "Lincoln"},
-    {"Kansas", "Topeka"},             {"Delaware", "Dover"},
-    {"Maryland", "Annapolis"},        {"Virginia", "Richmond"},
-    {"West Virginia", "Charleston"},  {"North Carolina", "Raleigh"},
-    {"Alaska", "Juneau"},             {"Hawaii", "Honolulu"},
+    {"South Carolina", "Columbia"},
+    {"Georgia", "Atlanta"},
+    {"Florida", "Tallahassee"},
+    {"Kentucky", "Frankfort"},
+    {"Tennessee", "Nashville"},
+    {"Alabama", "Montgomery"},
+    {"Mississippi", "Jackson"},
+    {"Arkansas", "Little Rock"},
+    {"Louisiana", "Baton Rouge"},
+    {"Oklahoma", "Oklahoma City"},
+    {"Texas", "Austin"},
+    {"Montana", "Helena"},
+    {"Idaho", "Boise"},
+    {"Wyoming", "Cheyenne"},
+    {"Colorado", "Denver"},
+    {"New Mexico", "Santa Fe"},
+    {"Arizona", "Phoenix"},
+    {"Utah", "Salt Lake City"},
+    {"Nevada", "Carson City"},
+    {"Washington", "Olympia"},
+    {"Oregon", "Salem"},
+    {"California", "Sacramento"},
+    {"Maine", "Augusta"},
+    {"Massachusetts", "Boston"},
+    {"New Hampshire", "Concord"},
+    {"Vermont", "Montpelier"},
+    {"Rhode Island", "Providence"},
+    {"Connecticut", "Hartford"},
+    {"New York", "Albany"},
+    {"New Jersey", "Trenton"},
+    {"Pennsylvania", "Harrisburg"},
+    {"Ohio", "Columbus"},
+    {"Indiana", "Indianapolis"},
+    {"Illinois", "Springfield"},
+    {"Michigan", "Lansing"},
+    {"Wisconsin", "Madison"},
+    {"Minnesota", "St. Paul"},
+    {"Iowa", "Des Moines"},
+    {"Missouri", "Jefferson City"},
+    {"North Dakota", "Bismarck"},
+    {"South Dakota", "Pierre"},
+    {"Nebraska", "Lincoln"},
+    {"Kansas", "Topeka"},
+    {"Delaware", "Dover"},
+    {"Maryland", "Annapolis"},
+    {"Virginia", "Richmond"},
+    {"West Virginia", "Charleston"},
+    {"North Carolina", "Raleigh"},
+    {"Alaska", "Juneau"},
+    {"Hawaii", "Honolulu"},
 };
 
 int stateIndexOf(const std::string& state) {
@@ -54,9 +79,7 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-std::string atColumn(int column, const std::string& text) {
-  return trimmed(std::string(column - 1, ' ') + text);
-}
+std::string atColumn(int column, const std::string& text) { return trimmed(std::string(column - 1, ' ') + text); }
 
 namespace {
 
@@ -110,8 +133,7 @@ void QuizPlayer::startQuiz(QuizKind kind) {
 
 void QuizPlayer::act() {
   if (h_.con.width() != 40) return;  // not the quiz's screen (the closing notice)
-  if (row(1).find("U.S. STATES & CAPITALS") != std::string::npos &&
-      row(20).find("ENTER CHOICE") != std::string::npos) {
+  if (row(1).find("U.S. STATES & CAPITALS") != std::string::npos && row(20).find("ENTER CHOICE") != std::string::npos) {
     if (awaitingBar_) unexpectedScreen("the menu came before the bar", h_.screen());
     ++menusShown;
     menuScreens.push_back(h_.screen());
@@ -234,30 +256,36 @@ void QuizPlayer::checkAnswered() {
   }
 
   EXPECT_EQ(row(18), a.expectRight ? atColumn(16, " CORRECT ") : atColumn(15, " INCORRECT "))
-      << "question " << n << "\n" << h_.screen();
-  const bool corrected = a.kind == QuizKind::trueFalse
-                             ? !(a.statementTrue && (a.typed == "T" || a.typed == "t"))
-                             : !a.expectRight;
+      << "question " << n << "\n"
+      << h_.screen();
+  const bool corrected = a.kind == QuizKind::trueFalse ? !(a.statementTrue && (a.typed == "T" || a.typed == "t"))
+                                                       : !a.expectRight;
   EXPECT_EQ(row(20), corrected ? capitalOf(q) : "") << h_.screen();
   EXPECT_EQ(row(21), corrected ? "is the capital of" : "") << h_.screen();
   EXPECT_EQ(row(22), corrected ? stateOf(q) : "") << h_.screen();
 
   EXPECT_EQ(row(2), "Total quizzed = " + std::to_string(n)) << h_.screen();
-  EXPECT_EQ(row(3), "Total correct = " + std::to_string(correctInQuiz_) + " ..... " +
-                        percentText(correctInQuiz_, n) + "%")
+  EXPECT_EQ(row(3),
+            "Total correct = " + std::to_string(correctInQuiz_) + " ..... " + percentText(correctInQuiz_, n) + "%")
       << h_.screen();
 
   // The names in white, the other texts in yellow, the verdict white on red
   // and the tallies light green, all on blue.
-  std::vector<CellColour> colours = {
-      {2, 1, lightGreenOnBlue}, {2, 17, lightGreenOnBlue}, {3, 1, lightGreenOnBlue},
-      {3, static_cast<int>(row(3).size()), lightGreenOnBlue},
-      {18, a.expectRight ? 16 : 15, whiteOnRed}, {18, a.expectRight ? 24 : 25, whiteOnRed}};
+  std::vector<CellColour> colours = {{2, 1, lightGreenOnBlue},
+                                     {2, 17, lightGreenOnBlue},
+                                     {3, 1, lightGreenOnBlue},
+                                     {3, static_cast<int>(row(3).size()), lightGreenOnBlue},
+                                     {18, a.expectRight ? 16 : 15, whiteOnRed},
+                                     {18, a.expectRight ? 24 : 25, whiteOnRed}};
   if (corrected) colours.insert(colours.end(), {{20, 1, whiteOnBlue}, {21, 1, yellowOnBlue}, {22, 1, whiteOnBlue}});
   switch (a.kind) {
     case QuizKind::trueFalse:
-      colours.insert(colours.end(), {{8, 1, whiteOnBlue}, {9, 1, yellowOnBlue}, {10, 1, whiteOnBlue},
-                                     {13, 10, yellowOnBlue}, {14, 10, yellowOnBlue}, {16, 11, yellowOnBlue}});
+      colours.insert(colours.end(), {{8, 1, whiteOnBlue},
+                                     {9, 1, yellowOnBlue},
+                                     {10, 1, whiteOnBlue},
+                                     {13, 10, yellowOnBlue},
+                                     {14, 10, yellowOnBlue},
+                                     {16, 11, yellowOnBlue}});
       break;
     case QuizKind::multipleChoice:
       colours.insert(colours.end(), {{9, 1, yellowOnBlue}, {10, 1, whiteOnBlue}});
@@ -271,7 +299,8 @@ void QuizPlayer::checkAnswered() {
   }
   for (const CellColour& c : colours) {
     EXPECT_EQ(h_.attribute(c.row, c.column), c.attribute)
-        << "row " << c.row << ", column " << c.column << ", question " << n << "\n" << h_.screen();
+        << "row " << c.row << ", column " << c.column << ", question " << n << "\n"
+        << h_.screen();
   }
 
   a.lastOfQuiz = h_.row(24).substr(0, 39) == endRow24;

@@ -23,7 +23,7 @@ struct StatePair {
   const char* capital;
 };
 extern const StatePair statePairs[50];
-int stateIndexOf(const std::string& state);      // 1-50, or 0
+int stateIndexOf(const std::string& state);           // 1-50, or 0
 int stateIndexOfCapital(const std::string& capital);  // 1-50, or 0
 
 // Rows read back from the screen, trailing blanks removed.
@@ -33,17 +33,17 @@ std::string atColumn(int column, const std::string& text);
 
 struct AskedQuestion {
   QuizKind kind = QuizKind::trueFalse;
-  int q = 0;                       // the state asked
-  int shown = 0;                   // true or false: the state named in the statement
-  bool statementTrue = false;      // true or false
-  int rightSlot = 0;               // multiple choice: 1-4
+  int q = 0;                              // the state asked
+  int shown = 0;                          // true or false: the state named in the statement
+  bool statementTrue = false;             // true or false
+  int rightSlot = 0;                      // multiple choice: 1-4
   std::vector<std::string> slotCapitals;  // multiple choice: the four capitals shown
-  bool capitalAsked = false;       // fill-in
-  std::string typed;               // what the player typed as the answer
+  bool capitalAsked = false;              // fill-in
+  std::string typed;                      // what the player typed as the answer
   bool expectRight = false;
-  bool lastOfQuiz = false;         // the end rows came in place of the bar
-  std::string questionScreen;      // before the answer
-  std::string answeredScreen;      // after the answer, at the bar
+  bool lastOfQuiz = false;     // the end rows came in place of the bar
+  std::string questionScreen;  // before the answer
+  std::string answeredScreen;  // after the answer, at the bar
 };
 
 struct PlayedQuiz {

@@ -36,14 +36,15 @@ struct AnswerPattern {
 };
 
 const AnswerPattern patterns[] = {
-    {"allRight", [](int) { return true; },
+    {"allRight",
+     [](int) { return true; },
      {{1, "Total correct = 1 ..... 100%"}, {50, "Total correct = 50 ..... 100%"}}},
-    {"everyThirdRight", [](int n) { return n % 3 == 0; },
-     {{1, "Total correct = 0 .....   0%"}, {3, "Total correct = 1 .....  33%"},
-      {50, "Total correct = 16 .....  32%"}}},
-    {"everyThirdWrong", [](int n) { return n % 3 != 0; },
-     {{3, "Total correct = 2 .....  66%"}, {7, "Total correct = 5 .....  71%"},
-      {50, "Total correct = 34 .....  68%"}}},
+    {"everyThirdRight",
+     [](int n) { return n % 3 == 0; },
+     {{1, "Total correct = 0 .....   0%"}, {3, "Total correct = 1 .....  33%"}, {50, "Total correct = 16 .....  32%"}}},
+    {"everyThirdWrong",
+     [](int n) { return n % 3 != 0; },
+     {{3, "Total correct = 2 .....  66%"}, {7, "Total correct = 5 .....  71%"}, {50, "Total correct = 34 .....  68%"}}},
 };
 
 class WholeQuiz : public ::testing::TestWithParam<std::tuple<int, int>> {};
@@ -76,8 +77,7 @@ TEST_P(WholeQuiz, RunsToTheFiftiethQuestionWithEveryStateOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndPatterns, WholeQuiz,
-                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(0, 1, 2)),
-                         wholeQuizName);
+                         ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(0, 1, 2)), wholeQuizName);
 
 struct BarKeyCase {
   const char* name;
@@ -108,14 +108,10 @@ TEST_P(BarKey, OnlyXLeadsBackToTheMenu) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, BarKey,
-                         ::testing::Values(BarKeyCase{"x", {'x', 0}, true},
-                                           BarKeyCase{"X", {'X', 0}, true},
-                                           BarKeyCase{"Esc", {27, 0}, false},
-                                           BarKeyCase{"n", {'n', 0}, false},
-                                           BarKeyCase{"Enter", {13, 0}, false},
-                                           BarKeyCase{"Space", {' ', 0}, false},
-                                           BarKeyCase{"Up", {0, 72}, false},
-                                           BarKeyCase{"F1", {0, 59}, false}),
+                         ::testing::Values(BarKeyCase{"x", {'x', 0}, true}, BarKeyCase{"X", {'X', 0}, true},
+                                           BarKeyCase{"Esc", {27, 0}, false}, BarKeyCase{"n", {'n', 0}, false},
+                                           BarKeyCase{"Enter", {13, 0}, false}, BarKeyCase{"Space", {' ', 0}, false},
+                                           BarKeyCase{"Up", {0, 72}, false}, BarKeyCase{"F1", {0, 59}, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 struct KindPair {
@@ -142,17 +138,13 @@ TEST_P(QuizAfterEarlyExit, OffersAllFiftyStatesAgain) {
   std::set<int> asked;
   for (const auto& a : second) asked.insert(a.q);
   EXPECT_EQ(asked.size(), 50u);
-  EXPECT_NE(second[0].answeredScreen.find("Total quizzed = 1\nTotal correct = 0 .....   0%\n"),
-            std::string::npos)
+  EXPECT_NE(second[0].answeredScreen.find("Total quizzed = 1\nTotal correct = 0 .....   0%\n"), std::string::npos)
       << second[0].answeredScreen;
   EXPECT_EQ(player.menusShown, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(KindPairs, QuizAfterEarlyExit,
-                         ::testing::Values(KindPair{"1", "1"}, KindPair{"2", "3"},
-                                           KindPair{"3", "2"}),
-                         [](const auto& test) {
-                           return std::string("Choice") + test.param.first + "Then" + test.param.second;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    KindPairs, QuizAfterEarlyExit, ::testing::Values(KindPair{"1", "1"}, KindPair{"2", "3"}, KindPair{"3", "2"}),
+    [](const auto& test) { return std::string("Choice") + test.param.first + "Then" + test.param.second; });
 
 }  // namespace

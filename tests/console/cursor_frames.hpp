@@ -18,16 +18,14 @@ class FrameRecorder : public console::platform::HeadlessPlatform {
   };
   void present(const console::platform::DisplayFrame& frame) override {
     HeadlessPlatform::present(frame);
-    Shown shown{frame.cursorVisible, frame.cursorStartLine, frame.cursorStopLine, frame.cursorRow,
-                frame.cursorColumn};
+    Shown shown{frame.cursorVisible, frame.cursorStartLine, frame.cursorStopLine, frame.cursorRow, frame.cursorColumn};
     if (frames.empty() || !(frames.back() == shown)) frames.push_back(shown);
   }
   std::vector<Shown> frames;
 };
 
 inline std::ostream& operator<<(std::ostream& out, const FrameRecorder::Shown& s) {
-  return out << "{" << s.visible << " " << s.start << "-" << s.stop << " at " << s.row << "," << s.column
-             << "}";
+  return out << "{" << s.visible << " " << s.start << "-" << s.stop << " at " << s.row << "," << s.column << "}";
 }
 
 }  // namespace cursor_frames

@@ -50,55 +50,59 @@ TEST_P(FatalErrors, EndTheProgramWithErrorFiveAfterOneKey) {
   EXPECT_GE(h.platform.now(), 9 * 3600 * 1'000'000LL + 5'000'000LL);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FatalErrors,
-    ::testing::Values(BadCall{"locate", [](Console& c) { c.locate(26, 1); }},
-                      BadCall{"locate", [](Console& c) { c.locate(0); }},
-                      BadCall{"locate", [](Console& c) { c.locate(1, 81); }},
-                      BadCall{"locate", [](Console& c) {
-                                c.setWidth(40);
-                                c.locate(1, 41);
-                              },
-                              false},
-                      BadCall{"locate", [](Console& c) { c.locate({}, {}, 2); }},
-                      BadCall{"locate", [](Console& c) { c.locate({}, {}, 1, 32); }},
-                      BadCall{"locate", [](Console& c) { c.locate({}, {}, 1, 0, 32); }},
-                      BadCall{"locate", [](Console& c) { c.locate({}, {}, {}, {}, -1); }},
-                      BadCall{"screenCell", [](Console& c) { c.screenCell(0, 1); }},
-                      BadCall{"screenCell", [](Console& c) { c.screenCell(26, 1); }},
-                      BadCall{"screenCell", [](Console& c) { c.screenCell(1, 0); }},
-                      BadCall{"screenCell", [](Console& c) { c.screenCell(1, 81); }},
-                      BadCall{"screenCell", [](Console& c) {
-                                c.setWidth(40);
-                                c.screenCell(1, 41);
-                              },
-                              false},
-                      BadCall{"readScreenByte", [](Console& c) { c.readScreenByte(-1); }},
-                      BadCall{"readScreenByte", [](Console& c) { c.readScreenByte(4000); }},
-                      BadCall{"readScreenByte", [](Console& c) {
-                                c.setWidth(40);
-                                c.readScreenByte(2000);
-                              },
-                              false},
-                      BadCall{"writeScreenByte", [](Console& c) { c.writeScreenByte(-1, 65); }},
-                      BadCall{"writeScreenByte", [](Console& c) { c.writeScreenByte(4000, 65); }},
-                      BadCall{"writeScreenByte", [](Console& c) {
-                                c.setWidth(40);
-                                c.writeScreenByte(2000, 65);
-                              },
-                              false},
-                      BadCall{"setColor", [](Console& c) { c.setColor(32); }},
-                      BadCall{"setColor", [](Console& c) { c.setColor(1, 16); }},
-                      BadCall{"setColor", [](Console& c) { c.setColor(1, 1, 16); }},
-                      BadCall{"setColor", [](Console& c) {
-                                c.setScreenMode(console::ScreenMode::graphics);
-                                c.setColor(1);
-                              },
-                              false},
-                      BadCall{"setWidth", [](Console& c) { c.setWidth(60); }},
-                      BadCall{"penQuery", [](Console& c) { c.penQuery(10); }},
-                      BadCall{"penQuery", [](Console& c) { c.penQuery(-1); }}),
-    testing_support::printedCases());
+INSTANTIATE_TEST_SUITE_P(Table, FatalErrors,
+                         ::testing::Values(BadCall{"locate", [](Console& c) { c.locate(26, 1); }},
+                                           BadCall{"locate", [](Console& c) { c.locate(0); }},
+                                           BadCall{"locate", [](Console& c) { c.locate(1, 81); }},
+                                           BadCall{"locate",
+                                                   [](Console& c) {
+                                                     c.setWidth(40);
+                                                     c.locate(1, 41);
+                                                   },
+                                                   false},
+                                           BadCall{"locate", [](Console& c) { c.locate({}, {}, 2); }},
+                                           BadCall{"locate", [](Console& c) { c.locate({}, {}, 1, 32); }},
+                                           BadCall{"locate", [](Console& c) { c.locate({}, {}, 1, 0, 32); }},
+                                           BadCall{"locate", [](Console& c) { c.locate({}, {}, {}, {}, -1); }},
+                                           BadCall{"screenCell", [](Console& c) { c.screenCell(0, 1); }},
+                                           BadCall{"screenCell", [](Console& c) { c.screenCell(26, 1); }},
+                                           BadCall{"screenCell", [](Console& c) { c.screenCell(1, 0); }},
+                                           BadCall{"screenCell", [](Console& c) { c.screenCell(1, 81); }},
+                                           BadCall{"screenCell",
+                                                   [](Console& c) {
+                                                     c.setWidth(40);
+                                                     c.screenCell(1, 41);
+                                                   },
+                                                   false},
+                                           BadCall{"readScreenByte", [](Console& c) { c.readScreenByte(-1); }},
+                                           BadCall{"readScreenByte", [](Console& c) { c.readScreenByte(4000); }},
+                                           BadCall{"readScreenByte",
+                                                   [](Console& c) {
+                                                     c.setWidth(40);
+                                                     c.readScreenByte(2000);
+                                                   },
+                                                   false},
+                                           BadCall{"writeScreenByte", [](Console& c) { c.writeScreenByte(-1, 65); }},
+                                           BadCall{"writeScreenByte", [](Console& c) { c.writeScreenByte(4000, 65); }},
+                                           BadCall{"writeScreenByte",
+                                                   [](Console& c) {
+                                                     c.setWidth(40);
+                                                     c.writeScreenByte(2000, 65);
+                                                   },
+                                                   false},
+                                           BadCall{"setColor", [](Console& c) { c.setColor(32); }},
+                                           BadCall{"setColor", [](Console& c) { c.setColor(1, 16); }},
+                                           BadCall{"setColor", [](Console& c) { c.setColor(1, 1, 16); }},
+                                           BadCall{"setColor",
+                                                   [](Console& c) {
+                                                     c.setScreenMode(console::ScreenMode::graphics);
+                                                     c.setColor(1);
+                                                   },
+                                                   false},
+                                           BadCall{"setWidth", [](Console& c) { c.setWidth(60); }},
+                                           BadCall{"penQuery", [](Console& c) { c.penQuery(10); }},
+                                           BadCall{"penQuery", [](Console& c) { c.penQuery(-1); }}),
+                         testing_support::printedCases());
 
 // The other side of each range above: its ends are taken without an error.
 TEST(ArgumentRanges, EveryEndOfARangeIsTaken) {
@@ -192,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Error 51 occurred in the program (the disk is full)"},
         Escape{"CallOfNoFunction", [](Console&) { std::function<void()>{}(); },
                "Error 51 occurred in the program (bad_function_call)"},
-        Escape{"NotAnException", [](Console&) { throw 42; },
-               "Error 51 occurred in the program (an unknown exception)"},
+        Escape{"NotAnException", [](Console&) { throw 42; }, "Error 51 occurred in the program (an unknown exception)"},
         Escape{"LongMessageCutToTheRow", [](Console&) { throw std::runtime_error(std::string(200, 'x')); },
                "Error 51 occurred in the program (xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"}),
     [](const ::testing::TestParamInfo<Escape>& test) { return std::string(test.param.name); });

@@ -76,8 +76,8 @@ TEST(Graphics, LeftArcOfTheTable) {
   };
   EXPECT_TRUE(near(131, 13));
   EXPECT_TRUE(near(118, 137));
-  EXPECT_FALSE(near(150, 12));   // the top of the whole ellipse is not drawn
-  EXPECT_FALSE(near(300, 75));   // nor its right side
+  EXPECT_FALSE(near(150, 12));         // the top of the whole ellipse is not drawn
+  EXPECT_FALSE(near(300, 75));         // nor its right side
   EXPECT_EQ(g.con.pixel(150, 75), 0);  // and no radius lines
   for (auto [x, y] : points) EXPECT_LE(x, 132) << x << "," << y;
 }
@@ -122,9 +122,9 @@ TEST(Graphics, RedrawingInColourZeroErasesCompletely) {
   g.con.drawCircle(150, 75, 100, 0);
   const auto after = g.lit();
   for (const Point& p : ellipse) EXPECT_FALSE(after.count(p)) << p.first << "," << p.second;
-  EXPECT_EQ(g.con.pixel(10, 75), 1);    // the other figures keep the rest of their pixels
+  EXPECT_EQ(g.con.pixel(10, 75), 1);  // the other figures keep the rest of their pixels
   EXPECT_EQ(g.con.pixel(150, 130), 1);
-  EXPECT_EQ(g.con.pixel(50, 75), 0);    // where the line crossed the ellipse
+  EXPECT_EQ(g.con.pixel(50, 75), 0);  // where the line crossed the ellipse
 }
 
 // The points of a circle or arc as a geometric property, not by stepping the
@@ -188,19 +188,17 @@ TEST_P(MidpointCircles, DrawExactlyTheMidpointPoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Graphics, MidpointCircles,
-    ::testing::Values(CircleCase{"Radius1", 320, 100, 1, false, 0, 0}, CircleCase{"Radius2", 320, 100, 2, false, 0, 0},
-                      CircleCase{"Radius3", 320, 100, 3, false, 0, 0}, CircleCase{"Hub", 150, 75, 5, false, 0, 0},
-                      CircleCase{"Radius42", 320, 100, 42, false, 0, 0},
-                      CircleCase{"InnerRim", 150, 75, 90, false, 0, 0},
-                      CircleCase{"OuterRim", 150, 75, 100, false, 0, 0},
-                      // 107 x 128 + 128 is a multiple of 256: the squeeze rounds a half up
-                      CircleCase{"Radius130", 320, 100, 130, false, 0, 0},
-                      CircleCase{"TableEnd", 150, 75, 150, true, 1.7, 4.5},
-                      CircleCase{"Slice", 150, 75, 100, true, 0.1, 0.5},
-                      CircleCase{"ThroughZero", 320, 100, 63, true, 5.5, 0.5},
-                      // ends on a generated point: the top of the circle belongs to the arc
-                      CircleCase{"FromTheTop", 320, 100, 40, true, std::numbers::pi / 2, 3.0},
-                      CircleCase{"ToTheTop", 320, 100, 40, true, 1.0, std::numbers::pi / 2}),
+    ::testing::Values(
+        CircleCase{"Radius1", 320, 100, 1, false, 0, 0}, CircleCase{"Radius2", 320, 100, 2, false, 0, 0},
+        CircleCase{"Radius3", 320, 100, 3, false, 0, 0}, CircleCase{"Hub", 150, 75, 5, false, 0, 0},
+        CircleCase{"Radius42", 320, 100, 42, false, 0, 0}, CircleCase{"InnerRim", 150, 75, 90, false, 0, 0},
+        CircleCase{"OuterRim", 150, 75, 100, false, 0, 0},
+        // 107 x 128 + 128 is a multiple of 256: the squeeze rounds a half up
+        CircleCase{"Radius130", 320, 100, 130, false, 0, 0}, CircleCase{"TableEnd", 150, 75, 150, true, 1.7, 4.5},
+        CircleCase{"Slice", 150, 75, 100, true, 0.1, 0.5}, CircleCase{"ThroughZero", 320, 100, 63, true, 5.5, 0.5},
+        // ends on a generated point: the top of the circle belongs to the arc
+        CircleCase{"FromTheTop", 320, 100, 40, true, std::numbers::pi / 2, 3.0},
+        CircleCase{"ToTheTop", 320, 100, 40, true, 1.0, std::numbers::pi / 2}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Graphics, CirclesAreClippedAtTheEdges) {

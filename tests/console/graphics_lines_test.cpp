@@ -50,7 +50,10 @@ INSTANTIATE_TEST_SUITE_P(Graphics, DigitalLines,
                                            LineCase{300, 20, 290, 180}, LineCase{5, 199, 639, 0},
                                            LineCase{100, 100, 100, 100}, LineCase{20, 30, 60, 70},
                                            LineCase{60, 30, 20, 70}),
-    testing_support::namedCases([](const LineCase& c) { return "from_" + std::to_string(c.x1) + "_" + std::to_string(c.y1) + "_to_" + std::to_string(c.x2) + "_" + std::to_string(c.y2); }));
+                         testing_support::namedCases([](const LineCase& c) {
+                           return "from_" + std::to_string(c.x1) + "_" + std::to_string(c.y1) + "_to_" +
+                                  std::to_string(c.x2) + "_" + std::to_string(c.y2);
+                         }));
 
 TEST(Graphics, VerticalLineOfTheTableHas124Pixels) {
   GraphicsConsole g;
@@ -128,9 +131,9 @@ TEST_P(DrawingColours, ZeroErasesEverythingElseDrawsWhite) {
   EXPECT_EQ(g.con.pixel(520, 100), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Graphics, DrawingColours,
-                         ::testing::Values(ColourCase{0, 0}, ColourCase{1, 1}, ColourCase{-1, 1}, ColourCase{3, 1},
-                                           ColourCase{255, 1}),
+INSTANTIATE_TEST_SUITE_P(
+    Graphics, DrawingColours,
+    ::testing::Values(ColourCase{0, 0}, ColourCase{1, 1}, ColourCase{-1, 1}, ColourCase{3, 1}, ColourCase{255, 1}),
     testing_support::namedCases([](const ColourCase& c) { return "colour_" + std::to_string(c.colour); }));
 
 TEST(Graphics, OmittedColourIsWhite) {

@@ -69,9 +69,9 @@ TEST(GraphicsText, ScrollingMovesRowsOneTo24AndLeavesRow25) {
   EXPECT_EQ(g.con.cursorRow(), 24);
   for (int x = 0; x < 640; ++x) {
     if (x >= 8 * 69 && x < 8 * 70) continue;  // the X's cell
-    ASSERT_EQ(g.con.pixel(x, 182), 1) << x;      // row 24 moved to row 23
-    ASSERT_EQ(g.con.pixel(x, 3), 0) << x;        // row 1 is gone
-    ASSERT_EQ(g.con.pixel(x, 190), 0) << x;      // row 24 is blank
+    ASSERT_EQ(g.con.pixel(x, 182), 1) << x;   // row 24 moved to row 23
+    ASSERT_EQ(g.con.pixel(x, 3), 0) << x;     // row 1 is gone
+    ASSERT_EQ(g.con.pixel(x, 190), 0) << x;   // row 24 is blank
   }
   for (int x = 48; x < 640; ++x) ASSERT_EQ(g.con.pixel(x, 196), 1) << x;  // row 25 stayed
   EXPECT_EQ(cellText(g, 23, 70), 'X');

@@ -11,9 +11,9 @@
 namespace {
 
 using console::ReadFailure;
+using console::readValues;
 using console::Value;
 using console::ValueKind;
-using console::readValues;
 
 struct IntegerCase {
   const char* entry;
@@ -46,15 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReadsAnInteger,
     ::testing::Values(
         // Plain numbers, spaces and signs.
-        IntegerCase{"", ok, 0}, IntegerCase{"   ", ok, 0}, IntegerCase{"  7  ", ok, 7},
-        IntegerCase{"1 2", ok, 12}, IntegerCase{"1 2 . 5", ok, 12}, IntegerCase{"+5", ok, 5},
-        IntegerCase{"-5", ok, -5}, IntegerCase{"- 3", ok, -3}, IntegerCase{"-", ok, 0},
-        IntegerCase{".", ok, 0}, IntegerCase{"007", ok, 7}, IntegerCase{"-0", ok, 0},
+        IntegerCase{"", ok, 0}, IntegerCase{"   ", ok, 0}, IntegerCase{"  7  ", ok, 7}, IntegerCase{"1 2", ok, 12},
+        IntegerCase{"1 2 . 5", ok, 12}, IntegerCase{"+5", ok, 5}, IntegerCase{"-5", ok, -5}, IntegerCase{"- 3", ok, -3},
+        IntegerCase{"-", ok, 0}, IntegerCase{".", ok, 0}, IntegerCase{"007", ok, 7}, IntegerCase{"-0", ok, 0},
         // Rounding halves to the even neighbour, everything else to the nearest.
-        IntegerCase{"2.5", ok, 2}, IntegerCase{"3.5", ok, 4}, IntegerCase{"-3.5", ok, -4},
-        IntegerCase{"-2.5", ok, -2}, IntegerCase{"0.5", ok, 0}, IntegerCase{".5", ok, 0},
-        IntegerCase{"1.5", ok, 2}, IntegerCase{".51", ok, 1}, IntegerCase{"2.4999999", ok, 2},
-        IntegerCase{"2.50000001", ok, 3}, IntegerCase{"0.0000001", ok, 0}, IntegerCase{"-0.7", ok, -1},
+        IntegerCase{"2.5", ok, 2}, IntegerCase{"3.5", ok, 4}, IntegerCase{"-3.5", ok, -4}, IntegerCase{"-2.5", ok, -2},
+        IntegerCase{"0.5", ok, 0}, IntegerCase{".5", ok, 0}, IntegerCase{"1.5", ok, 2}, IntegerCase{".51", ok, 1},
+        IntegerCase{"2.4999999", ok, 2}, IntegerCase{"2.50000001", ok, 3}, IntegerCase{"0.0000001", ok, 0},
+        IntegerCase{"-0.7", ok, -1},
         // Exponents.
         IntegerCase{"1E3", ok, 1000}, IntegerCase{"1e3", ok, 1000}, IntegerCase{"1D3", ok, 1000},
         IntegerCase{"2d+2", ok, 200}, IntegerCase{"1.5E+2", ok, 150}, IntegerCase{"25E-1", ok, 2},
@@ -62,9 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"1E-400", ok, 0}, IntegerCase{"3.2767E4", ok, 32767},
         // Other bases.
         IntegerCase{"&H1F", ok, 31}, IntegerCase{"&h1f", ok, 31}, IntegerCase{" &H7FFF ", ok, 32767},
-        IntegerCase{"&O17", ok, 15}, IntegerCase{"&o17", ok, 15}, IntegerCase{"&17", ok, 15},
-        IntegerCase{"&H", ok, 0}, IntegerCase{"&8", form, 0}, IntegerCase{"&HG", form, 0},
-        IntegerCase{"&H1 F", form, 0}, IntegerCase{"&HFFFF", range, 0}, IntegerCase{"&H8000", range, 0},
+        IntegerCase{"&O17", ok, 15}, IntegerCase{"&o17", ok, 15}, IntegerCase{"&17", ok, 15}, IntegerCase{"&H", ok, 0},
+        IntegerCase{"&8", form, 0}, IntegerCase{"&HG", form, 0}, IntegerCase{"&H1 F", form, 0},
+        IntegerCase{"&HFFFF", range, 0}, IntegerCase{"&H8000", range, 0},
         IntegerCase{"&HFFFFFFFFFFFFFFFFFFFF", range, 0},
         // Range.
         IntegerCase{"32767", ok, 32767}, IntegerCase{"-32768", ok, -32768}, IntegerCase{"32768", range, 0},
@@ -82,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"5%%", form, 0}, IntegerCase{"5%x", form, 0},
         // What is not a number, or not one number.
         IntegerCase{"abc", form, 0}, IntegerCase{"12abc", form, 0}, IntegerCase{"1.2.3", form, 0},
-        IntegerCase{"E5", form, 0}, IntegerCase{"5-", form, 0}, IntegerCase{"1,2", form, 0},
-        IntegerCase{",", form, 0}, IntegerCase{"\"5\"", form, 0}, IntegerCase{"40000x", form, 0}),
+        IntegerCase{"E5", form, 0}, IntegerCase{"5-", form, 0}, IntegerCase{"1,2", form, 0}, IntegerCase{",", form, 0},
+        IntegerCase{"\"5\"", form, 0}, IntegerCase{"40000x", form, 0}),
     testing_support::printedCases());
 
 struct SingleCase {
@@ -112,16 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SingleCase{"0.1", ok, 0.1f}, SingleCase{" 3 . 1 4 ", ok, 3.14f},
                       SingleCase{"123456789", ok, 123456792.0f}, SingleCase{"1E38", ok, 1e38f},
                       SingleCase{"3.4028235E38", ok, FLT_MAX}, SingleCase{"1E39", range, 0.0f},
-                      SingleCase{"-1D39", range, 0.0f}, SingleCase{"1E-50", ok, 0.0f},
-                      SingleCase{"&H10", ok, 16.0f}, SingleCase{"&HFFFF", ok, 65535.0f},
-                      SingleCase{"2.5%", ok, 2.0f}, SingleCase{"0.1#", ok, 0.1f},
+                      SingleCase{"-1D39", range, 0.0f}, SingleCase{"1E-50", ok, 0.0f}, SingleCase{"&H10", ok, 16.0f},
+                      SingleCase{"&HFFFF", ok, 65535.0f}, SingleCase{"2.5%", ok, 2.0f}, SingleCase{"0.1#", ok, 0.1f},
                       SingleCase{"1D2", ok, 100.0f}, SingleCase{"1.5x", form, 0.0f}),
     testing_support::printedCases());
 
 TEST(ReadsSeveralValues, InOrderSeparatedByCommas) {
   std::vector<Value> values;
-  ASSERT_EQ(readValues(" 1 , 2.5 ,  hello there  ", {ValueKind::integer, ValueKind::single, ValueKind::text},
-                       values),
+  ASSERT_EQ(readValues(" 1 , 2.5 ,  hello there  ", {ValueKind::integer, ValueKind::single, ValueKind::text}, values),
             ok);
   ASSERT_EQ(values.size(), 3u);
   EXPECT_EQ(values[0].integer, 1);
@@ -151,15 +148,13 @@ TEST_P(ReadsTwoIntegers, AsTheTableSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadsTwoIntegers,
-                         ::testing::Values(SeveralCase{"1,2", ok, 1, 2}, SeveralCase{" 1 , 2 ", ok, 1, 2},
-                                           SeveralCase{",5", ok, 0, 5}, SeveralCase{"1,", ok, 1, 0},
-                                           SeveralCase{",", ok, 0, 0}, SeveralCase{"1", form, 0, 0},
-                                           SeveralCase{"", form, 0, 0}, SeveralCase{"1,2,3", form, 0, 0},
-                                           SeveralCase{"1 2", form, 0, 0}, SeveralCase{"40000,1", range, 0, 0},
-                                           SeveralCase{"1,40000", range, 0, 0},
-                                           SeveralCase{"40000,x", range, 0, 0},
-                                           SeveralCase{"x,40000", form, 0, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadsTwoIntegers,
+    ::testing::Values(SeveralCase{"1,2", ok, 1, 2}, SeveralCase{" 1 , 2 ", ok, 1, 2}, SeveralCase{",5", ok, 0, 5},
+                      SeveralCase{"1,", ok, 1, 0}, SeveralCase{",", ok, 0, 0}, SeveralCase{"1", form, 0, 0},
+                      SeveralCase{"", form, 0, 0}, SeveralCase{"1,2,3", form, 0, 0}, SeveralCase{"1 2", form, 0, 0},
+                      SeveralCase{"40000,1", range, 0, 0}, SeveralCase{"1,40000", range, 0, 0},
+                      SeveralCase{"40000,x", range, 0, 0}, SeveralCase{"x,40000", form, 0, 0}),
     testing_support::printedCases());
 
 struct TextCase {
@@ -188,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"two words ", ok, "two words"}, TextCase{"a,b", form, ""},
                       TextCase{"\"a,b\"", ok, "a,b"}, TextCase{"  \" a, b \"  ", ok, " a, b "},
                       TextCase{"\"open", ok, "open"}, TextCase{"\"\"", ok, ""}, TextCase{"\"a\" b", form, ""},
-                      TextCase{"ab\"c", ok, "ab\"c"}, TextCase{"12", ok, "12"},
-                      TextCase{"\x80\xe1", ok, "\x80\xe1"}),
+                      TextCase{"ab\"c", ok, "ab\"c"}, TextCase{"12", ok, "12"}, TextCase{"\x80\xe1", ok, "\x80\xe1"}),
     testing_support::printedCases());
 
 }  // namespace

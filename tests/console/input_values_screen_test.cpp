@@ -10,8 +10,8 @@ namespace {
 
 using namespace keyboard_script;
 using console::ValueKind;
-using testing_support::HeadlessConsole;
 using testing_support::expectGolden;
+using testing_support::HeadlessConsole;
 
 std::string trimmed(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -44,10 +44,10 @@ TEST_P(AsksForOneInteger, ReadsTheEntry) {
   EXPECT_EQ(trimmed(h.row(3)), "");  // asked once
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AsksForOneInteger,
-                         ::testing::Values(IntegerEntryCase{"", 0}, IntegerEntryCase{" 7 ", 7},
-                                           IntegerEntryCase{"1 2", 12}, IntegerEntryCase{"2.5", 2},
-                                           IntegerEntryCase{"-3.5", -4}, IntegerEntryCase{"&H1F", 31}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, AsksForOneInteger,
+    ::testing::Values(IntegerEntryCase{"", 0}, IntegerEntryCase{" 7 ", 7}, IntegerEntryCase{"1 2", 12},
+                      IntegerEntryCase{"2.5", 2}, IntegerEntryCase{"-3.5", -4}, IntegerEntryCase{"&H1F", 31}),
     testing_support::namedCases([](const IntegerEntryCase& c) { return std::string("typed_") + c.typed; }));
 
 TEST(RedoFromStart, ABadNumberLeavesOneEmptyRow) {
@@ -59,8 +59,7 @@ TEST(RedoFromStart, ABadNumberLeavesOneEmptyRow) {
     value = c.inputInteger("Age");
   });
   EXPECT_EQ(value, 7);
-  EXPECT_EQ(rowsFrom(h, 1, 7),
-            (std::vector<std::string>{"", "Age? abc", "", "Redo from start", "Age? 7", "", ""}));
+  EXPECT_EQ(rowsFrom(h, 1, 7), (std::vector<std::string>{"", "Age? abc", "", "Redo from start", "Age? 7", "", ""}));
   EXPECT_EQ(h.con.cursorRow(), 6);
 }
 
@@ -70,8 +69,7 @@ TEST(RedoFromStart, ANumberOutOfRangeLeavesTwoEmptyRows) {
   std::int16_t value = -1;
   h.run([&](console::Console& c) { value = c.inputInteger("Age"); });
   EXPECT_EQ(value, 7);
-  EXPECT_EQ(rowsFrom(h, 1, 6),
-            (std::vector<std::string>{"Age? 40000", "", "", "Redo from start", "Age? 7", ""}));
+  EXPECT_EQ(rowsFrom(h, 1, 6), (std::vector<std::string>{"Age? 40000", "", "", "Redo from start", "Age? 7", ""}));
 }
 
 TEST(RedoFromStart, ATypeMarkThatDoesNotFitLeavesTwoEmptyRows) {
@@ -103,9 +101,8 @@ TEST(RedoFromStart, AtTheBottomTheScreenScrolls) {
     value = c.inputInteger("N");
   });
   EXPECT_EQ(value, 3);
-  EXPECT_EQ(rowsFrom(h, 16, 10),
-            (std::vector<std::string>{"N? x", "", "Redo from start", "N? 40000", "", "", "Redo from start",
-                                      "N? 3", "", "status line"}));
+  EXPECT_EQ(rowsFrom(h, 16, 10), (std::vector<std::string>{"N? x", "", "Redo from start", "N? 40000", "", "",
+                                                           "Redo from start", "N? 3", "", "status line"}));
   EXPECT_EQ(h.con.cursorRow(), 24);
 }
 
@@ -173,8 +170,8 @@ TEST(InputValues, TextAskedAgainForTwoWordsWithAComma) {
   std::string text;
   h.run([&](console::Console& c) { text = c.inputText("Name"); });
   EXPECT_EQ(text, "one, two");
-  EXPECT_EQ(rowsFrom(h, 1, 4), (std::vector<std::string>{"Name?  one, two", "", "Redo from start",
-                                                          "Name? \"one, two\""}));
+  EXPECT_EQ(rowsFrom(h, 1, 4),
+            (std::vector<std::string>{"Name?  one, two", "", "Redo from start", "Name? \"one, two\""}));
 }
 
 TEST(InputValues, NoValuesAskedForIsAnArgumentError) {

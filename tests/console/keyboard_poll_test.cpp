@@ -35,24 +35,25 @@ TEST_P(PollKeyReports, HandsOutTheKeyOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PollKeyReports,
-    ::testing::Values(
-        ReportedCase{{'A', 30}, "A"}, ReportedCase{{27, 1}, "\x1b"}, ReportedCase{{13, 28}, "\r"},
-        ReportedCase{{8, 14}, "\b"}, ReportedCase{{3, 46}, "\x03"}, ReportedCase{{255, 0}, "\xff"},
-        ReportedCase{{0, 72}, extendedKey(72)}, ReportedCase{{0, 59}, extendedKey(59)},
-        ReportedCase{{0, 68}, extendedKey(68)}, ReportedCase{{0, 3}, extendedKey(3)},
-        ReportedCase{{0, 15}, extendedKey(15)}, ReportedCase{{0, 16}, extendedKey(16)},
-        ReportedCase{{0, 25}, extendedKey(25)}, ReportedCase{{0, 30}, extendedKey(30)},
-        ReportedCase{{0, 38}, extendedKey(38)}, ReportedCase{{0, 44}, extendedKey(44)},
-        ReportedCase{{0, 50}, extendedKey(50)}, ReportedCase{{0, 71}, extendedKey(71)},
-        ReportedCase{{0, 73}, extendedKey(73)}, ReportedCase{{0, 75}, extendedKey(75)},
-        ReportedCase{{0, 77}, extendedKey(77)}, ReportedCase{{0, 79}, extendedKey(79)},
-        ReportedCase{{0, 83}, extendedKey(83)}, ReportedCase{{0, 84}, extendedKey(84)},
-        ReportedCase{{0, 103}, extendedKey(103)}, ReportedCase{{0, 113}, extendedKey(113)},
-        ReportedCase{{0, 114}, extendedKey(114)}, ReportedCase{{0, 119}, extendedKey(119)},
-        ReportedCase{{0, 120}, extendedKey(120)}, ReportedCase{{0, 131}, extendedKey(131)},
-        ReportedCase{{0, 132}, extendedKey(132)}, ReportedCase{{0, 133}, extendedKey(133)},
-        ReportedCase{{0, 134}, extendedKey(134)}, ReportedCase{{0, 140}, extendedKey(140)}),
-    testing_support::namedCases([](const ReportedCase& c) { return "character_" + std::to_string(c.key.character) + "_scan_" + std::to_string(c.key.scan); }));
+    ::testing::Values(ReportedCase{{'A', 30}, "A"}, ReportedCase{{27, 1}, "\x1b"}, ReportedCase{{13, 28}, "\r"},
+                      ReportedCase{{8, 14}, "\b"}, ReportedCase{{3, 46}, "\x03"}, ReportedCase{{255, 0}, "\xff"},
+                      ReportedCase{{0, 72}, extendedKey(72)}, ReportedCase{{0, 59}, extendedKey(59)},
+                      ReportedCase{{0, 68}, extendedKey(68)}, ReportedCase{{0, 3}, extendedKey(3)},
+                      ReportedCase{{0, 15}, extendedKey(15)}, ReportedCase{{0, 16}, extendedKey(16)},
+                      ReportedCase{{0, 25}, extendedKey(25)}, ReportedCase{{0, 30}, extendedKey(30)},
+                      ReportedCase{{0, 38}, extendedKey(38)}, ReportedCase{{0, 44}, extendedKey(44)},
+                      ReportedCase{{0, 50}, extendedKey(50)}, ReportedCase{{0, 71}, extendedKey(71)},
+                      ReportedCase{{0, 73}, extendedKey(73)}, ReportedCase{{0, 75}, extendedKey(75)},
+                      ReportedCase{{0, 77}, extendedKey(77)}, ReportedCase{{0, 79}, extendedKey(79)},
+                      ReportedCase{{0, 83}, extendedKey(83)}, ReportedCase{{0, 84}, extendedKey(84)},
+                      ReportedCase{{0, 103}, extendedKey(103)}, ReportedCase{{0, 113}, extendedKey(113)},
+                      ReportedCase{{0, 114}, extendedKey(114)}, ReportedCase{{0, 119}, extendedKey(119)},
+                      ReportedCase{{0, 120}, extendedKey(120)}, ReportedCase{{0, 131}, extendedKey(131)},
+                      ReportedCase{{0, 132}, extendedKey(132)}, ReportedCase{{0, 133}, extendedKey(133)},
+                      ReportedCase{{0, 134}, extendedKey(134)}, ReportedCase{{0, 140}, extendedKey(140)}),
+    testing_support::namedCases([](const ReportedCase& c) {
+      return "character_" + std::to_string(c.key.character) + "_scan_" + std::to_string(c.key.scan);
+    }));
 
 // Extended keys outside the table, and Ctrl-Break, are taken and never reported.
 class PollKeyDrops : public ::testing::TestWithParam<int> {};
@@ -72,9 +73,8 @@ TEST_P(PollKeyDrops, ReturnsTheNextKeyOrNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PollKeyDrops,
-                         ::testing::Values(0, 1, 2, 4, 14, 26, 29, 39, 43, 51, 58, 69, 70, 74, 76,
-                                           78, 141, 200, 255),
-    testing_support::printedCases());
+                         ::testing::Values(0, 1, 2, 4, 14, 26, 29, 39, 43, 51, 58, 69, 70, 74, 76, 78, 141, 200, 255),
+                         testing_support::printedCases());
 
 TEST(PollKey, EveryScanCodeOfTheTableAndNoOther) {
   int reported = 0;

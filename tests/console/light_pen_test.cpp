@@ -66,26 +66,28 @@ TEST_P(PenEventsThreaded, EachPressIsOneEventAtTheFirstCheckAfterIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PenEventsThreaded,
-    ::testing::Values(
-        PenScript{"nothing touched", [](HeadlessPlatform&) {}, {}},
-        PenScript{"held still for two seconds",
-                  [](HeadlessPlatform& p) { p.penDown(5, 10).after(seconds(2)).penUp(); },
-                  {{5, 10, 5, 10}}},
-        PenScript{"touched, lifted, touched again",
-                  [](HeadlessPlatform& p) { p.touch(5, 10).touch(7, 20); },
-                  {{5, 10, 5, 10}, {7, 20, 7, 20}}},
-        PenScript{"moved while held",
-                  [](HeadlessPlatform& p) {
-                    p.penDown(5, 10).after(seconds(0.5)).penDown(7, 20).after(seconds(0.5)).penUp();
-                  },
-                  {{5, 10, 5, 10}}},
-        // Down and up again between two ticks: no sample sees it.
-        PenScript{"lifted before the next tick",
-                  [](HeadlessPlatform& p) { p.at(console::nextTickAt(start + seconds(0.5)) + 1000).touch(5, 10, 10'000); },
-                  {}},
-        // Held across the end of the script: the press is still one event.
-        PenScript{"row 25, column 80, still down at the end",
-                  [](HeadlessPlatform& p) { p.penDown(25, 80); }, {{25, 80, 25, 80}}}),
+    ::testing::Values(PenScript{"nothing touched", [](HeadlessPlatform&) {}, {}},
+                      PenScript{"held still for two seconds",
+                                [](HeadlessPlatform& p) { p.penDown(5, 10).after(seconds(2)).penUp(); },
+                                {{5, 10, 5, 10}}},
+                      PenScript{"touched, lifted, touched again",
+                                [](HeadlessPlatform& p) { p.touch(5, 10).touch(7, 20); },
+                                {{5, 10, 5, 10}, {7, 20, 7, 20}}},
+                      PenScript{"moved while held",
+                                [](HeadlessPlatform& p) {
+                                  p.penDown(5, 10).after(seconds(0.5)).penDown(7, 20).after(seconds(0.5)).penUp();
+                                },
+                                {{5, 10, 5, 10}}},
+                      // Down and up again between two ticks: no sample sees it.
+                      PenScript{"lifted before the next tick",
+                                [](HeadlessPlatform& p) {
+                                  p.at(console::nextTickAt(start + seconds(0.5)) + 1000).touch(5, 10, 10'000);
+                                },
+                                {}},
+                      // Held across the end of the script: the press is still one event.
+                      PenScript{"row 25, column 80, still down at the end",
+                                [](HeadlessPlatform& p) { p.penDown(25, 80); },
+                                {{25, 80, 25, 80}}}),
     [](const auto& test) {
       std::string name;
       for (const char* p = test.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -165,9 +167,9 @@ TEST_P(PressDuringHandlerThreaded, IsDispatchedByTheFirstCheckAfterTheHandler) {
       << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PressDuringHandlerThreaded,
-                         ::testing::Values(HandlerWait{"handler checks", true},
-                                           HandlerWait{"handler reads the clock", false}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, PressDuringHandlerThreaded,
+    ::testing::Values(HandlerWait{"handler checks", true}, HandlerWait{"handler reads the clock", false}),
     testing_support::printedCases());
 
 // A press that waits (sampled only, or marked pending for want of a handler)
@@ -217,7 +219,7 @@ TEST_P(PenOffDropsThreaded, APendingPressAndPenOnStartsClean) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PenOffDropsThreaded,
                          ::testing::Values(Dropped{"sampled only", false}, Dropped{"marked pending", true}),
-    testing_support::printedCases());
+                         testing_support::printedCases());
 
 // Named resume point or plain return: the check hands it back, the trap is on
 // again and the next press is dispatched as before.
@@ -252,7 +254,9 @@ TEST_P(HandlerEndThreaded, LeavesTheTrapOn) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HandlerEndThreaded,
                          ::testing::Values(std::optional<ResumePoint>{}, std::optional<ResumePoint>{ResumePoint{7}}),
-    testing_support::namedCases([](const std::optional<ResumePoint>& c) { return c ? "resume_" + std::to_string(c->id) : std::string("go_on"); }));
+                         testing_support::namedCases([](const std::optional<ResumePoint>& c) {
+                           return c ? "resume_" + std::to_string(c->id) : std::string("go_on");
+                         }));
 
 TEST(LightPenThreaded, AHandlerThatSwitchesThePenOffIsNotRunAgain) {
   HeadlessConsole h;

@@ -49,14 +49,11 @@ TEST_P(BreakDuringEntry, ShowsBreakAndEndsTheProgram) {
   EXPECT_EQ(h.platform.keysLeft(), 3u);  // nothing after the break was read
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BreakDuringEntry,
-                         ::testing::Values(BreakCase{"CtrlCInALine", {3, 46}, false},
-                                           BreakCase{"CtrlBreakInALine", ctrlBreak, false},
-                                           BreakCase{"CtrlCInAValue", {3, 46}, true},
-                                           BreakCase{"CtrlBreakInAValue", ctrlBreak, true}),
-                         [](const ::testing::TestParamInfo<BreakCase>& test) {
-                           return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, BreakDuringEntry,
+    ::testing::Values(BreakCase{"CtrlCInALine", {3, 46}, false}, BreakCase{"CtrlBreakInALine", ctrlBreak, false},
+                      BreakCase{"CtrlCInAValue", {3, 46}, true}, BreakCase{"CtrlBreakInAValue", ctrlBreak, true}),
+    [](const ::testing::TestParamInfo<BreakCase>& test) { return std::string(test.param.name); });
 
 TEST(BreakDuringEntry, CtrlCInAPollLoopIsAnOrdinaryKey) {
   HeadlessConsole h;

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
-#include "support/case_names.hpp"
 #include "cursor_frames.hpp"
 #include "keyboard_script.hpp"
+#include "support/case_names.hpp"
 
 namespace {
 
@@ -52,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{"CtrlN", {"\x0e"}, false}, InsertCase{"CtrlLeft", {ctrlLeft}, false},
         InsertCase{"CtrlB", {"\x02"}, false}, InsertCase{"CtrlRight", {ctrlRight}, false},
         InsertCase{"CtrlF", {"\x06"}, false}, InsertCase{"CtrlEnd", {ctrlEnd}, false},
-        InsertCase{"CtrlE", {"\x05"}, false}, InsertCase{"Esc", {"\x1b"}, false},
-        InsertCase{"CtrlU", {"\x15"}, false}, InsertCase{"CtrlJ", {"\n"}, false},
+        InsertCase{"CtrlE", {"\x05"}, false}, InsertCase{"Esc", {"\x1b"}, false}, InsertCase{"CtrlU", {"\x15"}, false},
+        InsertCase{"CtrlJ", {"\n"}, false},
         // Leave it on.
         InsertCase{"Backspace", {"\b"}, true}, InsertCase{"Del", {del}, true}, InsertCase{"Tab", {"\t"}, true},
-        InsertCase{"CtrlT", {"\x14"}, true}, InsertCase{"ACharacter", {"x"}, true},
-        InsertCase{"ABeepKey", {up}, true}, InsertCase{"AFunctionKey", {f1}, true},
+        InsertCase{"CtrlT", {"\x14"}, true}, InsertCase{"ACharacter", {"x"}, true}, InsertCase{"ABeepKey", {up}, true},
+        InsertCase{"AFunctionKey", {f1}, true},
         // Switch it.
         InsertCase{"Ins", {ins}, false}, InsertCase{"CtrlR", {"\x12"}, false}),
     testing_support::printedCases());

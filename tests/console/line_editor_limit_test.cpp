@@ -20,7 +20,7 @@ void typeSlowly(console::platform::HeadlessPlatform& p, const std::string& text)
 
 struct LimitCase {
   const char* name;
-  Script after255;  // keys pressed one by one once the entry holds 255 'a'
+  Script after255;   // keys pressed one by one once the entry holds 255 'a'
   std::string tail;  // the entry's end after them (its first 255 - size are 'a')
   int beeps;
 };
@@ -46,16 +46,15 @@ TEST_P(AtTheLimit, RefusesWhatWouldLengthenTheEntry) {
   EXPECT_EQ(static_cast<int>(h.platform.bells().size()), GetParam().beeps);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AtTheLimit,
-    ::testing::Values(LimitCase{"The256thCharacterBeeps", {"b"}, "a", 1},
-                      LimitCase{"RightAtTheEndBeeps", {right}, "a", 1},
-                      LimitCase{"TabAtTheEndBeeps", {"\t"}, "a", 1},
-                      LimitCase{"InsertingBeeps", {home, ins, "b"}, "a", 1},
-                      LimitCase{"OverwritingInsideIsFine", {left, left, "bc"}, "bc", 0},
-                      LimitCase{"OverwritingPastTheEndBeeps", {left, "bc"}, "a", 1},
-                      LimitCase{"AfterADeleteOneMoreFits", {"\b", "x", "y"}, "x", 1}),
-    [](const ::testing::TestParamInfo<LimitCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AtTheLimit,
+                         ::testing::Values(LimitCase{"The256thCharacterBeeps", {"b"}, "a", 1},
+                                           LimitCase{"RightAtTheEndBeeps", {right}, "a", 1},
+                                           LimitCase{"TabAtTheEndBeeps", {"\t"}, "a", 1},
+                                           LimitCase{"InsertingBeeps", {home, ins, "b"}, "a", 1},
+                                           LimitCase{"OverwritingInsideIsFine", {left, left, "bc"}, "bc", 0},
+                                           LimitCase{"OverwritingPastTheEndBeeps", {left, "bc"}, "a", 1},
+                                           LimitCase{"AfterADeleteOneMoreFits", {"\b", "x", "y"}, "x", 1}),
+                         [](const ::testing::TestParamInfo<LimitCase>& test) { return std::string(test.param.name); });
 
 TEST(TypedAhead, ABatchThatWouldPassTheLimitIsRefusedWholeWithOneBeep) {
   HeadlessConsole h;

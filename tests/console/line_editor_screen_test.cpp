@@ -24,9 +24,7 @@ struct Cursor {
   bool operator==(const Cursor&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Cursor& c) {
-  return out << "(" << c.row << "," << c.column << ")";
-}
+std::ostream& operator<<(std::ostream& out, const Cursor& c) { return out << "(" << c.row << "," << c.column << ")"; }
 
 TEST(EntryScreen, EchoesAfterThePromptInTheCurrentColours) {
   HeadlessConsole h;
@@ -185,12 +183,11 @@ TEST(EntryScreen, CursorShapesAndPositionsWhileWaitingForKeys) {
     c.inputLine("");
   });
   using Shown = FrameRecorder::Shown;
-  const std::vector<Shown> expected{
-      {true, 7, 7, 2, 7},    // overwrite: a thin underline after "ab"
-      {true, 7, 7, 2, 6},    // Left
-      {true, 4, 7, 2, 6},    // insert: the lower half of the cell
-      {true, 7, 7, 2, 6},    // insert off again
-      {false, 6, 7, 3, 1}};  // after the entry: hidden, shape as before it
+  const std::vector<Shown> expected{{true, 7, 7, 2, 7},    // overwrite: a thin underline after "ab"
+                                    {true, 7, 7, 2, 6},    // Left
+                                    {true, 4, 7, 2, 6},    // insert: the lower half of the cell
+                                    {true, 7, 7, 2, 6},    // insert off again
+                                    {false, 6, 7, 3, 1}};  // after the entry: hidden, shape as before it
   EXPECT_EQ(platform.frames, expected);
 }
 

@@ -8,8 +8,8 @@
 #include "sound_helpers.hpp"
 
 using console::MusicMode;
-using sound_testing::Entry;
 using sound_testing::entriesPlayed;
+using sound_testing::Entry;
 using sound_testing::unitMicros;
 using testing_support::HeadlessConsole;
 
@@ -34,27 +34,34 @@ TEST_P(MusicQueues, TheEntriesOfTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, MusicQueues,
-    ::testing::Values(
-        MusicCase{"mbt255l14", {}},
-        MusicCase{"", {}},
-        // d = 96000 / (255 x 14) = 26: a note is 7/8 sound and 1/8 silence.
-        MusicCase{"mbt255l14n9n0n1n0", {{104, 22}, {0, 3}, {0, 26}, {65, 22}, {0, 3}, {0, 26}}},
-        // d = 7 leaves no room for a silence.
-        MusicCase{"MB T255 L48 N20;", {{196, 6}}},
-        MusicCase{"mbt255l48n70", {{3520, 6}}},
-        // d = 96000 / (120 x 64) = 12: 10 units of sound, the silence one unit.
-        MusicCase{"mbt120l64n1", {{65, 10}, {0, 1}}},
-        // A quarter note at tempo 120 is half a second, 200 units.
-        MusicCase{"mbn34", {{440, 175}, {0, 25}}},
-        MusicCase{"mbn0", {{0, 200}}},
-        MusicCase{" M\tb t 120 L 4 n 34 ", {{440, 175}, {0, 25}}},
-        MusicCase{"mbT00120l00004N034", {{440, 175}, {0, 25}}},
-        MusicCase{"mbt32;l1;n1;", {{65, 2625}, {0, 375}}},
-        MusicCase{"mbt255l64n84", {{7902, 4}}},
-        MusicCase{"mbt255l64n73n72", {{4186, 4}, {3951, 4}}},
-        MusicCase{"mbl8n1n13n25n37n49n61n73",
-                  {{65, 87}, {0, 12}, {131, 87}, {0, 12}, {262, 87}, {0, 12}, {523, 87}, {0, 12},
-                   {1047, 87}, {0, 12}, {2093, 87}, {0, 12}, {4186, 87}, {0, 12}}}),
+    ::testing::Values(MusicCase{"mbt255l14", {}}, MusicCase{"", {}},
+                      // d = 96000 / (255 x 14) = 26: a note is 7/8 sound and 1/8 silence.
+                      MusicCase{"mbt255l14n9n0n1n0", {{104, 22}, {0, 3}, {0, 26}, {65, 22}, {0, 3}, {0, 26}}},
+                      // d = 7 leaves no room for a silence.
+                      MusicCase{"MB T255 L48 N20;", {{196, 6}}}, MusicCase{"mbt255l48n70", {{3520, 6}}},
+                      // d = 96000 / (120 x 64) = 12: 10 units of sound, the silence one unit.
+                      MusicCase{"mbt120l64n1", {{65, 10}, {0, 1}}},
+                      // A quarter note at tempo 120 is half a second, 200 units.
+                      MusicCase{"mbn34", {{440, 175}, {0, 25}}}, MusicCase{"mbn0", {{0, 200}}},
+                      MusicCase{" M\tb t 120 L 4 n 34 ", {{440, 175}, {0, 25}}},
+                      MusicCase{"mbT00120l00004N034", {{440, 175}, {0, 25}}},
+                      MusicCase{"mbt32;l1;n1;", {{65, 2625}, {0, 375}}}, MusicCase{"mbt255l64n84", {{7902, 4}}},
+                      MusicCase{"mbt255l64n73n72", {{4186, 4}, {3951, 4}}},
+                      MusicCase{"mbl8n1n13n25n37n49n61n73",
+                                {{65, 87},
+                                 {0, 12},
+                                 {131, 87},
+                                 {0, 12},
+                                 {262, 87},
+                                 {0, 12},
+                                 {523, 87},
+                                 {0, 12},
+                                 {1047, 87},
+                                 {0, 12},
+                                 {2093, 87},
+                                 {0, 12},
+                                 {4186, 87},
+                                 {0, 12}}}),
     [](const auto& test) { return "case" + std::to_string(test.index); });
 
 TEST(MusicState, StartsInForegroundAtTempo120AndLength4AndKeepsChanges) {
@@ -147,16 +154,13 @@ TEST_P(MusicErrors, EndTheProgramWithError5) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, MusicErrors,
-                         ::testing::Values("t31", "t256", "l0", "l65", "n85", "t", "tn", "n", "x",
-                                           "mx", "m", "ms", "n20;;", "t100000", "n-1", "o3", "c",
-                                           " ;", ",", "t 2 5 5", "l1.5"),
+                         ::testing::Values("t31", "t256", "l0", "l65", "n85", "t", "tn", "n", "x", "mx", "m", "ms",
+                                           "n20;;", "t100000", "n-1", "o3", "c", " ;", ",", "t 2 5 5", "l1.5"),
                          [](const auto& test) { return "case" + std::to_string(test.index); });
 
 TEST(MusicLimits, TempoAndLengthAtTheirBoundsAreAccepted) {
   HeadlessConsole h;
-  h.run([](console::Console& con) {
-    con.playMusic("mbt32t255l1l64n0n84");
-  });
+  h.run([](console::Console& con) { con.playMusic("mbt32t255l1l64n0n84"); });
   EXPECT_EQ(h.con.musicState().tempo, 255);
   EXPECT_EQ(h.con.musicState().length, 64);
   EXPECT_EQ(h.platform.exitCode(), 0);

@@ -124,7 +124,11 @@ TEST_F(Printing, ClearScreenClearsRow25Too) {
 
 TEST_F(Printing, CursorMovingCodesDrawATwoRowBlockWithoutTouchingNeighbours) {
   con.locate(5, 10);
-  con.printString("AB\x1d\x1d\x1f" "CD\x1e" "EF", PrintEnd::stay);
+  con.printString(
+      "AB\x1d\x1d\x1f"
+      "CD\x1e"
+      "EF",
+      PrintEnd::stay);
   EXPECT_EQ(h.row(5).substr(8, 6), " ABEF ");
   EXPECT_EQ(h.row(6).substr(8, 4), " CD ");
   EXPECT_EQ(con.cursorRow(), 5);
@@ -152,14 +156,16 @@ TEST_P(ControlCodes, MoveTheCursorWithinTheirLimits) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ControlCodes,
     ::testing::Values(ControlCase{5, 5, 28, 5, 6}, ControlCase{5, 80, 28, 6, 1}, ControlCase{24, 80, 28, 24, 80},
-                      ControlCase{25, 80, 28, 25, 80}, ControlCase{24, 5, 28, 24, 6},
-                      ControlCase{5, 5, 29, 5, 4}, ControlCase{5, 1, 29, 4, 80}, ControlCase{1, 1, 29, 1, 1},
-                      ControlCase{25, 1, 29, 25, 1}, ControlCase{5, 5, 30, 4, 5}, ControlCase{1, 5, 30, 1, 5},
-                      ControlCase{25, 5, 30, 25, 5}, ControlCase{5, 5, 31, 6, 5}, ControlCase{24, 5, 31, 24, 5},
-                      ControlCase{25, 5, 31, 25, 5}, ControlCase{7, 9, 11, 1, 1}, ControlCase{7, 9, 13, 8, 1},
-                      ControlCase{7, 9, 10, 8, 1}, ControlCase{7, 1, 9, 7, 9}, ControlCase{7, 8, 9, 7, 9},
-                      ControlCase{7, 9, 9, 7, 17}, ControlCase{7, 77, 9, 7, 81}),
-    testing_support::namedCases([](const ControlCase& c) { return "code_" + std::to_string(c.code) + "_at_" + std::to_string(c.row) + "_" + std::to_string(c.column); }));
+                      ControlCase{25, 80, 28, 25, 80}, ControlCase{24, 5, 28, 24, 6}, ControlCase{5, 5, 29, 5, 4},
+                      ControlCase{5, 1, 29, 4, 80}, ControlCase{1, 1, 29, 1, 1}, ControlCase{25, 1, 29, 25, 1},
+                      ControlCase{5, 5, 30, 4, 5}, ControlCase{1, 5, 30, 1, 5}, ControlCase{25, 5, 30, 25, 5},
+                      ControlCase{5, 5, 31, 6, 5}, ControlCase{24, 5, 31, 24, 5}, ControlCase{25, 5, 31, 25, 5},
+                      ControlCase{7, 9, 11, 1, 1}, ControlCase{7, 9, 13, 8, 1}, ControlCase{7, 9, 10, 8, 1},
+                      ControlCase{7, 1, 9, 7, 9}, ControlCase{7, 8, 9, 7, 9}, ControlCase{7, 9, 9, 7, 17},
+                      ControlCase{7, 77, 9, 7, 81}),
+    testing_support::namedCases([](const ControlCase& c) {
+      return "code_" + std::to_string(c.code) + "_at_" + std::to_string(c.row) + "_" + std::to_string(c.column);
+    }));
 
 // A control code right after a full line, with the cursor past the last column,
 // then one more glyph: where that glyph lands.
@@ -191,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PastLineEndCase{5, 31, 7, 1, 7, 2},     // down, still past the end
                       PastLineEndCase{5, 9, 6, 9, 6, 10},     // tab: the first space wraps
                       PastLineEndCase{5, 11, 1, 1, 1, 2}),
-    testing_support::namedCases([](const PastLineEndCase& c) { return "code_" + std::to_string(c.code) + "_row_" + std::to_string(c.row); }));
+    testing_support::namedCases(
+        [](const PastLineEndCase& c) { return "code_" + std::to_string(c.code) + "_row_" + std::to_string(c.row); }));
 
 TEST_F(Printing, BellCodeRingsAndDoesNotMove) {
   con.locate(3, 3);
@@ -243,8 +250,8 @@ TEST_F(Printing, FormattedPatternRightAlignsWithoutSignPlace) {
     double value;
     const char* text;
   };
-  for (Case c : {Case{70, " 70"}, Case{0, "  0"}, Case{100, "100"}, Case{33.4, " 33"}, Case{2.5, "  2"},
-                 Case{1234, "%1234"}}) {
+  for (Case c :
+       {Case{70, " 70"}, Case{0, "  0"}, Case{100, "100"}, Case{33.4, " 33"}, Case{2.5, "  2"}, Case{1234, "%1234"}}) {
     HeadlessConsole fresh;
     fresh.con.printFormatted("###", c.value, PrintEnd::stay);
     EXPECT_EQ(fresh.row(1).substr(0, std::string(c.text).size()), c.text) << c.value;

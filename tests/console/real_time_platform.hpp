@@ -27,8 +27,7 @@ class RealTimePlatform : public console::platform::Platform {
   std::optional<console::platform::Key> takeKey() override { return std::nullopt; }
   void setLockKeys(std::uint8_t) override {}
   console::platform::Micros now() override {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   }
   void waitForActivity(console::platform::Micros deadline) override { sleepUntil(deadline); }

@@ -58,7 +58,8 @@ Outcome enter(const Case& c, const std::string& keys, bool keep) {
   });
   out.text = h.screen();
   out.pixels = console::consoleState(h.con).graphics.pixels;
-  out.cellText.assign(console::consoleState(h.con).graphics.cellText.begin(), console::consoleState(h.con).graphics.cellText.end());
+  out.cellText.assign(console::consoleState(h.con).graphics.cellText.begin(),
+                      console::consoleState(h.con).graphics.cellText.end());
   for (int offset = 0; offset < 4000; ++offset) out.cells.push_back(h.con.readScreenByte(offset));
   out.row = h.con.cursorRow();
   out.column = h.con.cursorColumn();
@@ -101,8 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TextWithAComma", ScreenMode::text, 23, 43, ValueKind::text, "S,T\r", "S\r"},
         Case{"HighUpTheScreen", ScreenMode::text, 3, 5, ValueKind::integer, "x\r", "7\r"},
         // a right entry that wraps past row 24 scrolls once by itself: so does the repaired picture
-        Case{"LongEntryAtTheBottom", ScreenMode::text, 24, 60, ValueKind::text, "a,b\r",
-             std::string(30, 'w') + "\r"},
+        Case{"LongEntryAtTheBottom", ScreenMode::text, 24, 60, ValueKind::text, "a,b\r", std::string(30, 'w') + "\r"},
         Case{"OnRow25", ScreenMode::text, 25, 1, ValueKind::integer, "a\r", "3\r"},
         Case{"GraphicsMode", ScreenMode::graphics, 22, 20, ValueKind::single, "five\r1E39\r", "5\r"}),
     [](const auto& test) { return std::string(test.param.name); });

@@ -66,14 +66,10 @@ struct PrintCase {
 
 TEST(SingleLimits, ValuesThatAreNotFinitePrintAsTheLargestSingle) {
   const PrintCase cases[] = {
-      {inf, inf, " " + largest, "%" + largest},
-      {-inf, -inf, "-" + largest, "%-" + largest},
-      {nan, nan, " " + largest, "%" + largest},
-      {-nan, -nan, "-" + largest, "%-" + largest},
-      {1e39, inf, " " + largest, "%" + largest},
-      {-1e300, -inf, "-" + largest, "%-" + largest},
-      {FLT_MAX, FLT_MAX, " " + largest, "%" + largest},
-      {70, 70, " 70", " 70"},
+      {inf, inf, " " + largest, "%" + largest},         {-inf, -inf, "-" + largest, "%-" + largest},
+      {nan, nan, " " + largest, "%" + largest},         {-nan, -nan, "-" + largest, "%-" + largest},
+      {1e39, inf, " " + largest, "%" + largest},        {-1e300, -inf, "-" + largest, "%-" + largest},
+      {FLT_MAX, FLT_MAX, " " + largest, "%" + largest}, {70, 70, " 70", " 70"},
   };
   for (const PrintCase& c : cases) {
     EXPECT_EQ(Console::formatNumber(c.value), c.number) << c.value;

@@ -67,7 +67,7 @@ TEST(TonePlayer, SilenceEmptiesTheQueueAndTheNextToneStartsItAgain) {
 // Square waves at the entry's frequency, silence as zeros, entries back to back.
 TEST(TonePlayer, RendersSquareWavesWithoutGaps) {
   TonePlayer player;
-  player.append({400, 1});   // 120 samples a period: one period
+  player.append({400, 1});  // 120 samples a period: one period
   player.append({0, 1});
   player.append({1000, 1});  // 48 samples a period
   std::vector<std::int16_t> out(4 * unit, 7);

@@ -4,8 +4,8 @@
 
 #include "sound_helpers.hpp"
 
-using sound_testing::Entry;
 using sound_testing::entriesPlayed;
+using sound_testing::Entry;
 using sound_testing::unitMicros;
 using testing_support::HeadlessConsole;
 
@@ -30,18 +30,18 @@ TEST_P(SoundToneQueues, TwentyTwoUnitsATickRoundedHalfToEven) {
   EXPECT_EQ(h.platform.exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tones, SoundToneQueues,
-    ::testing::Values(ToneCase{800, 0.18f, {{800, 4}}}, ToneCase{37, 18.0f, {{37, 396}}},
-                      ToneCase{37, 5.0f, {{37, 110}}}, ToneCase{32767, 1.0f, {{32767, 22}}},
-                      ToneCase{0, 2.0f, {{0, 44}}},
-                      // 5.5 and 16.5 units: halves go to the even neighbour.
-                      ToneCase{440, 0.25f, {{440, 6}}}, ToneCase{440, 0.75f, {{440, 16}}},
-                      // Too short to come to a unit: nothing is queued.
-                      ToneCase{440, 0.02f, {}},
-                      // Long tones are held at the longest entry.
-                      ToneCase{100, 65535.0f, {{100, 65535}}}, ToneCase{100, 3000.0f, {{100, 65535}}}),
-    [](const auto& test) { return "case" + std::to_string(test.index); });
+INSTANTIATE_TEST_SUITE_P(Tones, SoundToneQueues,
+                         ::testing::Values(ToneCase{800, 0.18f, {{800, 4}}}, ToneCase{37, 18.0f, {{37, 396}}},
+                                           ToneCase{37, 5.0f, {{37, 110}}}, ToneCase{32767, 1.0f, {{32767, 22}}},
+                                           ToneCase{0, 2.0f, {{0, 44}}},
+                                           // 5.5 and 16.5 units: halves go to the even neighbour.
+                                           ToneCase{440, 0.25f, {{440, 6}}}, ToneCase{440, 0.75f, {{440, 16}}},
+                                           // Too short to come to a unit: nothing is queued.
+                                           ToneCase{440, 0.02f, {}},
+                                           // Long tones are held at the longest entry.
+                                           ToneCase{100, 65535.0f, {{100, 65535}}},
+                                           ToneCase{100, 3000.0f, {{100, 65535}}}),
+                         [](const auto& test) { return "case" + std::to_string(test.index); });
 
 class SoundToneErrors : public ::testing::TestWithParam<ToneCase> {};
 
@@ -60,10 +60,10 @@ TEST_P(SoundToneErrors, EndTheProgramWithError5AndQueueNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tones, SoundToneErrors,
-                         ::testing::Values(ToneCase{1, 1.0f, {}}, ToneCase{36, 1.0f, {}},
-                                           ToneCase{-1, 1.0f, {}}, ToneCase{32768, 1.0f, {}},
-                                           ToneCase{440, -1.0f, {}}, ToneCase{440, -0.01f, {}},
-                                           ToneCase{440, 65536.0f, {}}, ToneCase{36, 0.0f, {}}),
+                         ::testing::Values(ToneCase{1, 1.0f, {}}, ToneCase{36, 1.0f, {}}, ToneCase{-1, 1.0f, {}},
+                                           ToneCase{32768, 1.0f, {}}, ToneCase{440, -1.0f, {}},
+                                           ToneCase{440, -0.01f, {}}, ToneCase{440, 65536.0f, {}},
+                                           ToneCase{36, 0.0f, {}}),
                          [](const auto& test) { return "case" + std::to_string(test.index); });
 
 // With a tone sounding and 38 waiting, the next call returns only once the

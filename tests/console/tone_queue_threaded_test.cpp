@@ -2,7 +2,6 @@
 // SDL audio callback writing real samples through SDL's disk driver.
 #include <gtest/gtest.h>
 
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -52,8 +51,8 @@ TEST(SilentPlayerThreaded, AWaitEndsWhenTheToneEndsByThePlayersSchedule) {
   std::atomic<std::int64_t> elapsed{0};  // nanoseconds on the test's clock
   const auto origin = std::chrono::steady_clock::now();
   console::TonePlayer player;
-  auto out = console::platform::openSilentAudio(
-      player, [&] { return origin + std::chrono::nanoseconds(elapsed.load()); });
+  auto out =
+      console::platform::openSilentAudio(player, [&] { return origin + std::chrono::nanoseconds(elapsed.load()); });
   ASSERT_EQ(player.append({440, 400}), console::TonePlayer::Append::started);  // one second
   out->started();
   const console::platform::PlayerPoint asQueued{0, 400 * console::samplesPerUnit, player.position().run};

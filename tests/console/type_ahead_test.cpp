@@ -61,10 +61,11 @@ TEST_P(HeldKey, DelaysTheNextKeyByAtMostFifteenReads) {
   EXPECT_TRUE(h.platform.bells().empty()) << "a full buffer loses keys silently";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HeldKey,
-                         ::testing::Values(HeldCase{1, 1.0}, HeldCase{1, 5.0}, HeldCase{3, 2.0},
-                                           HeldCase{5, 2.0}, HeldCase{5, 10.0}),
-    testing_support::namedCases([](const HeldCase& c) { return "read_every_" + std::to_string(c.ticksPerRead) + "_ticks"; }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeldKey,
+    ::testing::Values(HeldCase{1, 1.0}, HeldCase{1, 5.0}, HeldCase{3, 2.0}, HeldCase{5, 2.0}, HeldCase{5, 10.0}),
+    testing_support::namedCases(
+        [](const HeldCase& c) { return "read_every_" + std::to_string(c.ticksPerRead) + "_ticks"; }));
 
 // Keys typed one by one while the program does not read: the first 15 wait, the rest are lost.
 TEST(TypeAhead, AKeyTypedIntoAFullBufferIsLost) {

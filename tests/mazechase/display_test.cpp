@@ -62,9 +62,11 @@ TEST_P(FiguresOnShow, EveryFrameShownDuringPlayHoldsEveryFigure) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MazeDisplay, FiguresOnShow,
-                         ::testing::Values(Scene{1, false}, Scene{1, true}, Scene{4, true}, Scene{4, false}),
-    testing_support::namedCases([](const Scene& c) { return std::to_string(c.ghosts) + (c.playerMoves ? "_ghosts_player_moving" : "_ghosts_player_still"); }));
+INSTANTIATE_TEST_SUITE_P(
+    MazeDisplay, FiguresOnShow, ::testing::Values(Scene{1, false}, Scene{1, true}, Scene{4, true}, Scene{4, false}),
+    testing_support::namedCases([](const Scene& c) {
+      return std::to_string(c.ghosts) + (c.playerMoves ? "_ghosts_player_moving" : "_ghosts_player_still");
+    }));
 
 }  // namespace
 }  // namespace mazechase_test

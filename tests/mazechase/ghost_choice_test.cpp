@@ -75,16 +75,15 @@ TEST_F(GhostChoice, UnderPowerAChasingGhostFleesWithTiesGoingRightLeftUpDown) {
     int expected;
   };
   for (const Case& c : {
-           Case{{2, 23, up, 2, 30, 3, 10}, left},    // farthest from the player
+           Case{{2, 23, up, 2, 30, 3, 10}, left},  // farthest from the player
            Case{{2, 23, up, 2, 21, 3, 10}, right},
-           Case{{2, 23, up, 10, 23, 3, 10}, right},  // equal both ways: right first
+           Case{{2, 23, up, 10, 23, 3, 10}, right},    // equal both ways: right first
            Case{{2, 31, right, 11, 22, 3, 10}, left},  // left and down equal: left first
            Case{{2, 31, right, 11, 22, 3, 0}, left},
            Case{{2, 31, right, 2, 20, 3, 10}, down},
        }) {
     for (int taken : choices(c.setup)) {
-      EXPECT_EQ(taken, c.expected) << c.setup.playerRow << "," << c.setup.playerColumn << " power "
-                                   << c.setup.power;
+      EXPECT_EQ(taken, c.expected) << c.setup.playerRow << "," << c.setup.playerColumn << " power " << c.setup.power;
     }
   }
 }
@@ -94,9 +93,19 @@ TEST(GhostDraws, HalvesRoundToTheEvenNeighbour) {
     float u, scale;
     int expected;
   };
-  for (const Case& c : {Case{0.0f, 2, 1}, {0.25f, 2, 2}, {0.2499999f, 2, 1}, {0.75f, 2, 2}, {0.7500001f, 2, 3},
-                        {0.9999999f, 2, 3}, {0.1f, 5, 2}, {0.3f, 5, 2}, {0.5f, 5, 4}, {0.7f, 5, 4}, {0.9f, 5, 6},
-                        {0.0f, 5, 1}, {0.9999999f, 5, 6}}) {
+  for (const Case& c : {Case{0.0f, 2, 1},
+                        {0.25f, 2, 2},
+                        {0.2499999f, 2, 1},
+                        {0.75f, 2, 2},
+                        {0.7500001f, 2, 3},
+                        {0.9999999f, 2, 3},
+                        {0.1f, 5, 2},
+                        {0.3f, 5, 2},
+                        {0.5f, 5, 4},
+                        {0.7f, 5, 4},
+                        {0.9f, 5, 6},
+                        {0.0f, 5, 1},
+                        {0.9999999f, 5, 6}}) {
     EXPECT_EQ(mazechase::roundedDraw(c.u, c.scale), c.expected) << c.u << " x " << c.scale;
   }
 }

@@ -48,8 +48,8 @@ TEST(MazeScreen, StartCellsHoldDotsAndOffsetsMatch) {
   struct Case {
     int row, column, offset;
   };
-  for (const Case& c : {Case{16, 40, 2478}, {24, 57, 3792}, {24, 25, 3728}, {2, 55, 268}, {2, 23, 204},
-                        {12, 40, 1838}}) {
+  for (const Case& c :
+       {Case{16, 40, 2478}, {24, 57, 3792}, {24, 25, 3728}, {2, 55, 268}, {2, 23, 204}, {12, 40, 1838}}) {
     EXPECT_EQ(cellOffset(c.row, c.column), c.offset);
     EXPECT_EQ(h.con.readScreenByte(c.offset), mazechase::dotCode) << c.row << "," << c.column;
   }

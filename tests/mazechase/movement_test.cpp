@@ -112,7 +112,7 @@ TEST_F(MazeMovement, EveryFigureDrawnCostsOneTick) {
 }
 
 TEST(MazePace, TheWaitForATickWaitsOneTickAtAnyTimeOfDayAndAcrossMidnight) {
-  const console::platform::Micros oneTick = 54926;  // 65536/1193180 s, rounded up
+  const console::platform::Micros oneTick = 54926;                 // 65536/1193180 s, rounded up
   for (double start : {9.0 * 3600, 23.5 * 3600, 86400 - 0.001}) {  // the last: in the day's last tick
     testing_support::HeadlessConsole h(testing_support::seconds(start));
     const auto startedAt = h.platform.now();

@@ -34,12 +34,12 @@ inline int runAsFromTheShell(std::vector<std::string> arguments, const std::func
   int status = line.status.value_or(-1);
   if (!line.status) {
     const console::programs::Edition headless{"headless", [&] {
-      auto machine = std::make_unique<HeadlessPlatform>(start);
-      script(*machine);
-      return machine;
-    }};
+                                                auto machine = std::make_unique<HeadlessPlatform>(start);
+                                                script(*machine);
+                                                return machine;
+                                              }};
     status = console::programs::runCommandLine(line.argc(), line.argv(), headless, mazechase::runMazeGame,
-                                                       mazechase::programFacts());
+                                               mazechase::programFacts());
   }
   program_invocation_short_name = shortName;
   return status;

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <string>
 
@@ -74,8 +74,9 @@ TEST(ScoreFileOddCases, AFileThePlayerMayNotReadIsSaidAndNotReplaced) {
         return report(readTopTen(dir.path(), table));
       },
       true);
-  EXPECT_EQ(seen, "hiscore.mc could not be read: Permission denied|"
-                  "hiscore.mc not stored: Permission denied (the file could not be read)");
+  EXPECT_EQ(seen,
+            "hiscore.mc could not be read: Permission denied|"
+            "hiscore.mc not stored: Permission denied (the file could not be read)");
   fs::permissions(dir.scoreFile(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(readBytes(dir.scoreFile()), tenRecords());
 }
@@ -187,7 +188,9 @@ TEST(ScoreFileOddCases, DamageIsSaidInOneLineOnTheFirstTableScreen) {
       {"a byte past the table", {}, 1, "hiscore.mc damaged: 1 extra byte cut off"},
       {"both", {10}, 680, "hiscore.mc damaged: entry 10 dropped, 680 extra bytes cut off"},
       {"the longest", {1, 9, 10}, 4000, "hiscore.mc damaged: entries 1, 9 and 10 dropped, 4000 extra bytes cut off"},
-      {"every entry and more", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 4000,
+      {"every entry and more",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       4000,
        "hiscore.mc damaged: 10 entries dropped, 4000 extra bytes cut off"},
   };
   for (const Damage& c : cases) {
@@ -239,8 +242,7 @@ TEST(ScoreFileOddCases, AKilledWriterLeavesNoTemporaryFileBehind) {
     leftBehind += static_cast<int>(names.size()) - 1;
     ASSERT_LE(names.size(), 2u) << "round " << round;
   }));
-  std::cout << "temporary files left behind by " << rounds << " kills, before the next write: " << leftBehind
-            << "\n";
+  std::cout << "temporary files left behind by " << rounds << " kills, before the next write: " << leftBehind << "\n";
   ASSERT_EQ(storeTopTen(dir.path(), first), "");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"hiscore.mc"});
   EXPECT_EQ(readBytes(dir.scoreFile()), firstBytes);

@@ -1,8 +1,8 @@
 // The score file: reading what is there (missing, short, long, damaged),
 // rewriting it whole, and never leaving half a table behind.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -73,7 +73,7 @@ TEST(ScoreFile, AStoredTableKeepsItsModeAndANewOneHasTheUsualMode) {
     const std::string stored = mazechase::storeNewEntry(dir.path(), mazechase::makeEntry("Bob", 10.0f, 1, 1), table);
     ::umask(saved);
     ASSERT_EQ(stored, "") << std::oct << c.before;
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat(dir.scoreFile().c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, c.after) << std::oct << c.before << " with umask " << c.umask;
     EXPECT_EQ(readBytes(dir.scoreFile()).size(), 320u);
@@ -122,16 +122,15 @@ TEST(ScoreFile, AShortFileReadsAsFarAsItGoesAndALongOneByItsFirst320Bytes) {
     std::size_t size;
     int fullEntries;
   };
-  for (const Case& c : {Case{0, 0}, Case{31, 0}, Case{32, 1}, Case{40, 1}, Case{100, 3}, Case{319, 9}, Case{320, 10},
-                        Case{1000, 10}}) {
+  for (const Case& c :
+       {Case{0, 0}, Case{31, 0}, Case{32, 1}, Case{40, 1}, Case{100, 3}, Case{319, 9}, Case{320, 10}, Case{1000, 10}}) {
     TempDir dir;
     Bytes bytes = tenRecords();
     bytes.resize(c.size, 0x41);  // a longer file goes on with records of its own
     writeBytes(dir.scoreFile(), bytes);
     TopTen table;
     const std::string past = std::to_string(c.size > 320 ? c.size - 320 : 0);
-    ASSERT_EQ(loadTopTen(dir.path(), table),
-              c.size > 320 ? "hiscore.mc damaged: " + past + " extra bytes cut off" : "")
+    ASSERT_EQ(loadTopTen(dir.path(), table), c.size > 320 ? "hiscore.mc damaged: " + past + " extra bytes cut off" : "")
         << c.size;
     for (int k = 1; k <= c.fullEntries; ++k) EXPECT_EQ(table.entry(k).score, 110.0f - 10.0f * k) << c.size;
     for (int k = c.fullEntries + 2; k <= 10; ++k) EXPECT_TRUE(isEmpty(table.entry(k))) << c.size << " " << k;

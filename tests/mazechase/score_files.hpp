@@ -62,8 +62,8 @@ class NoFileMayGrow {
 };
 
 // One record as the file holds it, built byte by byte.
-inline Bytes record(int rank, const std::string& name, float score, int screens, int ghosts,
-                    std::uint8_t tail0 = 0, std::uint8_t tail1 = 0) {
+inline Bytes record(int rank, const std::string& name, float score, int screens, int ghosts, std::uint8_t tail0 = 0,
+                    std::uint8_t tail1 = 0) {
   Bytes r(32, 0);
   r[0] = static_cast<std::uint8_t>(rank & 0xFF);
   r[1] = static_cast<std::uint8_t>((rank >> 8) & 0xFF);
@@ -84,8 +84,8 @@ inline Bytes record(int rank, const std::string& name, float score, int screens,
 inline Bytes tenRecords(std::uint8_t tail0 = 0, std::uint8_t tail1 = 0) {
   Bytes all;
   for (int k = 1; k <= 10; ++k) {
-    const Bytes r = record(k, std::string(1, static_cast<char>('A' + k - 1)), 110.0f - 10.0f * k, k, 1 + k % 4,
-                           tail0, tail1);
+    const Bytes r =
+        record(k, std::string(1, static_cast<char>('A' + k - 1)), 110.0f - 10.0f * k, k, 1 + k % 4, tail0, tail1);
     all.insert(all.end(), r.begin(), r.end());
   }
   return all;
@@ -128,7 +128,8 @@ inline std::string inChild(const std::function<std::string()>& work, bool asPlay
   ::close(pipeEnds[1]);
   std::string out;
   char buffer[256];
-  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeEnds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -218,9 +218,10 @@ TEST(ScoreStore, FiftyGamesEndingTogetherKeepOneReplayPerEntry) {
         if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 0) ::_exit(101);
       };
       std::string underTable;
-      const int status = runAsFromTheShell({"mazechase"}, aGameNamed("G" + std::to_string(i), underTable, waitForAll,
-                                                                      0.5 + 0.2 * (i % 10), 0.5 + 0.4 * (i / 10)),
-                                           seconds(9 * 3600 + i));
+      const int status = runAsFromTheShell(
+          {"mazechase"},
+          aGameNamed("G" + std::to_string(i), underTable, waitForAll, 0.5 + 0.2 * (i % 10), 0.5 + 0.4 * (i / 10)),
+          seconds(9 * 3600 + i));
       if (underTable != "|") std::cerr << underTable << "\n";
       ::_exit(status == 0 && underTable == "|" ? 0 : 102);
     }

@@ -3,8 +3,8 @@
 // theirs at the table never puts the player's files into a recording, and the
 // table's other writers keep their replays too. The player is `nobody` in a
 // child process when the tests run as root; without root these are skipped.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>

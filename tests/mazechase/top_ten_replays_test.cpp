@@ -1,8 +1,8 @@
 // mazechase keeps the replay of each game that enters the table beside the
 // score file, named after its entry, drops those of entries that fell off,
 // and plays the Nth entry's with --replay-top N.
-#include <gtest/gtest.h>
 #include <errno.h>
+#include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -87,7 +87,8 @@ TEST(TopTenReplays, EntriesTheSameInEveryFieldKeepAReplayEach) {
   mazechase::readTopTen(".", twice);
   ASSERT_EQ(std::memcmp(&twice.entry(1), &twice.entry(2), sizeof(mazechase::ScoreEntry)), 0) << "the same entry twice";
   EXPECT_EQ(mazechase::replayName(twice, 1), mazechase::replayName(once, 1)) << "the first keeps its name";
-  EXPECT_EQ(replaysIn(folder), (std::set<std::string>{mazechase::replayName(twice, 1), mazechase::replayName(twice, 2)}));
+  EXPECT_EQ(replaysIn(folder),
+            (std::set<std::string>{mazechase::replayName(twice, 1), mazechase::replayName(twice, 2)}));
   EXPECT_EQ(readBytes(folder / mazechase::replayName(twice, 1)), first) << "the first game's replay stays its own";
   for (const char* place : {"1", "2"}) {
     testing::internal::CaptureStdout();

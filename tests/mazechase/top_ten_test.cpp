@@ -15,8 +15,8 @@ std::string nameOf(const mazechase::ScoreEntry& e) { return std::string(e.name.b
 
 // Columns first to first + count - 1 of a row, as UTF-8.
 std::string cells(const testing_support::HeadlessConsole& h, int row, int first, int count) {
-  return console::utf8FromCp437(console::cp437FromUtf8(h.row(row)).substr(static_cast<std::size_t>(first - 1),
-                                                                          static_cast<std::size_t>(count)));
+  return console::utf8FromCp437(
+      console::cp437FromUtf8(h.row(row)).substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(count)));
 }
 
 TopTen tableOf(std::initializer_list<float> scores) {
@@ -87,7 +87,13 @@ TEST(TopTen, ControlCodesInAStoredNameDoNotDisturbTheTable) {
     std::string name;
     std::string shown;
   };
-  for (const Case& c : {Case{std::string("a\x0c" "b\x0d" "c\x1e" "d\x07" "e\x01", 10), "a b c d e☺"},
+  for (const Case& c : {Case{std::string("a\x0c"
+                                         "b\x0d"
+                                         "c\x1e"
+                                         "d\x07"
+                                         "e\x01",
+                                         10),
+                             "a b c d e☺"},
                         Case{std::string("\x09\x08\x0a\x0b\x0e\x1b\x1c\x1d\x1f\x20\x06", 11), " ◘  ♫←    ♠"}}) {
     testing_support::HeadlessConsole h;
     TopTen t;

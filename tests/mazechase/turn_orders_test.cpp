@@ -15,9 +15,9 @@ constexpr int stepFor(int way) { return way == rightWay ? 2 : way == upWay ? -16
 constexpr int wallCode = 186;
 
 // The six orders in which a ghost tries the ways when it chooses by chance.
-constexpr int turnOrders[6][4] = {
-    {rightWay, leftWay, upWay, downWay}, {downWay, upWay, leftWay, rightWay}, {leftWay, rightWay, upWay, downWay},
-    {rightWay, leftWay, downWay, upWay}, {downWay, upWay, rightWay, leftWay}, {upWay, downWay, leftWay, rightWay}};
+constexpr int turnOrders[6][4] = {{rightWay, leftWay, upWay, downWay}, {downWay, upWay, leftWay, rightWay},
+                                  {leftWay, rightWay, upWay, downWay}, {rightWay, leftWay, downWay, upWay},
+                                  {downWay, upWay, rightWay, leftWay}, {upWay, downWay, leftWay, rightWay}};
 
 // A draw u x scale + 1 rounded to the nearest whole number, halves to even.
 int rounded(float u, int scale) { return static_cast<int>(std::nearbyint(static_cast<double>(u) * scale + 1.0)); }
@@ -88,7 +88,8 @@ TEST_F(GhostTurns, ByChanceTheFirstOpenWayOfTheDrawnOrderIsTaken) {
             break;
           }
         }
-        EXPECT_EQ(game.figure(2).direction, expected) << "order " << order << ", came in " << cameIn << ", open " << open;
+        EXPECT_EQ(game.figure(2).direction, expected)
+            << "order " << order << ", came in " << cameIn << ", open " << open;
         EXPECT_EQ(game.figure(2).position, q + stepFor(expected)) << "order " << order << ", came in " << cameIn;
       }
     }
@@ -117,9 +118,8 @@ TEST_F(GhostTurns, AChaseTakesTheNearestOpenCellAndUnderPowerTheFarthestToItsLas
             const int value = (power > 0 ? -1 : 1) * (dr * dr + dc * dc);
             if (value < best) best = value, expected = way;
           }
-          EXPECT_EQ(game.figure(2).direction, expected)
-              << "power " << power << ", player " << player[0] << "," << player[1] << ", came in " << cameIn
-              << ", open " << open;
+          EXPECT_EQ(game.figure(2).direction, expected) << "power " << power << ", player " << player[0] << ","
+                                                        << player[1] << ", came in " << cameIn << ", open " << open;
         }
       }
     }

@@ -64,12 +64,8 @@ const std::vector<RowLayout> catalogLayout = {
 
 std::vector<RowLayout> computerLayout() {
   std::vector<RowLayout> rows = {
-      {1, Row::text, 0, 14, {}},
-      {2, Row::empty, 0, 7, {}},
-      {3, Row::text, 77, 7, {{18, 15, 3}, {55, 12, 10}}},
-      {4, Row::text, 56, 7, {{8, 9, 5}}},
-      {5, Row::empty, 0, 7, {}},
-      {6, Row::text, 26, 11, {}},
+      {1, Row::text, 0, 14, {}},          {2, Row::empty, 0, 7, {}}, {3, Row::text, 77, 7, {{18, 15, 3}, {55, 12, 10}}},
+      {4, Row::text, 56, 7, {{8, 9, 5}}}, {5, Row::empty, 0, 7, {}}, {6, Row::text, 26, 11, {}},
   };
   for (int r = 7; r <= 17; ++r) rows.push_back({r, Row::text, 0, 7, {}});
   rows.push_back({18, Row::text, 39, 7, {{9, 15, 3}}});
@@ -281,10 +277,10 @@ TEST_P(ClosingNotice, TheDistributionRowIsAsQuoted) {
   EXPECT_EQ(shown.substr(0, 7), std::string(7, ' '));
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ClosingNotice,
-                         ::testing::Values(NoticeKind::roulette, NoticeKind::mazechase, NoticeKind::capquiz,
-                                           NoticeKind::pegsol),
-                         [](const auto& test) { return std::string(nameOf(test.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ClosingNotice,
+    ::testing::Values(NoticeKind::roulette, NoticeKind::mazechase, NoticeKind::capquiz, NoticeKind::pegsol),
+    [](const auto& test) { return std::string(nameOf(test.param)); });
 
 TEST(CapquizNotice, BulletsAlternateWhiteAndLightRedBeforeLightGreyItems) {
   HeadlessConsole h;
@@ -320,8 +316,9 @@ TEST(NoticeContacts, EveryProgramHasItsOwnDepartmentCode) {
     const std::size_t at = screen.find("Dept. ");
     ASSERT_NE(at, std::string::npos) << nameOf(kind);
     const std::string code = screen.substr(at + 6, 4);
-    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(code[0])) && std::isupper(static_cast<unsigned char>(code[1])) &&
-                code[2] == '-' && std::isdigit(static_cast<unsigned char>(code[3])))
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(code[0])) &&
+                std::isupper(static_cast<unsigned char>(code[1])) && code[2] == '-' &&
+                std::isdigit(static_cast<unsigned char>(code[3])))
         << code;
     EXPECT_TRUE(codes.emplace(code, kind).second) << "department " << code << " used twice";
     screens[kind] = screen.erase(at + 5, 5);

@@ -163,7 +163,8 @@ TEST_F(GameIcon, TheScreenShotIsThePictureAtThePcScreensFourToThree) {
   for (const int y : {4, 100, 156, 199}) {
     const int shotY = static_cast<int>(y * 2.4) + 1;
     for (const int x : {0, 200, 320, 639}) {
-      EXPECT_EQ(shot.pixels[static_cast<std::size_t>(shotY) * 640 + x], whole.pixels[static_cast<std::size_t>(y) * 640 + x])
+      EXPECT_EQ(shot.pixels[static_cast<std::size_t>(shotY) * 640 + x],
+                whole.pixels[static_cast<std::size_t>(y) * 640 + x])
           << x << ", " << y;
     }
   }

@@ -62,7 +62,8 @@ TEST(PngFile, TheAdlerSumCoversTheFilterBytes) {
 TEST(PngFile, ALargePictureIsSplitIntoStoredBlocksThatReadBack) {
   constexpr int width = 640, height = 200;
   std::vector<std::uint32_t> pixels(width * height);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
   const std::string png = png_file::encodeRgb(width, height, pixels);
   const auto chunks = chunksOf(png);
   ASSERT_EQ(chunks[0].data.substr(8, 2), std::string("\x08\x02", 2)) << "8-bit RGB";
@@ -75,8 +76,7 @@ TEST(PngFile, ALargePictureIsSplitIntoStoredBlocksThatReadBack) {
     last = z[at] == 1;
     ASSERT_TRUE(z[at] == 0 || z[at] == 1) << "a stored block";
     const std::size_t n = static_cast<unsigned char>(z[at + 1]) | (static_cast<unsigned char>(z[at + 2]) << 8);
-    const std::size_t complement =
-        static_cast<unsigned char>(z[at + 3]) | (static_cast<unsigned char>(z[at + 4]) << 8);
+    const std::size_t complement = static_cast<unsigned char>(z[at + 3]) | (static_cast<unsigned char>(z[at + 4]) << 8);
     EXPECT_EQ(n ^ complement, 0xFFFFu);
     if (!last) {
       EXPECT_EQ(n, 65535u);

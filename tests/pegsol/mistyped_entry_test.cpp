@@ -63,10 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PegsolMistypedEntry,
     testing::Values(
         // waiting at "Move to" with hole 5 selected (blinking)
-        Mistyped{"LetterAtMoveFrom", "5\r", "a\r5\r"},
-        Mistyped{"OutOfRangeAtMoveFrom", "5\r", "40000\r5\r"},
-        Mistyped{"TwoNumbersAtMoveFrom", "5\r", "5,3\r5\r"},
-        Mistyped{"ThousandsCommaAtMoveFrom", "5\r", "1,000\r5\r"},
+        Mistyped{"LetterAtMoveFrom", "5\r", "a\r5\r"}, Mistyped{"OutOfRangeAtMoveFrom", "5\r", "40000\r5\r"},
+        Mistyped{"TwoNumbersAtMoveFrom", "5\r", "5,3\r5\r"}, Mistyped{"ThousandsCommaAtMoveFrom", "5\r", "1,000\r5\r"},
         Mistyped{"SeveralInARow", "5\r", "a\r40000\r5,3\r1,000\r5\r"},
         // waiting at "Move from" for move 2, after 5 to 17 over 10
         Mistyped{"LetterAtMoveTo", "5\r17\r", "5\rx\r17\r"},

@@ -160,8 +160,8 @@ TEST(PegsolSession, EntriesAreEditedBeforeEnterTakesThem) {
 
 struct Refusal {
   const char* name;
-  const char* keys;       // after the key that leaves the title screen
-  const char* movePanel;  // unchanged by the refusal
+  const char* keys;                 // after the key that leaves the title screen
+  const char* movePanel;            // unchanged by the refusal
   int selectedRow, selectedColumn;  // a peg that was selected and must stop blinking, or 0
 };
 
@@ -187,17 +187,16 @@ TEST_P(PegsolRefusal, AsksForTheHoleToMoveFromAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     PegsolSession, PegsolRefusal,
-    testing::Values(
-        Refusal{"EmptyCentreAsFirstHole", "17\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
-        Refusal{"FirstHoleAboveRange", "34\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
-        Refusal{"FirstHoleBelowRange", "-1\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
-        Refusal{"TargetIsTheSelectedPeg", "5\r5\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
-        Refusal{"TargetHoldsAPeg", "9\r11\r", " Move # 1  | Pegs remaining = 32 ", 7, 32},
-        Refusal{"ZeroAsTarget", "5\r0\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
-        Refusal{"TargetAboveRange", "5\r40\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
-        Refusal{"NotAJump", "4\r17\r", " Move # 1  | Pegs remaining = 32 ", 4, 32},
-        Refusal{"JumpWrapsFromRowToRow", "15\r17\r13\r15\r", " Move # 2  | Pegs remaining = 31 ", 7, 56},
-        Refusal{"JumpOverAnEmptyHole", "29\r17\r17\r29\r", " Move # 2  | Pegs remaining = 31 ", 10, 38}),
+    testing::Values(Refusal{"EmptyCentreAsFirstHole", "17\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
+                    Refusal{"FirstHoleAboveRange", "34\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
+                    Refusal{"FirstHoleBelowRange", "-1\r", " Move # 1  | Pegs remaining = 32 ", 0, 0},
+                    Refusal{"TargetIsTheSelectedPeg", "5\r5\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
+                    Refusal{"TargetHoldsAPeg", "9\r11\r", " Move # 1  | Pegs remaining = 32 ", 7, 32},
+                    Refusal{"ZeroAsTarget", "5\r0\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
+                    Refusal{"TargetAboveRange", "5\r40\r", " Move # 1  | Pegs remaining = 32 ", 4, 38},
+                    Refusal{"NotAJump", "4\r17\r", " Move # 1  | Pegs remaining = 32 ", 4, 32},
+                    Refusal{"JumpWrapsFromRowToRow", "15\r17\r13\r15\r", " Move # 2  | Pegs remaining = 31 ", 7, 56},
+                    Refusal{"JumpOverAnEmptyHole", "29\r17\r17\r29\r", " Move # 2  | Pegs remaining = 31 ", 10, 38}),
     [](const testing::TestParamInfo<Refusal>& test) { return std::string(test.param.name); });
 
 // The colours of whole screens, cell by cell: what the player sees beyond the texts.
@@ -256,8 +255,9 @@ TEST_P(PegsolColours, EveryCellHasItsColour) {
   EXPECT_EQ(cellsInWrongColours(s.h, c.base, c.stripes), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(PegsolSession, PegsolColours, testing::ValuesIn(colouredScreens()),
-                         [](const testing::TestParamInfo<ColouredScreen>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    PegsolSession, PegsolColours, testing::ValuesIn(colouredScreens()),
+    [](const testing::TestParamInfo<ColouredScreen>& test) { return std::string(test.param.name); });
 
 TEST(PegsolSession, NinetyNineRestartsWithAFreshBoardAtEitherEntry) {
   for (const char* keys : {" 5\r17\r99\r", " 5\r17\r9\r99\r", " 99\r"}) {

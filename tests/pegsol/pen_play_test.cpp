@@ -139,10 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PenTouchThreaded,
     ::testing::Values(
         // Every cell of a block, both rows and all four columns.
-        Touched{1, 32, 1}, Touched{2, 35, 1}, Touched{1, 33, 1}, Touched{2, 34, 1},
-        Touched{20, 44, 33}, Touched{20, 47, 33}, Touched{8, 20, 7}, Touched{8, 23, 7},
-        Touched{7, 56, 13}, Touched{7, 57, 13}, Touched{7, 58, 13}, Touched{7, 59, 13},
-        Touched{11, 59, 20}, Touched{14, 26, 22}, Touched{16, 32, 28}, Touched{5, 40, 5},
+        Touched{1, 32, 1}, Touched{2, 35, 1}, Touched{1, 33, 1}, Touched{2, 34, 1}, Touched{20, 44, 33},
+        Touched{20, 47, 33}, Touched{8, 20, 7}, Touched{8, 23, 7}, Touched{7, 56, 13}, Touched{7, 57, 13},
+        Touched{7, 58, 13}, Touched{7, 59, 13}, Touched{11, 59, 20}, Touched{14, 26, 22}, Touched{16, 32, 28},
+        Touched{5, 40, 5},
         // The rows between the bands and below the board.
         Touched{3, 38, 0}, Touched{6, 33, 0}, Touched{9, 22, 0}, Touched{12, 40, 0}, Touched{15, 56, 0},
         Touched{18, 35, 0}, Touched{21, 44, 0}, Touched{22, 33, 0}, Touched{23, 38, 0}, Touched{25, 40, 0},
@@ -206,10 +206,9 @@ TEST_P(PenRestartThreaded, RowTwentyFourStartsAFreshGame) {
 
 INSTANTIATE_TEST_SUITE_P(Table, PenRestartThreaded,
                          ::testing::Values(RestartTouch{"at Move from", false, 40},
-                                           RestartTouch{"at Move from", false, 1},
-                                           RestartTouch{"at Move to", true, 20},
+                                           RestartTouch{"at Move from", false, 1}, RestartTouch{"at Move to", true, 20},
                                            RestartTouch{"at Move to", true, 80}),
-    testing_support::printedCases());
+                         testing_support::printedCases());
 
 TEST(PegsolPenThreaded, ARestartedGameIsPlayedFromItsFirstMove) {
   PenSession s;

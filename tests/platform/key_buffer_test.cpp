@@ -43,12 +43,13 @@ TEST(KeyBuffer, KeysPressedStayFifteenAndTextIsTypedInFull) {
   const std::vector<Case> cases = {
       {"pressed: fifteen kept", {{Step::press, alphabet}}, alphabet.substr(0, 15)},
       {"text: all of it", {{Step::text, alphabet}}, alphabet},
-      {"one read that fits: keys pressed", {{Step::press, "0123456789"}, {Step::arrive, "abcde"}, {Step::press, "X"}},
+      {"one read that fits: keys pressed",
+       {{Step::press, "0123456789"}, {Step::arrive, "abcde"}, {Step::press, "X"}},
        "0123456789abcde"},
       {"one read that does not fit: text",
-       {{Step::press, "0123456789"}, {Step::arrive, "abcdef"}, {Step::press, "XY"}}, "0123456789abcdefXY"},
-      {"a single key never text", {{Step::press, alphabet.substr(0, 15)}, {Step::arrive, "Z"}},
-       alphabet.substr(0, 15)},
+       {{Step::press, "0123456789"}, {Step::arrive, "abcdef"}, {Step::press, "XY"}},
+       "0123456789abcdefXY"},
+      {"a single key never text", {{Step::press, alphabet.substr(0, 15)}, {Step::arrive, "Z"}}, alphabet.substr(0, 15)},
       {"text typed as keys are taken",
        {{Step::text, alphabet}, {Step::take, "abc"}, {Step::text, "123"}, {Step::take, "defg"}},
        alphabet.substr(7) + "123"},
@@ -67,12 +68,8 @@ TEST(KeyBuffer, KeysPressedStayFifteenAndTextIsTypedInFull) {
         case Step::press:
           for (const Key& key : k) buffer.push(key);
           break;
-        case Step::text:
-          buffer.pushText(k);
-          break;
-        case Step::arrive:
-          buffer.arrive(k);
-          break;
+        case Step::text: buffer.pushText(k); break;
+        case Step::arrive: buffer.arrive(k); break;
         case Step::take:
           for (const char expected : step.keys) {
             const auto key = buffer.take();

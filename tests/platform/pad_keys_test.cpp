@@ -90,9 +90,9 @@ TEST(PadKeys, TheStickIsAnArrowPastHalfWayUntilItFallsUnderAQuarter) {
     bool held;  // an arrow held (and so repeating) after the step
   };
   // Right past half way; still held at 0.3; let go under 0.25; the axis furthest out decides.
-  const Step steps[] = {{0.4, 0, {}, false},       {0.6, 0, {right}, true},     {0.3, 0.1, {}, true},
-                        {0.2, 0, {}, false},       {0.55, 0, {right}, true},    {0, 0, {}, false},
-                        {-0.7, 0.6, {left}, true}, {-0.5, -0.9, {up}, true},    {0, 1, {down}, true},
+  const Step steps[] = {{0.4, 0, {}, false},       {0.6, 0, {right}, true},  {0.3, 0.1, {}, true},
+                        {0.2, 0, {}, false},       {0.55, 0, {right}, true}, {0, 0, {}, false},
+                        {-0.7, 0.6, {left}, true}, {-0.5, -0.9, {up}, true}, {0, 1, {down}, true},
                         {0, 0, {}, false}};
   PadKeys pad;
   KeyBuffer keys;

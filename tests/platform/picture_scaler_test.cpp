@@ -35,9 +35,10 @@ double modelChannel(const std::vector<std::uint32_t>& picture, const PixelRect& 
 
 TEST(PictureScaler, EachWindowPixelIsTheAreaItCovers) {
   const auto picture = testPicture();
-  // Larger than the picture, and narrower than it (a phone's 390 or 320 pixels wide, down to 3 picture pixels a window pixel).
+  // Larger than the picture, and narrower than it (a phone's 390 or 320 pixels wide, down to 3 picture pixels a window
+  // pixel).
   const PixelRect areas[] = {{0, 0, 960, 720}, {17, 9, 996, 747}, {0, 0, 1280, 960}, {3, 2, 1440, 1080},
-                             {0, 0, 359, 269}, {5, 4, 320, 240}, {1, 1, 213, 160}, {0, 0, 600, 199}};
+                             {0, 0, 359, 269}, {5, 4, 320, 240},  {1, 1, 213, 160},  {0, 0, 600, 199}};
   for (const PixelRect& area : areas) {
     SCOPED_TRACE(::testing::Message() << area.width << " x " << area.height);
     const int pitch = area.x + area.width + 5;

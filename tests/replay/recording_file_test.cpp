@@ -39,8 +39,12 @@ struct Folder {
   explicit Folder(const std::string& name)
       : path(testing_support::temporaryPath("recording-" + name)), replay(path + "/game.rpl") {
     fs::create_directories(path);
-    testing_support::recordHeadless(replay, "mazechase", [](auto& p) { p.type("x"); },
-                                    [](console::Console& c) { while (c.pollKey().empty()) {} });
+    testing_support::recordHeadless(
+        replay, "mazechase", [](auto& p) { p.type("x"); },
+        [](console::Console& c) {
+          while (c.pollKey().empty()) {
+          }
+        });
     oldReplay = testing_support::fileBytes(replay);
   }
   ~Folder() { fs::remove_all(path); }
@@ -77,7 +81,9 @@ PtyChild recording(const std::string& folder, const std::string& file, const Sta
   });
 }
 
-std::size_t lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 struct Checked {
   int status = -1;
@@ -155,8 +161,8 @@ TEST(RecordingFile, WhatIsNotAReplayIsNeverRecordedOver) {
     const std::string path = folder.path + "/" + fs::path(c.file).filename().string();
     if (c.make) c.make(path);
     const auto before = fs::symlink_status(path).type();
-    const std::vector<std::uint8_t> bytes =
-        before == fs::file_type::regular ? testing_support::fileBytes(path) : std::vector<std::uint8_t>{};
+    const std::vector<std::uint8_t> bytes = before == fs::file_type::regular ? testing_support::fileBytes(path)
+                                                                             : std::vector<std::uint8_t>{};
     PtyChild child = recording(folder.path, c.file);
     const int status = child.waitForEnd();
     ASSERT_TRUE(WIFEXITED(status));
@@ -211,7 +217,8 @@ TEST(RecordingFile, ARecordingThatCannotBeWrittenIsSaidOnceAndTheOldReplayStays)
       ASSERT_TRUE(WIFEXITED(status));
       EXPECT_EQ(WEXITSTATUS(status), 4);
     }
-    const std::string said = "mazechase: the recording could not be written to game.rpl: " + std::string(std::strerror(EFBIG));
+    const std::string said =
+        "mazechase: the recording could not be written to game.rpl: " + std::string(std::strerror(EFBIG));
     const std::string& out = child.output();
     const std::size_t at = out.find(said);
     EXPECT_NE(at, std::string::npos) << out;
@@ -258,8 +265,8 @@ TEST(RecordingFile, AFullDiskIsSaidAndTheOldReplayStays) {
 // Every kind of signal that ends the program by default ends the recording
 // whole: the replay plays to the signal and matches.
 TEST(RecordingFile, EveryEndingSignalLeavesAWholeRecording) {
-  const int signals[] = {SIGHUP,  SIGTRAP, SIGSTKFLT, SIGVTALRM, SIGPROF,      SIGIO,   SIGPWR,
-                         SIGSYS,  SIGXCPU, SIGUSR2,   SIGRTMIN,  SIGRTMIN + 9, SIGRTMAX, SIGBUS};
+  const int signals[] = {SIGHUP, SIGTRAP, SIGSTKFLT, SIGVTALRM, SIGPROF,      SIGIO,    SIGPWR,
+                         SIGSYS, SIGXCPU, SIGUSR2,   SIGRTMIN,  SIGRTMIN + 9, SIGRTMAX, SIGBUS};
   for (const int signal : signals) {
     SCOPED_TRACE(signal);
     Folder folder("signals");

@@ -23,7 +23,8 @@ constexpr console::platform::Micros start = seconds(100);
 
 Bytes replayOf(const Bytes& clock, const Bytes& keys, const Bytes& pen) {
   Bytes file = headerBytes({"probe", programVersion(), "headless", start});
-  for (const Bytes& chunk : {dataChunk(clock, keys, pen), endChunk({})}) file.insert(file.end(), chunk.begin(), chunk.end());
+  for (const Bytes& chunk : {dataChunk(clock, keys, pen), endChunk({})})
+    file.insert(file.end(), chunk.begin(), chunk.end());
   return file;
 }
 
@@ -112,11 +113,27 @@ TEST(ReplayBounds, A63MegabyteFileOfOneKindOfItemIsReadWithinItsBudget) {
     bool read;
   };
   const Kind kinds[] = {
-      {"clock readings, 65 to 2 bytes", [&](Crafted& c) { fill(c.clock, [](Bytes& s) { s.push_back(aMillisecondOn); clockRepeats(s, 64); }); }, true},
-      {"polls that found no key, 63 a byte", [&](Crafted& c) { fill(c.keys, [](Bytes& s) { emptyPolls(s, 63); }); }, true},
-      {"keys", [&](Crafted& c) { fill(c.keys, [](Bytes& s) { s.insert(s.end(), {1, 'a', 30}); }); }, true},
-      {"pen readings, 32 a byte", [&](Crafted& c) { c.pen.push_back(1); fill(c.pen, [](Bytes& s) { penRepeats(s, 32); }); }, true},
-      {"polls that found no key, 8191 to 2 bytes", [&](Crafted& c) { fill(c.keys, [](Bytes& s) { emptyPolls(s, 8191); }); }, false},
+      {"clock readings, 65 to 2 bytes",
+       [&](Crafted& c) {
+         fill(c.clock, [](Bytes& s) {
+           s.push_back(aMillisecondOn);
+           clockRepeats(s, 64);
+         });
+       },
+       true},
+      {"polls that found no key, 63 a byte", [&](Crafted& c) { fill(c.keys, [](Bytes& s) { emptyPolls(s, 63); }); },
+       true},
+      {"keys", [&](Crafted& c) { fill(c.keys, [](Bytes& s) {
+                                   s.insert(s.end(), {1, 'a', 30});
+                                 }); }, true},
+      {"pen readings, 32 a byte",
+       [&](Crafted& c) {
+         c.pen.push_back(1);
+         fill(c.pen, [](Bytes& s) { penRepeats(s, 32); });
+       },
+       true},
+      {"polls that found no key, 8191 to 2 bytes",
+       [&](Crafted& c) { fill(c.keys, [](Bytes& s) { emptyPolls(s, 8191); }); }, false},
   };
   for (const Kind& kind : kinds) {
     Crafted c{kind.what, {aMillisecondOn}, {}, {}};
@@ -124,8 +141,8 @@ TEST(ReplayBounds, A63MegabyteFileOfOneKindOfItemIsReadWithinItsBudget) {
     const std::string path = temporaryPath("big.rpl");
     {
       const Bytes file = replayOf(c.clock, c.keys, c.pen);
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                  static_cast<std::streamsize>(file.size()));
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     const std::uint64_t fileSize = std::filesystem::file_size(path);
     ASSERT_LT(fileSize, largestReplay) << kind.what;
@@ -150,7 +167,8 @@ struct Played {
 Played playHeadless(const Replay& replay, const std::function<void(Console&)>& flow) {
   auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
   RecordedAnswers& answers = *owned;
-  auto layerOwned = std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(start), std::move(owned), false, false);
+  auto layerOwned =
+      std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(start), std::move(owned), false, false);
   ReplayPlatform& layer = *layerOwned;
   Console con(std::move(layerOwned));
   Played played;
@@ -172,7 +190,10 @@ Replay aStandingClock() {
 // comes, stops within a few dozen of its budget.
 TEST(ReplayBounds, AReplayedRunIsGivenNoMoreAnswersThanItsBudget) {
   const Replay replay = aStandingClock();
-  const Played played = playHeadless(replay, [](Console& c) { while (c.pollKey().empty()) {} });
+  const Played played = playHeadless(replay, [](Console& c) {
+    while (c.pollKey().empty()) {
+    }
+  });
   EXPECT_EQ(played.outcome.kind, Outcome::Kind::differs);
   EXPECT_NE(played.outcome.why.find("more answers than its recording could hold"), std::string::npos)
       << played.outcome.why;
@@ -187,7 +208,8 @@ TEST(ReplayBounds, AClockStandingStillThroughSleepsLeavesTheRecording) {
   const Replay replay = aStandingClock();
   const Played played = playHeadless(replay, [](Console& c) {
     const float from = c.secondsSinceMidnight();
-    while (c.secondsSinceMidnight() - from < 1.0f) {}
+    while (c.secondsSinceMidnight() - from < 1.0f) {
+    }
   });
   EXPECT_EQ(played.outcome.kind, Outcome::Kind::differs);
   EXPECT_NE(played.outcome.why.find("stood still through its sleeps"), std::string::npos) << played.outcome.why;

@@ -52,7 +52,9 @@ Shown screens(const std::string& folder, const std::string& file, const std::str
   return run;
 }
 
-std::size_t lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t lines(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 std::string lastHeading(const std::string& out) {
   const std::size_t at = out.rfind("\n--- ");
@@ -70,9 +72,12 @@ Replay aRecordedGame(const std::string& folder, std::vector<std::uint8_t>* fileB
   const std::string path = folder + "/game.rpl";
   const std::filesystem::path home = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  testing_support::recordHeadless(path, "mazechase", [](HeadlessPlatform& p) {
-    p.after(seconds(0.4)).type("1\r").after(seconds(1.3)).extended(75).after(seconds(1.1)).type("\x1b");
-  }, mazechase::runMazeGame);
+  testing_support::recordHeadless(
+      path, "mazechase",
+      [](HeadlessPlatform& p) {
+        p.after(seconds(0.4)).type("1\r").after(seconds(1.3)).extended(75).after(seconds(1.1)).type("\x1b");
+      },
+      mazechase::runMazeGame);
   std::filesystem::current_path(home);
   std::filesystem::remove(folder + "/hiscore.mc");
   const std::vector<std::uint8_t> bytes = testing_support::fileBytes(path);
@@ -102,7 +107,8 @@ TEST(ReplayCrafted, AClockThatNeverMovesEndsEveryGameAtOnce) {
       Bytes clock{5};
       putVarint(clock, repeats << 1);
       Bytes file = headerBytes({game, programVersion(), "terminal", seconds(9 * 3600)});
-      for (const Bytes& chunk : {dataChunk(clock, {}, {}), endChunk({})}) file.insert(file.end(), chunk.begin(), chunk.end());
+      for (const Bytes& chunk : {dataChunk(clock, {}, {}), endChunk({})})
+        file.insert(file.end(), chunk.begin(), chunk.end());
       writeFile(folder.string() + "/still.rpl", file);
       const Shown run = screens(folder.string(), "still.rpl", game);
       EXPECT_EQ(run.status, repeats > answerBudget(5) ? 3 : 1) << game << ": " << run.err;
@@ -147,8 +153,8 @@ TEST(ReplayCrafted, ACutRecordingPlaysToItsLastWholeChunkAndSaysSo) {
   const struct {
     const char* what;
     std::size_t size;
-  } cuts[] = {{"no end", whole.size() - end}, {"the end cut short", whole.size() - 3},
-              {"halfway through", whole.size() / 2}};
+  } cuts[] = {
+      {"no end", whole.size() - end}, {"the end cut short", whole.size() - 3}, {"halfway through", whole.size() / 2}};
   std::size_t fewest = keysIn(replay.keys);
   for (const auto& cut : cuts) {
     const Bytes bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut.size));
@@ -215,7 +221,9 @@ TEST(ReplayCrafted, AFifoADeviceOrAFolderIsRefusedAtOnce) {
   const struct {
     std::string file;
     const char* said;
-  } refusals[] = {{fifo, "a FIFO"}, {"/dev/null", "a device"}, {"/dev/zero", "a device"},
+  } refusals[] = {{fifo, "a FIFO"},
+                  {"/dev/null", "a device"},
+                  {"/dev/zero", "a device"},
                   {folder.string() + "/folder.rpl", "a folder"}};
   for (const auto& r : refusals) {
     const Shown run = screens(folder.string(), r.file);

@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -25,8 +25,7 @@ using console::platform::seconds;
 
 // One player, one spin with a number and both side bets, then no more; the
 // clock starts at the local time given (a time of day only, unless told).
-testing_support::RecordedRun recordASpin(const std::string& path,
-                                         console::platform::Micros start = seconds(9 * 3600)) {
+testing_support::RecordedRun recordASpin(const std::string& path, console::platform::Micros start = seconds(9 * 3600)) {
   return testing_support::recordHeadless(
       path, "roulette",
       [](console::platform::HeadlessPlatform& p) {

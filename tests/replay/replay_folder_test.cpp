@@ -2,8 +2,8 @@
 // the temporary directory; that folder goes however the replay ends: at its
 // end, and killed by any signal that ends a process, checked at once
 // (--screens) or played back in a terminal, where the terminal is handed back too.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -40,8 +40,8 @@ std::vector<std::string> entriesOf(const fs::path& folder) {
 void prepareChild(const fs::path& temporary) {
   setenv("TMPDIR", temporary.c_str(), 1);
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string options = std::string(asan ? asan : "") +
-                              ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
+  const std::string options =
+      std::string(asan ? asan : "") + ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0";
   setenv("ASAN_OPTIONS", options.c_str(), 1);
   rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
@@ -121,11 +121,10 @@ struct Ending {
 
 std::vector<Ending> endings() {
   std::vector<Ending> all = {
-      {SIGINT, true},  {SIGTERM, true},   {SIGHUP, true},  {SIGQUIT, true}, {SIGUSR1, true},
-      {SIGUSR2, true}, {SIGALRM, true},   {SIGVTALRM, true}, {SIGPROF, true}, {SIGXCPU, true},
-      {SIGSYS, true},  {SIGTRAP, true},   {SIGIO, true},   {SIGPWR, true},  {SIGSTKFLT, true},
-      {SIGSEGV, true}, {SIGBUS, true},    {SIGFPE, true},  {SIGILL, true},  {SIGABRT, true},
-      {SIGPIPE, false},
+      {SIGINT, true},  {SIGTERM, true},   {SIGHUP, true},    {SIGQUIT, true}, {SIGUSR1, true}, {SIGUSR2, true},
+      {SIGALRM, true}, {SIGVTALRM, true}, {SIGPROF, true},   {SIGXCPU, true}, {SIGSYS, true},  {SIGTRAP, true},
+      {SIGIO, true},   {SIGPWR, true},    {SIGSTKFLT, true}, {SIGSEGV, true}, {SIGBUS, true},  {SIGFPE, true},
+      {SIGILL, true},  {SIGABRT, true},   {SIGPIPE, false},
   };
   all.push_back({SIGRTMIN, true});
   all.push_back({SIGRTMAX, true});
@@ -168,9 +167,9 @@ TEST(TemporaryFolderAlone, GoesWithAllThatWasMadeInIt) {
   const fs::path home = fs::current_path();
   {
     using console::platform::replay::KeptFile;
-    console::platform::replay::ReplayFolder folder(
-        {{"hiscore.mc", KeptFile::Kind::regular, {1, 2, 3}}, {"odd", KeptFile::Kind::other, {}},
-         {"gone.mc", KeptFile::Kind::missing, {}}});
+    console::platform::replay::ReplayFolder folder({{"hiscore.mc", KeptFile::Kind::regular, {1, 2, 3}},
+                                                    {"odd", KeptFile::Kind::other, {}},
+                                                    {"gone.mc", KeptFile::Kind::missing, {}}});
     EXPECT_NE(fs::current_path(), home);
     EXPECT_EQ(fs::file_size("hiscore.mc"), 3u);
     EXPECT_TRUE(fs::is_directory("odd"));

@@ -36,8 +36,7 @@ using testing_support::TempFolder;
 class RecordedGame {
  public:
   RecordedGame(const std::string& game, const std::string& folder)
-      : replay_(folder + "/" + game + ".rpl"),
-        child_([game, folder, file = replay_] {
+      : replay_(folder + "/" + game + ".rpl"), child_([game, folder, file = replay_] {
           if (chdir(folder.c_str()) != 0) return 120;
           setenv("TERM", "xterm-256color", 1);
           unsetenv("COLORTERM");
@@ -49,7 +48,8 @@ class RecordedGame {
 
   // Reads for the given time.
   void watch(double seconds) {
-    const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     child_.waitForOutput([&](const std::string&) { return Clock::now() >= until; });
   }
   bool waitFor(const char* text) { return child_.waitFor(text); }
@@ -176,8 +176,8 @@ TEST(ReplayOnTerminal, MazechaseWithGhostsGivesTheScreensTheTerminalShowed) {
   const struct {
     double after;
     VTermKey key;
-  } keys[] = {{0.83, VTERM_KEY_UP}, {0.37, VTERM_KEY_LEFT}, {1.21, VTERM_KEY_DOWN},
-              {0.29, VTERM_KEY_RIGHT}, {0.66, VTERM_KEY_UP}, {0.9, VTERM_KEY_ESCAPE}};
+  } keys[] = {{0.83, VTERM_KEY_UP},    {0.37, VTERM_KEY_LEFT}, {1.21, VTERM_KEY_DOWN},
+              {0.29, VTERM_KEY_RIGHT}, {0.66, VTERM_KEY_UP},   {0.9, VTERM_KEY_ESCAPE}};
   for (const auto& k : keys) {
     game.watch(k.after);
     game.send(game.terminal().key(k.key, 0));
@@ -205,11 +205,11 @@ TEST(ReplayOnTerminal, RouletteWithASpinGivesTheScreensTheTerminalShowed) {
   game.send("n\r");
   const int status = game.end();
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  expectReplayShowsWhatTheTerminalShowed(
-      game, replayScreens("roulette", game.replay()),
-      {"1", "Enter", "5", "0", "Enter", "1", "7", "Enter", "1", "0", "Enter", "o", "Enter", "5", "Enter", "S", "Enter",
-       "2", "0", "Enter", "n", "Enter"},
-      0, true);
+  expectReplayShowsWhatTheTerminalShowed(game, replayScreens("roulette", game.replay()),
+                                         {"1",     "Enter", "5",     "0",     "Enter", "1",    "7",     "Enter",
+                                          "1",     "0",     "Enter", "o",     "Enter", "5",    "Enter", "S",
+                                          "Enter", "2",     "0",     "Enter", "n",     "Enter"},
+                                         0, true);
 }
 
 TEST(ReplayOnTerminal, PegsolByPenGivesTheScreensTheTerminalShowed) {
@@ -281,8 +281,12 @@ std::pair<std::string, int> run(const std::string& game, const std::string& argu
 TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
   const TempFolder folder("replay-pty");
   const std::string pegsolReplay = folder.string() + "/pegsol.rpl";
-  testing_support::recordHeadless(pegsolReplay, "pegsol", [](auto& p) { p.type("x"); },
-                                  [](console::Console& c) { while (c.pollKey().empty()) {} });
+  testing_support::recordHeadless(
+      pegsolReplay, "pegsol", [](auto& p) { p.type("x"); },
+      [](console::Console& c) {
+        while (c.pollKey().empty()) {
+        }
+      });
   const std::vector<std::uint8_t> whole = testing_support::fileBytes(pegsolReplay);
   const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const std::string path = folder.string() + "/" + name;
@@ -292,14 +296,20 @@ TEST(ReplayCommandLine, RefusesWhatDoesNotFitInOneLineBelow128) {
     return path;
   };
   const std::string text = write("notes.txt", {'h', 'i', '\n'});
-  const std::string cut = write("cut.rpl", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)});
+  const std::string cut =
+      write("cut.rpl", {whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2)});
   std::vector<std::uint8_t> flippedBytes = whole;
   flippedBytes[whole.size() / 2] ^= 0x10;
   const std::string flipped = write("flipped.rpl", flippedBytes);
   {
     const std::string path = folder.string() + "/old.rpl";
-    testing_support::recordHeadless(path, "mazechase", [](auto& p) { p.type("x"); },
-                                    [](console::Console& c) { while (c.pollKey().empty()) {} }, "0.9");
+    testing_support::recordHeadless(
+        path, "mazechase", [](auto& p) { p.type("x"); },
+        [](console::Console& c) {
+          while (c.pollKey().empty()) {
+          }
+        },
+        "0.9");
   }
   const Refusal refusals[] = {
       {"an unknown argument", "--fast", 2,

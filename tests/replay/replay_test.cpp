@@ -129,15 +129,17 @@ TEST(Replay, RecordingLeavesTheTonesWhereTheyWere) {
 void silencedMusic(Console& c) {
   c.playMusic("mbt120l8n30n32n34n36n38");
   const float start = c.secondsSinceMidnight();
-  while (c.secondsSinceMidnight() - start < 0.3f) {}
+  while (c.secondsSinceMidnight() - start < 0.3f) {
+  }
   c.soundTone(440, 0);
   c.playMusic("n40");
-  while (c.secondsSinceMidnight() - start < 1.5f) {}
+  while (c.secondsSinceMidnight() - start < 1.5f) {
+  }
 }
 
 TEST(Replay, RecordingSilencesTheSoundWhenTheProgramDoes) {
-  const RecordedRun recorded =
-      recordHeadless(temporaryPath("silenced.rpl"), "probe", [](HeadlessPlatform&) {}, silencedMusic);
+  const RecordedRun recorded = recordHeadless(
+      temporaryPath("silenced.rpl"), "probe", [](HeadlessPlatform&) {}, silencedMusic);
   std::vector<HeadlessPlatform::Tone> plain;
   {
     auto machine = std::make_unique<HeadlessPlatform>();
@@ -182,7 +184,8 @@ Outcome outcomeOf(const std::vector<std::uint8_t>& bytes) {
   EXPECT_FALSE(readReplay(bytes, replay));
   auto owned = std::make_unique<RecordedAnswers>(replay, nullptr);
   RecordedAnswers& answers = *owned;
-  auto layerOwned = std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(), std::move(owned), false, false);
+  auto layerOwned =
+      std::make_unique<ReplayPlatform>(std::make_unique<HeadlessPlatform>(), std::move(owned), false, false);
   ReplayPlatform& layer = *layerOwned;
   Console con(std::move(layerOwned));
   return runReplayed(con, keysClockAndPen, replay, answers, layer);
@@ -278,7 +281,8 @@ std::size_t lastChunkAt(const std::vector<std::uint8_t>& bytes) {
   std::size_t at = sizeof magic + 1, last = at;
   while (at + 9 <= bytes.size()) {
     last = at;
-    at += 9 + (bytes[at + 1] | bytes[at + 2] << 8 | bytes[at + 3] << 16 | static_cast<std::size_t>(bytes[at + 4]) << 24);
+    at +=
+        9 + (bytes[at + 1] | bytes[at + 2] << 8 | bytes[at + 3] << 16 | static_cast<std::size_t>(bytes[at + 4]) << 24);
   }
   return last;
 }
@@ -298,39 +302,70 @@ TEST(ReplayFile, RefusesNoiseAndOtherKindsOfFile) {
   };
   const Damage damages[] = {
       {"empty", [](auto& b) { b.clear(); }, "not a replay"},
-      {"a text file", [](auto& b) { b.assign({'h', 'e', 'l', 'l', 'o', '\n'}); }, "not a replay"},
+      {"a text file",
+       [](auto& b) {
+         b.assign({'h', 'e', 'l', 'l', 'o', '\n'});
+       },
+       "not a replay"},
       {"noise", [&](auto& b) { b = noise(300); }, "not a replay"},
-      {"noise after the magic", [&](auto& b) { b.resize(9); auto n = noise(200); b.insert(b.end(), n.begin(), n.end()); },
+      {"noise after the magic",
+       [&](auto& b) {
+         b.resize(9);
+         auto n = noise(200);
+         b.insert(b.end(), n.begin(), n.end());
+       },
        ""},
       {"another format", [](auto& b) { b[8] = 2; }, "format 2"},
       {"a byte after the end", [](auto& b) { b.push_back(0); }, "follow its end"},
-      {"a second end", [](auto& b) { auto end = endChunk({}); b.insert(b.end(), end.begin(), end.end()); },
+      {"a second end",
+       [](auto& b) {
+         auto end = endChunk({});
+         b.insert(b.end(), end.begin(), end.end());
+       },
        "follow its end"},
-      {"a data chunk's length past the file's end", [](auto& b) {
+      {"a data chunk's length past the file's end",
+       [](auto& b) {
          const Bytes end = endChunk({});
          b.resize(b.size() - end.size());
          const std::size_t at = lastChunkAt(b);
          b[at + 1] ^= 0x40;
-         b.insert(b.end(), end.begin(), end.end()); }, "runs past the end"},
-      {"a kept file twice", [](auto& b) {
+         b.insert(b.end(), end.begin(), end.end());
+       },
+       "runs past the end"},
+      {"a kept file twice",
+       [](auto& b) {
          b = headerBytes({"probe", "1", "headless", 0});
          const Bytes file = fileChunk({"hiscore.mc", KeptFile::Kind::missing, {}});
          b.insert(b.end(), file.begin(), file.end());
-         b.insert(b.end(), file.begin(), file.end()); }, "a kept file twice"},
-      {"more kept files than a program keeps", [](auto& b) {
+         b.insert(b.end(), file.begin(), file.end());
+       },
+       "a kept file twice"},
+      {"more kept files than a program keeps",
+       [](auto& b) {
          b = headerBytes({"probe", "1", "headless", 0});
          for (std::size_t i = 0; i <= mostKeptFiles; ++i) {
            const Bytes file = fileChunk({"kept" + std::to_string(i), KeptFile::Kind::missing, {}});
            b.insert(b.end(), file.begin(), file.end());
-         } }, "too many kept files"},
-      {"a kept file outside the folder", [](auto& b) {
+         }
+       },
+       "too many kept files"},
+      {"a kept file outside the folder",
+       [](auto& b) {
          b = headerBytes({"probe", "1", "headless", 0});
          const Bytes file = fileChunk({"../elsewhere", KeptFile::Kind::regular, {1, 2}});
          const Bytes end = endChunk({});
          b.insert(b.end(), file.begin(), file.end());
-         b.insert(b.end(), end.begin(), end.end()); }, "kept file"},
-      {"noise in place of the end", [&](auto& b) { const auto n = endChunk({}).size(); b.resize(b.size() - n);
-         auto tail = noise(n); b.insert(b.end(), tail.begin(), tail.end()); }, ""},
+         b.insert(b.end(), end.begin(), end.end());
+       },
+       "kept file"},
+      {"noise in place of the end",
+       [&](auto& b) {
+         const auto n = endChunk({}).size();
+         b.resize(b.size() - n);
+         auto tail = noise(n);
+         b.insert(b.end(), tail.begin(), tail.end());
+       },
+       ""},
   };
   const std::vector<std::uint8_t> whole = aWholeReplay();
   for (const Damage& d : damages) {
@@ -353,8 +388,8 @@ std::vector<Item> everyItem(Reader& reader) {
 
 TEST(AnswerStreams, ReadBackWhatWasWritten) {
   ClockWriter clock(seconds(100));
-  const std::vector<console::platform::Micros> readings = {seconds(100), seconds(100), seconds(100.001),
-                                                           seconds(99), seconds(99), seconds(99), seconds(5000)};
+  const std::vector<console::platform::Micros> readings = {seconds(100), seconds(100), seconds(100.001), seconds(99),
+                                                           seconds(99),  seconds(99),  seconds(5000)};
   for (auto r : readings) clock.add(r);
   clock.close();
   ClockReader clockIn(clock.bytes, seconds(100));

@@ -81,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         Mistyped{"LetterAtTheSideAmount", seat + "17\r10\ro\r5\r", seat + "17\r10\ro\rfive\r5\r"},
         Mistyped{"CommaAtTheBlock", seat + "17\r10\ro\r5\rS\r", seat + "17\r10\ro\r5\r1,000\rS\r"},
         // the whole spin: marks, the turned wheel, the winning number and the results
-        Mistyped{"EveryEntryOfASpin", seat + bets,
-                 seat + "x\r17\r1,000\r10\ro,e\ro\r40000,1\r5\rS,T\rS\rfive\r20\r"},
+        Mistyped{"EveryEntryOfASpin", seat + bets, seat + "x\r17\r1,000\r10\ro,e\ro\r40000,1\r5\rS,T\rS\rfive\r20\r"},
         // before the table: the rules screen with the count and the chips
         Mistyped{"LetterAtThePlayerCount", "1\r", "a\r1\r"},
         Mistyped{"ThousandsCommaAtTheChips", "2\r500\r", "2\r1,000\r500\r"},

@@ -30,8 +30,8 @@ struct Settlement {
   float chipsAfter;
 };
 
-inline roulette::Player bets(float chips, float number, float numberAmount, const char* oddEven,
-                             float oddEvenAmount, const char* third, float thirdAmount) {
+inline roulette::Player bets(float chips, float number, float numberAmount, const char* oddEven, float oddEvenAmount,
+                             const char* third, float thirdAmount) {
   return roulette::Player{chips, number, numberAmount, oddEven, oddEvenAmount, third, thirdAmount};
 }
 

@@ -86,9 +86,10 @@ TEST_P(PlayerCounts, SeatPlayersWhileTheirNumberIsNotAboveTheCount) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Roulette, PlayerCounts,
-                         ::testing::Values(CountCase{"1", 1}, CountCase{"2.5", 2}, CountCase{"4", 4},
-                                           CountCase{"3.99", 3}, CountCase{"0.5", 0}, CountCase{"-1", 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Roulette, PlayerCounts,
+    ::testing::Values(CountCase{"1", 1}, CountCase{"2.5", 2}, CountCase{"4", 4}, CountCase{"3.99", 3},
+                      CountCase{"0.5", 0}, CountCase{"-1", 0}),
     testing_support::namedCases([](const CountCase& c) { return std::string("typed_") + c.typed; }));
 
 TEST(RouletteSession, ChipsAreCappedAtAThousandAndOtherwiseAsTyped) {
@@ -129,10 +130,10 @@ TEST(RouletteSession, ChipsPromptNamesThePlayer) {
   HeadlessConsole h;
   h.platform.type("2\r100\r");
   EXPECT_THROW(h.run([&](Console& c) {
-                 RouletteGame game(c);
-                 game.askPlayerCount();
-                 game.buyChips();
-               }),
+    RouletteGame game(c);
+    game.askPlayerCount();
+    game.buyChips();
+  }),
                console::platform::ScriptExhausted);
   EXPECT_EQ(cells(h, 22, 10, 10), "PLAYER  2 ");
   EXPECT_EQ(cells(h, 23, 10, 28), "HOW MANY CHIPS (max. 1000)? ");
@@ -142,17 +143,18 @@ TEST(RouletteSession, BetPromptsLineUp) {
   HeadlessConsole h;
   h.platform.type("17\r10\ro\r5\rS\r");
   EXPECT_THROW(h.run([&](Console& c) {
-                 RouletteGame game(c);
-                 game.playerCount = 1;
-                 c.setScreenMode(ScreenMode::graphics);
-                 game.drawLayout();
-                 game.takeBets(1);
-               }),
+    RouletteGame game(c);
+    game.playerCount = 1;
+    c.setScreenMode(ScreenMode::graphics);
+    game.drawLayout();
+    game.takeBets(1);
+  }),
                console::platform::ScriptExhausted);
   const auto& text = console::consoleState(h.con).graphics.cellText;
   const auto rowText = [&](int r) {
     std::string s;
-    for (int col = 0; col < 80; ++col) s += text[80 * (r - 1) + col] > 0 ? static_cast<char>(text[80 * (r - 1) + col]) : ' ';
+    for (int col = 0; col < 80; ++col)
+      s += text[80 * (r - 1) + col] > 0 ? static_cast<char>(text[80 * (r - 1) + col]) : ' ';
     return s;
   };
   EXPECT_EQ(rowText(21).substr(0, 10), "PLAYER  1 ");
@@ -171,22 +173,22 @@ TEST(RouletteSession, BetRowsAreClearedAndThePlayAgainQuestionFollows) {
   HeadlessConsole h;
   h.platform.type("1\r100\r17\r10\ro\r5\rS\r20\r");
   EXPECT_THROW(h.run([&](Console& c) {
-                 RouletteGame game(c);
-                 game.askPlayerCount();
-                 game.buyChips();
-                 c.setScreenMode(ScreenMode::graphics);
-                 game.drawLayout();
-                 c.locate(20, 10);
-                 c.printString("PLACE YOUR BETS, PLEASE        ");
-                 game.takeBets(1);
-                 for (int row = 20; row <= 23; ++row) EXPECT_EQ(cells(h, row, 1, 75), std::string(75, ' ')) << row;
-                 game.turnWheel();
-                 game.drawWinningNumber();
-                 game.showWinningNumber(game.winningNumber);
-                 game.settleBets(1);
-                 game.showResults();
-                 game.askPlayAgain();
-               }),
+    RouletteGame game(c);
+    game.askPlayerCount();
+    game.buyChips();
+    c.setScreenMode(ScreenMode::graphics);
+    game.drawLayout();
+    c.locate(20, 10);
+    c.printString("PLACE YOUR BETS, PLEASE        ");
+    game.takeBets(1);
+    for (int row = 20; row <= 23; ++row) EXPECT_EQ(cells(h, row, 1, 75), std::string(75, ' ')) << row;
+    game.turnWheel();
+    game.drawWinningNumber();
+    game.showWinningNumber(game.winningNumber);
+    game.settleBets(1);
+    game.showResults();
+    game.askPlayAgain();
+  }),
                console::platform::ScriptExhausted);
   EXPECT_EQ(cells(h, 22, 1, 75), std::string(75, ' '));
   EXPECT_EQ(cells(h, 23, 1, 34), std::string(34, ' '));
@@ -239,27 +241,28 @@ TEST_P(PlayAgain, OnlyYPlaysAgain) {
   EXPECT_NE(h.screen().find("Distribution Encouraged!"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roulette, PlayAgain,
-                         ::testing::Values(AgainCase{"y", true}, AgainCase{"Y", true}, AgainCase{"yes", false},
-                                           AgainCase{"N", false}, AgainCase{"", false}, AgainCase{" y ", true}),
+INSTANTIATE_TEST_SUITE_P(
+    Roulette, PlayAgain,
+    ::testing::Values(AgainCase{"y", true}, AgainCase{"Y", true}, AgainCase{"yes", false}, AgainCase{"N", false},
+                      AgainCase{"", false}, AgainCase{" y ", true}),
     testing_support::namedCases([](const AgainCase& c) { return std::string("answer_") + c.answer; }));
 
 TEST(RouletteSession, CountBelowOnePlaysSpinsWithNoPlayers) {
   HeadlessConsole h;
   h.platform.type("-1\r");
   EXPECT_THROW(h.run([&](Console& c) {
-                 RouletteGame game(c);
-                 game.askPlayerCount();
-                 game.buyChips();
-                 c.setScreenMode(ScreenMode::graphics);
-                 game.playSpin();
-                 EXPECT_EQ(cells(h, 19, 1, 20), "PLAYER    CHIPS LEFT");
-                 // no player lines: the bets line of the spin stays, as nobody's turn cleared it
-                 EXPECT_EQ(cells(h, 20, 10, 23), "PLACE YOUR BETS, PLEASE");
-                 EXPECT_EQ(cells(h, 21, 35, 1), "#");
-                 EXPECT_NE(h.row(10).substr(17, 3), "   ");  // the number in the hub
-                 game.askPlayAgain();
-               }),
+    RouletteGame game(c);
+    game.askPlayerCount();
+    game.buyChips();
+    c.setScreenMode(ScreenMode::graphics);
+    game.playSpin();
+    EXPECT_EQ(cells(h, 19, 1, 20), "PLAYER    CHIPS LEFT");
+    // no player lines: the bets line of the spin stays, as nobody's turn cleared it
+    EXPECT_EQ(cells(h, 20, 10, 23), "PLACE YOUR BETS, PLEASE");
+    EXPECT_EQ(cells(h, 21, 35, 1), "#");
+    EXPECT_NE(h.row(10).substr(17, 3), "   ");  // the number in the hub
+    game.askPlayAgain();
+  }),
                console::platform::ScriptExhausted);
 }
 

@@ -5,8 +5,8 @@
 #include "roulette_test_support.hpp"
 
 using roulette::Player;
-using roulette_testing::cells;
 using roulette_testing::bets;
+using roulette_testing::cells;
 using roulette_testing::GraphicsTable;
 using roulette_testing::Settlement;
 using roulette_testing::Settling;

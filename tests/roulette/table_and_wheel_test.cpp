@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(RouletteTable, SideMarks,
                                            MarkCase{"F", false, 4, 44}, MarkCase{"f", false, 4, 44},
                                            MarkCase{"S", false, 4, 57}, MarkCase{"s", false, 4, 57},
                                            MarkCase{"T", false, 4, 69}, MarkCase{"t", false, 4, 69}),
-    testing_support::namedCases([](const MarkCase& c) { return std::string(c.choice); }));
+                         testing_support::namedCases([](const MarkCase& c) { return std::string(c.choice); }));
 
 TEST(RouletteTable, NumberMarksCoverTheLabel) {
   GraphicsTable t;
@@ -160,7 +160,7 @@ TEST_P(OneDigitMarks, LeaveTheNextCellAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RouletteTable, OneDigitMarks, ::testing::Values(0, 1, 2, 3, 5, 9),
-    testing_support::printedCases());
+                         testing_support::printedCases());
 
 TEST(RouletteWheel, TurningLeavesTheWheelAsDrawnButNearItsCentre) {
   GraphicsTable t;

@@ -36,10 +36,10 @@ Bytes recorded(const char* game, const std::function<void(console::Console&)>& f
   for (std::string& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   const console::programs::Edition headless{"headless", [&] {
-    auto machine = std::make_unique<HeadlessPlatform>(start);
-    script(*machine);
-    return machine;
-  }};
+                                              auto machine = std::make_unique<HeadlessPlatform>(start);
+                                              script(*machine);
+                                              return machine;
+                                            }};
   console::programs::runCommandLine(3, argv.data(), headless, flow, facts);
   program_invocation_short_name = shortName;
   std::filesystem::current_path(home);
@@ -58,32 +58,41 @@ bool shows(const HeadlessPlatform& p, const std::string& text) {
 }  // namespace
 
 Bytes rouletteGame(const std::string& number, Micros start) {
-  return recorded("roulette", roulette::runRoulette, [number](HeadlessPlatform& p) {
-    p.after(seconds(1)).type("1\r100\r" + number + "\r10\ro\r5\rS\r20\r").after(seconds(40)).type("n\r");
-  }, {}, start);
+  return recorded(
+      "roulette", roulette::runRoulette,
+      [number](HeadlessPlatform& p) {
+        p.after(seconds(1)).type("1\r100\r" + number + "\r10\ro\r5\rS\r20\r").after(seconds(40)).type("n\r");
+      },
+      {}, start);
 }
 
 Bytes mazechaseGame(const std::string& name, double left) {
-  return recorded("mazechase", mazechase::runMazeGame, [name, left](HeadlessPlatform& p) {
-    p.type("4\r");
-    if (left > 0) p.after(seconds(left)).extended(75);
-    auto named = std::make_shared<bool>(false);
-    p.whenOutOfKeys([&p, named, name] {
-      if (!*named && shows(p, "Enter your name")) {
-        *named = true;
-        p.type(name + "\r");
-      } else if (*named && shows(p, "another game")) {
-        p.type("n\r");
-      }
-    });
-  }, mazechase::programFacts());
+  return recorded(
+      "mazechase", mazechase::runMazeGame,
+      [name, left](HeadlessPlatform& p) {
+        p.type("4\r");
+        if (left > 0) p.after(seconds(left)).extended(75);
+        auto named = std::make_shared<bool>(false);
+        p.whenOutOfKeys([&p, named, name] {
+          if (!*named && shows(p, "Enter your name")) {
+            *named = true;
+            p.type(name + "\r");
+          } else if (*named && shows(p, "another game")) {
+            p.type("n\r");
+          }
+        });
+      },
+      mazechase::programFacts());
 }
 
 Bytes rouletteOfVersion(const std::string& version) {
   const std::string path = testing_support::temporaryPath("other-version.rpl");
-  testing_support::recordHeadless(path, "roulette", [](HeadlessPlatform& p) {
-    p.after(seconds(1)).type("1\r100\r17\r10\ro\r5\rS\r20\r").after(seconds(40)).type("n\r");
-  }, roulette::runRoulette, version);
+  testing_support::recordHeadless(
+      path, "roulette",
+      [](HeadlessPlatform& p) {
+        p.after(seconds(1)).type("1\r100\r17\r10\ro\r5\rS\r20\r").after(seconds(40)).type("n\r");
+      },
+      roulette::runRoulette, version);
   return testing_support::fileBytes(path);
 }
 

@@ -9,7 +9,9 @@ namespace {
 
 using namespace games_server;
 
-TableEntry entry(const std::string& name, float score) { return {name + std::string(20 - name.size(), ' '), score, 1, 4}; }
+TableEntry entry(const std::string& name, float score) {
+  return {name + std::string(20 - name.size(), ' '), score, 1, 4};
+}
 
 TEST(ServerTable, EveryCodeOfANameIsItsGlyphNeverAControlCode) {
   std::string every;
@@ -45,8 +47,10 @@ TEST(ServerTable, TheEntriesAGameAddedAreThoseNewToItsFile) {
     return r;
   };
   std::vector<std::uint8_t> before, after;
-  for (const auto& e : {entry("A", 5), entry("A", 5)}) for (auto b : record(e)) before.push_back(b);
-  for (const auto& e : {entry("A", 5), entry("A", 5), entry("A", 5), entry("B", 2)}) for (auto b : record(e)) after.push_back(b);
+  for (const auto& e : {entry("A", 5), entry("A", 5)})
+    for (auto b : record(e)) before.push_back(b);
+  for (const auto& e : {entry("A", 5), entry("A", 5), entry("A", 5), entry("B", 2)})
+    for (auto b : record(e)) after.push_back(b);
   const auto added = newEntries(readScoreFile(before), readScoreFile(after));
   ASSERT_EQ(added.size(), 2u);
   EXPECT_EQ(added[0], entry("A", 5));

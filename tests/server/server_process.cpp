@@ -30,8 +30,8 @@ ServerProcess::ServerProcess(std::vector<std::string> options, std::string data)
     data_ = folderForTest();
     ownData_ = true;
   }
-  std::vector<std::string> args = {SERVER_PROGRAM, "--data", data_ + "/store", "--listen", "127.0.0.1:0",
-                                   "--programs", GAMES_DIR, "--check-memory", CHECK_MEMORY_MB};
+  std::vector<std::string> args = {SERVER_PROGRAM, "--data",  data_ + "/store", "--listen",     "127.0.0.1:0",
+                                   "--programs",   GAMES_DIR, "--check-memory", CHECK_MEMORY_MB};
   args.insert(args.end(), options.begin(), options.end());
   int said[2];
   if (::pipe(said) != 0) throw std::runtime_error("no pipe");
@@ -145,8 +145,8 @@ Reply ServerProcess::post(const std::string& path, const std::vector<std::uint8_
 }
 
 std::string ServerProcess::postHead(const std::string& path, std::size_t length) {
-  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: " +
-         std::to_string(length) + "\r\n\r\n";
+  return "POST " + path +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
 }
 
 }  // namespace server_testing

@@ -1,8 +1,8 @@
 // The server as players and their programs meet it: real recordings of the
 // four games sent over loopback, and what it refuses.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <signal.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -99,7 +99,8 @@ TEST(Server, RefusesWhatIsNotAWholeReplayOfTheGameAsRecorded) {
     const Reply reply = server.post("/api/games", c.body);
     EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.body;
     if (reply.status >= 400) {
-      EXPECT_NE(bodyOf(reply)["error"].get<std::string>().find(c.reason), std::string::npos) << c.what << ": " << reply.body;
+      EXPECT_NE(bodyOf(reply)["error"].get<std::string>().find(c.reason), std::string::npos)
+          << c.what << ": " << reply.body;
     }
   }
   // A body that ends before its length does.

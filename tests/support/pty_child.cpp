@@ -1,11 +1,11 @@
 #include "support/pty_child.hpp"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

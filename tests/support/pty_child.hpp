@@ -24,8 +24,7 @@ class PtyChild {
   // child gets resizes (SIGWINCH); otherwise it runs in a process group of its
   // own under the test, which is what a stop (SIGTSTP) needs: a session leader's
   // group is orphaned, and the system does not stop those.
-  explicit PtyChild(const std::function<int()>& body, int rows = 25, int columns = 80,
-                    bool controllingTerminal = true);
+  explicit PtyChild(const std::function<int()>& body, int rows = 25, int columns = 80, bool controllingTerminal = true);
   ~PtyChild();
 
   void send(std::string_view bytes);

@@ -54,10 +54,9 @@ class Watching : public Answers {
 
 std::string temporaryPath(const std::string& name) { return (folder() / name).string(); }
 
-RecordedRun recordHeadless(const std::string& path, const std::string& program,
-                           const std::function<void(HeadlessPlatform&)>& script,
-                           const std::function<void(console::Console&)>& flow, const std::string& version,
-                           Micros start) {
+RecordedRun recordHeadless(
+    const std::string& path, const std::string& program, const std::function<void(HeadlessPlatform&)>& script,
+    const std::function<void(console::Console&)>& flow, const std::string& version, Micros start) {
   RecordedRun run;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) throw std::runtime_error("cannot write " + path);

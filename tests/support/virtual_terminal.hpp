@@ -13,7 +13,7 @@ struct SeenCell {
   char32_t glyph = U' ';
   int foreground = -1;  // palette index 0-15, or -1 for the terminal's default
   int background = -1;
-  int red = -1, green = -1, blue = -1;          // set for a 24-bit foreground
+  int red = -1, green = -1, blue = -1;  // set for a 24-bit foreground
   int backRed = -1, backGreen = -1, backBlue = -1;
   bool bold = false;
   int width = 1;  // 2 for the left half of a glyph drawn two columns wide

@@ -13,8 +13,8 @@ WaitLimit::WaitLimit(std::chrono::milliseconds limit, std::string what) {
   watcher_ = std::thread([this, limit, what = std::move(what), name = std::move(name)] {
     std::unique_lock lock(mutex_);
     if (over_.wait_for(lock, limit, [this] { return done_; })) return;
-    std::fprintf(stderr, "%s: %s did not come within %lld ms; the test program ends here\n", name.c_str(),
-                 what.c_str(), static_cast<long long>(limit.count()));
+    std::fprintf(stderr, "%s: %s did not come within %lld ms; the test program ends here\n", name.c_str(), what.c_str(),
+                 static_cast<long long>(limit.count()));
     std::fflush(stderr);
     std::_Exit(1);
   });

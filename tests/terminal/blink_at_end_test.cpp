@@ -69,13 +69,10 @@ TEST_P(ShellGoesOn, AtTheConsolesCursor) {
   EXPECT_EQ(child.screen().cursorColumn(), c.terminalColumn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ShellGoesOn,
-                         ::testing::Values(EndCursor{"EightyColumnsLineStart", 80, 1, 1},
-                                           EndCursor{"EightyColumnsInTheLine", 80, 9, 9},
-                                           EndCursor{"FortyColumnsLineStart", 40, 1, 1},
-                                           EndCursor{"FortyColumnsInTheLine", 40, 9, 29}),
-                         [](const ::testing::TestParamInfo<EndCursor>& test) {
-                           return std::string(test.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShellGoesOn,
+    ::testing::Values(EndCursor{"EightyColumnsLineStart", 80, 1, 1}, EndCursor{"EightyColumnsInTheLine", 80, 9, 9},
+                      EndCursor{"FortyColumnsLineStart", 40, 1, 1}, EndCursor{"FortyColumnsInTheLine", 40, 9, 29}),
+    [](const ::testing::TestParamInfo<EndCursor>& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <sys/ioctl.h>
 
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "console/console.hpp"
@@ -41,12 +41,31 @@ TEST(ReplyFilter, TakesOutEachAnswerAndNotesWhatItSays) {
       {"kitty", {"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c"}, "", true, false, true, 10, 20, 0, 0},
       {"kitty refusing", {"\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62c"}, "", true, false, false, 0, 0, 0, 0},
       {"the text area", {"\x1b[4;400;640t"}, "", false, false, false, 0, 0, 640, 400},
-      {"split over reads", {"\x1b[6;1", "6;8t\x1b_Gi=3", "1;OK\x1b", "\\\x1b[?6", "4;4c"},
-       "", true, true, true, 8, 16, 0, 0},
+      {"split over reads",
+       {"\x1b[6;1", "6;8t\x1b_Gi=3", "1;OK\x1b", "\\\x1b[?6", "4;4c"},
+       "",
+       true,
+       true,
+       true,
+       8,
+       16,
+       0,
+       0},
       {"keys typed around them", {"a\x1b[A\x1b[?62;4cb\x1b[1;5C"}, "a\x1b[Ab\x1b[1;5C", true, true, false, 0, 0, 0, 0},
       {"keys and mouse only", {"\x1b[<0;5;7M\x1bOP\x1b"}, "\x1b[<0;5;7M\x1bOP\x1b", false, false, false, 0, 0, 0, 0},
       {"garbage", {"\x1b[?zz\x1b[99;1;2t"}, "\x1b[?zz\x1b[99;1;2t", false, false, false, 0, 0, 0, 0},
-      {"xterm's largest sixel image", {"\x1b[?2;0;1000;1000S\x1b[?63;4c"}, "", true, true, false, 0, 0, 0, 0, 1000, 1000},
+      {"xterm's largest sixel image",
+       {"\x1b[?2;0;1000;1000S\x1b[?63;4c"},
+       "",
+       true,
+       true,
+       false,
+       0,
+       0,
+       0,
+       0,
+       1000,
+       1000},
       {"no largest sixel image", {"\x1b[?2;3;0S"}, "", false, false, false, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -170,7 +189,8 @@ TEST(GraphicsDetection, EachAnswerChoosesItsWayAndNoAnswerBecomesAKey) {
     const char* expectedImage;  // in what the program writes afterwards, or nullptr for braille
   };
   const Case cases[] = {
-      {"kitty and sixel", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[4;400;640t\x1b[?62;4;22c", 0, "\x1b_Ga=T,f=100,s=640,v=400"},
+      {"kitty and sixel", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[4;400;640t\x1b[?62;4;22c", 0,
+       "\x1b_Ga=T,f=100,s=640,v=400"},
       {"sixel with a text area", "\x1b[4;500;800t\x1b[?63;1;4c", 0, "\x1bP0;1;0q\"1;1;800;480"},
       {"neither", "\x1b[6;16;8t\x1b[?62;22c", 0, nullptr},
       {"garbage", "\x1b[?x\x1b_Q\x1b\\", 0, nullptr},

@@ -18,7 +18,6 @@ using namespace console::platform;
 using namespace console::platform::terminal;
 using namespace terminal_testing;
 
-
 // Lines across, down and slanting, and a dotted block.
 SurfaceFrame knownScreen() {
   SurfaceFrame s;

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "image_decoding.hpp"
@@ -50,7 +50,9 @@ struct ImageTerminal {
         i += 4;
       } else if (bytes[i + 1] == '[') {
         std::size_t end = i + 2;
-        while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';' || bytes[end] == '?')) ++end;
+        while (end < bytes.size() &&
+               (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';' || bytes[end] == '?'))
+          ++end;
         if (bytes[end] == 'H') {
           const std::string args = bytes.substr(i + 2, end - i - 2);
           row = args.empty() ? 1 : std::atoi(args.c_str());
@@ -79,7 +81,8 @@ struct ImageTerminal {
     };
     if (keys.find("a=d") != std::string::npos) {
       if (keys.find("d=A") != std::string::npos) images.clear();
-      std::erase_if(images, [&](const Placed& p) { return keys.find("d=I") != std::string::npos && p.id == value("i"); });
+      std::erase_if(images,
+                    [&](const Placed& p) { return keys.find("d=I") != std::string::npos && p.id == value("i"); });
       return end;
     }
     EXPECT_NE(keys.find("a=T"), std::string::npos) << keys;
@@ -126,7 +129,6 @@ std::pair<int, int> sentArea(const std::string& bytes) {
   }
   return {width, height};
 }
-
 
 TEST(GraphicsScreen, EachFrameShowsTheWindowsPictureAndSendsOnlyWhatChanged) {
   for (const ImageProtocol protocol : {ImageProtocol::kitty, ImageProtocol::sixel}) {
@@ -206,8 +208,7 @@ TEST(GraphicsScreen, OnA25RowTerminalSixelShowsTheBottomRowInCells) {
   screen.setFrame(s.frame());
   const std::string bytes = screen.render(true, 25);
   terminal.feed(bytes);
-  expectPicture(terminal.shown(), composePicture(s.frame(), true), cell, CellRect{0, 0, 80, 24},
-                "rows 1-24");
+  expectPicture(terminal.shown(), composePicture(s.frame(), true), cell, CellRect{0, 0, 80, 24}, "rows 1-24");
   EXPECT_EQ(sentArea(bytes), std::make_pair(640, 24 * 17));
   // Pixel row 3 of row 25's cells lights braille dots 2 and 5.
   EXPECT_NE(bytes.find("\x1b[25;1H\u2812"), std::string::npos);

@@ -48,7 +48,8 @@ Image pngFromMemory(const std::string& bytes) {
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return image;
   image.width = static_cast<int>(png.width), image.height = static_cast<int>(png.height);
-  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+    image.pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
   return image;
 }
 
@@ -82,7 +83,8 @@ Image decodeKitty(const std::string& bytes) {
       std::string inflated(static_cast<std::size_t>(image.width) * image.height * 3, '\0');
       uLongf size = inflated.size();
       EXPECT_EQ(uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size,
-                           reinterpret_cast<const Bytef*>(data.data()), data.size()), Z_OK);
+                           reinterpret_cast<const Bytef*>(data.data()), data.size()),
+                Z_OK);
       data = inflated;
     }
     for (std::size_t i = 0; i + 2 < data.size(); i += 3) {
@@ -94,7 +96,6 @@ Image decodeKitty(const std::string& bytes) {
   EXPECT_EQ(image.height, key("v"));
   return image;
 }
-
 
 Image decodeSixel(const std::string& bytes) {
   const testing_support::TempFolder folder("sixel-test");
@@ -138,7 +139,6 @@ void expectPicture(const Image& image, const std::vector<std::uint32_t>& picture
   }
   EXPECT_EQ(wrong, 0) << what;
 }
-
 
 void paintSixel(Image& canvas, int x0, int y0, const std::string& bytes) {
   std::size_t at = bytes.find("\x1bP");

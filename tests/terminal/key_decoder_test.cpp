@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/key_decoder.hpp"
 #include "key_tables.hpp"
+#include "platform/terminal/key_decoder.hpp"
 #include "support/virtual_terminal.hpp"
 
 namespace {
@@ -93,15 +93,13 @@ void expectDecodes(const std::vector<Sent>& table, std::optional<bool> numLock =
 
 TEST(KeyDecoder, XtermKeysDecodeToPcCodes) { expectDecodes(xtermKeys()); }
 
-
 TEST(KeyDecoder, LinuxConsoleAndRxvtKeysDecodeToPcCodes) { expectDecodes(linuxAndRxvtKeys()); }
 
 TEST(KeyDecoder, EachTerminalsOwnFormsDecodeToPcCodesInBothKeypadModes) {
   for (const terminal_testing::TerminalKeys& terminal : terminal_testing::terminalKeys()) {
     SCOPED_TRACE(terminal.terminal + (terminal.applicationKeypad ? ", application keypad" : ", numeric keypad"));
     for (const Sent& sent : terminal.keys) {
-      const std::vector<Key> expected =
-          sent.expected == Key{} ? std::vector<Key>{} : std::vector<Key>{sent.expected};
+      const std::vector<Key> expected = sent.expected == Key{} ? std::vector<Key>{} : std::vector<Key>{sent.expected};
       if (terminal.applicationKeypad) {
         // The console has set Num Lock, one way or the other.
         expectDecodes(sent.name, sent.bytes, expected, true);
@@ -168,8 +166,9 @@ TEST(KeyDecoder, KeypadKeysTypedAmongOthersComeInOrderWithNumLockOff) {
   // Keypad 8 and the Up arrow, Esc pressed twice, keypad 5 (the centre key), a
   // mouse report, keypad Enter, Alt-O, keypad 0 with nothing after it.
   const std::string typed = "a" + vt.key(VTERM_KEY_KP_8, 0) + vt.key(VTERM_KEY_UP, 0) + vt.key(VTERM_KEY_ESCAPE, 0) +
-                            vt.key(VTERM_KEY_ESCAPE, 0) + "b" + vt.key(VTERM_KEY_KP_5, 0) + vt.mouseButton(3, 4, 1, true) +
-                            vt.key(VTERM_KEY_KP_ENTER, 0) + vt.character('o', A) + vt.key(VTERM_KEY_KP_0, 0);
+                            vt.key(VTERM_KEY_ESCAPE, 0) + "b" + vt.key(VTERM_KEY_KP_5, 0) +
+                            vt.mouseButton(3, 4, 1, true) + vt.key(VTERM_KEY_KP_ENTER, 0) + vt.character('o', A) +
+                            vt.key(VTERM_KEY_KP_0, 0);
   // Esc just before a character is Alt with it: Alt-B.
   const std::vector<Key> expected = {chr('a'), ext(72), ext(72), chr(27), ext(48), ext(76), chr(13), ext(24), ext(82)};
   EXPECT_EQ(describe(decode(typed, false)), describe(expected));
@@ -180,12 +179,23 @@ TEST(KeyDecoder, KeypadKeysTypedAmongOthersComeInOrderWithNumLockOff) {
 
 TEST(KeyDecoder, KeysWithNoPcCodeAreDropped) {
   VirtualTerminal vt;
-  const std::vector<std::string> dropped = {
-      vt.key(VTERM_KEY_UP, C),        vt.key(VTERM_KEY_DEL, C),     vt.key(VTERM_KEY_LEFT, A),
-      vt.key(VTERM_KEY_TAB, C),       vt.key(VTERM_KEY_ENTER, A),
-      vt.character('1', C),           vt.key(VTERM_KEY_BACKSPACE, A), "\x1b[E", "\x1b[I", "\x1b[O",
-      "\x1b[?1;2c",                   "\x1b[>41;354;0c",            "\x1b[8;25;80t", "\x1b[200~", "\x80", "\xff",
-      "\xe2\x82\xac" /* the euro sign: not in the code page */};
+  const std::vector<std::string> dropped = {vt.key(VTERM_KEY_UP, C),
+                                            vt.key(VTERM_KEY_DEL, C),
+                                            vt.key(VTERM_KEY_LEFT, A),
+                                            vt.key(VTERM_KEY_TAB, C),
+                                            vt.key(VTERM_KEY_ENTER, A),
+                                            vt.character('1', C),
+                                            vt.key(VTERM_KEY_BACKSPACE, A),
+                                            "\x1b[E",
+                                            "\x1b[I",
+                                            "\x1b[O",
+                                            "\x1b[?1;2c",
+                                            "\x1b[>41;354;0c",
+                                            "\x1b[8;25;80t",
+                                            "\x1b[200~",
+                                            "\x80",
+                                            "\xff",
+                                            "\xe2\x82\xac" /* the euro sign: not in the code page */};
   for (const std::string& bytes : dropped) {
     EXPECT_EQ(describe(decode(bytes)), "") << describe(bytes);
     // ...and what follows still decodes.
@@ -228,8 +238,8 @@ TEST(KeyDecoder, KeysTypedAheadComeInOrder) {
                       vt.key(VTERM_KEY_HOME, C) + "9";
   // Esc pressed twice just before F1, all in one read: Esc, then Esc and F1
   // together as rxvt sends Alt-F1.
-  EXPECT_EQ(describe(decode(typed)), describe({chr('a'), chr('b'), ext(72), chr(27), ext(104), chr(130),
-                                               chr(13), ext(119), chr('9')}));
+  EXPECT_EQ(describe(decode(typed)),
+            describe({chr('a'), chr('b'), ext(72), chr(27), ext(104), chr(130), chr(13), ext(119), chr('9')}));
   // Every split of the stream into two reads gives the same keys.
   for (std::size_t at = 1; at < typed.size(); ++at) {
     EXPECT_EQ(describe(decodeSplit(typed, at)), describe(decode(typed))) << "split after " << at;
@@ -273,12 +283,19 @@ TEST(KeyDecoder, MouseReportsAreKeptAndNeverBecomeKeys) {
 
 TEST(KeyDecoder, MalformedMouseReportsAreRefusedWhole) {
   const std::vector<std::string> malformed = {
-      std::string("\x1b[M  !", 6),        // X10, column 0
-      std::string("\x1b[M \x10!", 6),     // X10, a negative column
-      std::string("\x1b[M !\x05", 6),     // X10, a negative row
-      std::string("\x1b[M\x10!!", 6),     // X10, a negative button
-      "\x1b[<0;0;5M",  "\x1b[<0;5;0M",  "\x1b[<0;-3;5M", "\x1b[<0;3;-5m", "\x1b[<-1;3;5M",
-      "\x1b[<0;3M",    "\x1b[<0;3;5;7M", "\x1b[<0;;5M",  "\x1b[<0;3:1;5M",
+      std::string("\x1b[M  !", 6),     // X10, column 0
+      std::string("\x1b[M \x10!", 6),  // X10, a negative column
+      std::string("\x1b[M !\x05", 6),  // X10, a negative row
+      std::string("\x1b[M\x10!!", 6),  // X10, a negative button
+      "\x1b[<0;0;5M",
+      "\x1b[<0;5;0M",
+      "\x1b[<0;-3;5M",
+      "\x1b[<0;3;-5m",
+      "\x1b[<-1;3;5M",
+      "\x1b[<0;3M",
+      "\x1b[<0;3;5;7M",
+      "\x1b[<0;;5M",
+      "\x1b[<0;3:1;5M",
   };
   for (const std::string& report : malformed) {
     KeyDecoder decoder;
@@ -330,17 +347,27 @@ TEST(KeyDecoder, ABracketedPasteIsTextMarkedAsPastedWhereverItsMarkersAreSplit) 
     Micros gap = 1000;
   };
   const std::vector<Case> cases = {
-      {"whole", {"a\x1b[200~b\r\n\tc\x1b[201~d"}, {chr('a'), chr('b'), chr(13), chr(10), chr(9), chr('c'), chr('d')},
+      {"whole",
+       {"a\x1b[200~b\r\n\tc\x1b[201~d"},
+       {chr('a'), chr('b'), chr(13), chr(10), chr(9), chr('c'), chr('d')},
        {false, true, true, true, true, true, false}},
-      {"markers split", {"\x1b[20", "0~x", "y\x1b[2", "01~", "\x1b[A"}, {chr('x'), chr('y'), ext(72)},
+      {"markers split",
+       {"\x1b[20", "0~x", "y\x1b[2", "01~", "\x1b[A"},
+       {chr('x'), chr('y'), ext(72)},
        {true, true, false}},
       {"a character split", {"\x1b[200~\xc3", "\xa9\x1b[201~"}, {chr(130)}, {true}},
-      {"sequences and control keys dropped", {"\x1b[200~\x1b[A\x03\x1a\x7f" "e\x1b[201~"},
-       {chr('['), chr('A'), chr('e')}, {true, true, true}},
+      {"sequences and control keys dropped",
+       {"\x1b[200~\x1b[A\x03\x1a\x7f"
+        "e\x1b[201~"},
+       {chr('['), chr('A'), chr('e')},
+       {true, true, true}},
       {"no paste without its exact marker", {"\x1b[200.~a\x1b[A"}, {chr('a'), ext(72)}, {false, false}},
       {"no paste from another final", {"\x1b[200^a\x1b[A"}, {chr('a'), ext(72)}, {false, false}},
       {"an Esc before the end marker", {"\x1b[200~f\x1b", "\x1b[201~g"}, {chr('f'), chr('g')}, {true, false}},
-      {"the end marker's rest long after", {"\x1b[200~h\x1b[2", "01~i"}, {chr('h'), chr('i')}, {true, false},
+      {"the end marker's rest long after",
+       {"\x1b[200~h\x1b[2", "01~i"},
+       {chr('h'), chr('i')},
+       {true, false},
        10 * KeyDecoder::escapeWait},
   };
   for (const Case& c : cases) {

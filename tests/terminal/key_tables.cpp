@@ -73,9 +73,12 @@ std::vector<Sent> xtermKeys() {
     character(std::string("Ctrl-") + c, static_cast<char32_t>(c), C, chr(c - 'a' + 1));
   }
   const std::string top = "qwertyuiop", middle = "asdfghjkl", bottom = "zxcvbnm";
-  for (std::size_t i = 0; i < top.size(); ++i) character(std::string("Alt-") + top[i], top[i], A, ext(16 + static_cast<int>(i)));
-  for (std::size_t i = 0; i < middle.size(); ++i) character(std::string("Alt-") + middle[i], middle[i], A, ext(30 + static_cast<int>(i)));
-  for (std::size_t i = 0; i < bottom.size(); ++i) character(std::string("Alt-") + bottom[i], bottom[i], A, ext(44 + static_cast<int>(i)));
+  for (std::size_t i = 0; i < top.size(); ++i)
+    character(std::string("Alt-") + top[i], top[i], A, ext(16 + static_cast<int>(i)));
+  for (std::size_t i = 0; i < middle.size(); ++i)
+    character(std::string("Alt-") + middle[i], middle[i], A, ext(30 + static_cast<int>(i)));
+  for (std::size_t i = 0; i < bottom.size(); ++i)
+    character(std::string("Alt-") + bottom[i], bottom[i], A, ext(44 + static_cast<int>(i)));
   character("Alt-Shift-q", 'Q', A, ext(16));
   for (int d = 1; d <= 9; ++d) {
     character("Alt-" + std::to_string(d), static_cast<char32_t>('0' + d), A, ext(119 + d));
@@ -99,32 +102,67 @@ std::vector<Sent> xtermKeys() {
 std::vector<Sent> linuxAndRxvtKeys() {
   return {
       // The Linux console.
-      {"F1", "\x1b[[A", ext(59)}, {"F2", "\x1b[[B", ext(60)}, {"F3", "\x1b[[C", ext(61)},
-      {"F4", "\x1b[[D", ext(62)}, {"F5", "\x1b[[E", ext(63)}, {"F6", "\x1b[17~", ext(64)},
-      {"F7", "\x1b[18~", ext(65)}, {"F8", "\x1b[19~", ext(66)}, {"F9", "\x1b[20~", ext(67)},
-      {"F10", "\x1b[21~", ext(68)}, {"F11", "\x1b[23~", ext(133)}, {"F12", "\x1b[24~", ext(134)},
-      {"Shift-F3", "\x1b[25~", ext(86)}, {"Shift-F4", "\x1b[26~", ext(87)},
-      {"Shift-F5", "\x1b[28~", ext(88)}, {"Shift-F6", "\x1b[29~", ext(89)},
-      {"Shift-F7", "\x1b[31~", ext(90)}, {"Shift-F8", "\x1b[32~", ext(91)},
-      {"Shift-F9", "\x1b[33~", ext(92)}, {"Shift-F10", "\x1b[34~", ext(93)},
-      {"Home", "\x1b[1~", ext(71)}, {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
-      {"End", "\x1b[4~", ext(79)}, {"PgUp", "\x1b[5~", ext(73)}, {"PgDn", "\x1b[6~", ext(81)},
-      {"Up", "\x1b[A", ext(72)}, {"Down", "\x1b[B", ext(80)}, {"Right", "\x1b[C", ext(77)},
-      {"Left", "\x1b[D", ext(75)}, {"Alt-x", "\x1bx", ext(45)}, {"Alt-5", "\x1b" "5", ext(124)},
-      {"Enter", "\r", chr(13)}, {"Backspace as DEL", "\x7f", chr(8)}, {"Backspace as BS", "\b", chr(8)},
-      {"Ctrl-C", "\x03", chr(3)}, {"Ctrl-Z", "\x1a", chr(26)}, {"Ctrl-J", "\n", chr(10)},
-      {"Ctrl-backslash", "\x1c", chr(28)}, {"Ctrl-]", "\x1d", chr(29)}, {"NUL", std::string(1, '\0'), ext(3)},
+      {"F1", "\x1b[[A", ext(59)},
+      {"F2", "\x1b[[B", ext(60)},
+      {"F3", "\x1b[[C", ext(61)},
+      {"F4", "\x1b[[D", ext(62)},
+      {"F5", "\x1b[[E", ext(63)},
+      {"F6", "\x1b[17~", ext(64)},
+      {"F7", "\x1b[18~", ext(65)},
+      {"F8", "\x1b[19~", ext(66)},
+      {"F9", "\x1b[20~", ext(67)},
+      {"F10", "\x1b[21~", ext(68)},
+      {"F11", "\x1b[23~", ext(133)},
+      {"F12", "\x1b[24~", ext(134)},
+      {"Shift-F3", "\x1b[25~", ext(86)},
+      {"Shift-F4", "\x1b[26~", ext(87)},
+      {"Shift-F5", "\x1b[28~", ext(88)},
+      {"Shift-F6", "\x1b[29~", ext(89)},
+      {"Shift-F7", "\x1b[31~", ext(90)},
+      {"Shift-F8", "\x1b[32~", ext(91)},
+      {"Shift-F9", "\x1b[33~", ext(92)},
+      {"Shift-F10", "\x1b[34~", ext(93)},
+      {"Home", "\x1b[1~", ext(71)},
+      {"Ins", "\x1b[2~", ext(82)},
+      {"Del", "\x1b[3~", ext(83)},
+      {"End", "\x1b[4~", ext(79)},
+      {"PgUp", "\x1b[5~", ext(73)},
+      {"PgDn", "\x1b[6~", ext(81)},
+      {"Up", "\x1b[A", ext(72)},
+      {"Down", "\x1b[B", ext(80)},
+      {"Right", "\x1b[C", ext(77)},
+      {"Left", "\x1b[D", ext(75)},
+      {"Alt-x", "\x1bx", ext(45)},
+      {"Alt-5",
+       "\x1b"
+       "5",
+       ext(124)},
+      {"Enter", "\r", chr(13)},
+      {"Backspace as DEL", "\x7f", chr(8)},
+      {"Backspace as BS", "\b", chr(8)},
+      {"Ctrl-C", "\x03", chr(3)},
+      {"Ctrl-Z", "\x1a", chr(26)},
+      {"Ctrl-J", "\n", chr(10)},
+      {"Ctrl-backslash", "\x1c", chr(28)},
+      {"Ctrl-]", "\x1d", chr(29)},
+      {"NUL", std::string(1, '\0'), ext(3)},
       {"Esc", "\x1b", chr(27)},
       // Application cursor keys and keypad.
-      {"Up (application)", "\x1bOA", ext(72)}, {"Home (application)", "\x1bOH", ext(71)},
+      {"Up (application)", "\x1bOA", ext(72)},
+      {"Home (application)", "\x1bOH", ext(71)},
       {"End (application)", "\x1bOF", ext(79)},
       // rxvt's modified keys.
-      {"rxvt Ctrl-F1", "\x1b[11^", ext(94)}, {"rxvt Shift-F12", "\x1b[24$", ext(136)},
-      {"rxvt Ctrl-Left", "\x1bOd", ext(115)}, {"rxvt Ctrl-Right", "\x1bOc", ext(116)},
-      {"rxvt Shift-Up", "\x1b[a", ext(72)}, {"rxvt Home", "\x1b[7~", ext(71)},
-      {"rxvt Ctrl-PgUp", "\x1b[5^", ext(132)}, {"rxvt Ctrl-Shift-F1, the PC's Ctrl-F1", "\x1b[11@", ext(94)},
+      {"rxvt Ctrl-F1", "\x1b[11^", ext(94)},
+      {"rxvt Shift-F12", "\x1b[24$", ext(136)},
+      {"rxvt Ctrl-Left", "\x1bOd", ext(115)},
+      {"rxvt Ctrl-Right", "\x1bOc", ext(116)},
+      {"rxvt Shift-Up", "\x1b[a", ext(72)},
+      {"rxvt Home", "\x1b[7~", ext(71)},
+      {"rxvt Ctrl-PgUp", "\x1b[5^", ext(132)},
+      {"rxvt Ctrl-Shift-F1, the PC's Ctrl-F1", "\x1b[11@", ext(94)},
       // Terminals that report every key with its modifiers.
-      {"Ctrl-i reported", "\x1b[105;5u", chr(9)}, {"Ctrl-Shift-a reported", "\x1b[97;6u", chr(1)},
+      {"Ctrl-i reported", "\x1b[105;5u", chr(9)},
+      {"Ctrl-Shift-a reported", "\x1b[97;6u", chr(1)},
       {"Alt-k reported", "\x1b[107;3u", ext(37)},
   };
 }
@@ -140,7 +178,9 @@ std::vector<TerminalKeys> terminalKeys() {
     const char finals[12] = {'P', 'Q', 'R', 'S', '~', '~', '~', '~', '~', '~', '~', '~'};
     for (int n = 1; n <= 12; ++n) {
       const std::string name = "F" + std::to_string(n);
-      auto with = [&](int m) { return std::string("\x1b[") + numbers[n - 1] + ";" + std::to_string(m) + finals[n - 1]; };
+      auto with = [&](int m) {
+        return std::string("\x1b[") + numbers[n - 1] + ";" + std::to_string(m) + finals[n - 1];
+      };
       const int plainScan = n <= 10 ? 58 + n : 122 + n;
       keys.push_back({name, plain[n - 1], ext(plainScan)});
       keys.push_back({"Shift-" + name, with(2), ext(n <= 10 ? 83 + n : 124 + n)});
@@ -168,7 +208,8 @@ std::vector<TerminalKeys> terminalKeys() {
     }
     const std::string digits = "1234567890-=";
     for (std::size_t i = 0; i < digits.size(); ++i) {
-      keys.push_back({std::string("Alt-") + digits[i], std::string("\x1b") + digits[i], ext(120 + static_cast<int>(i))});
+      keys.push_back(
+          {std::string("Alt-") + digits[i], std::string("\x1b") + digits[i], ext(120 + static_cast<int>(i))});
     }
     keys.push_back({"Ctrl-2", std::string(1, '\0'), ext(3)});
     keys.push_back({"Ctrl-backslash", "\x1c", chr(28)});
@@ -180,55 +221,100 @@ std::vector<TerminalKeys> terminalKeys() {
   }();
   // What xterm-like terminals share in both keypad modes.
   const std::vector<Sent> common = join(xtermFunctionKeys(), {
-      {"PgUp", "\x1b[5~", ext(73)}, {"PgDn", "\x1b[6~", ext(81)}, {"Ctrl-PgUp", "\x1b[5;5~", ext(132)},
-      {"Ctrl-PgDn", "\x1b[6;5~", ext(118)}, {"Ctrl-Left", "\x1b[1;5D", ext(115)}, {"Ctrl-Right", "\x1b[1;5C", ext(116)},
-      {"Ctrl-Home", "\x1b[1;5H", ext(119)}, {"Shift-Tab", "\x1b[Z", ext(15)}, {"Backspace", "\x7f", chr(8)},
-      {"Enter", "\r", chr(13)}, {"Tab", "\t", chr(9)}, {"Alt-a", "\x1b" "a", ext(30)}, {"Alt-0", "\x1b" "0", ext(129)},
-      {"Ctrl-C", "\x03", chr(3)}, {"Alt-Up, no PC code", "\x1b[1;3A", {}}, {"Ctrl-Up, no PC code", "\x1b[1;5A", {}},
-  });
+                                                                 {"PgUp", "\x1b[5~", ext(73)},
+                                                                 {"PgDn", "\x1b[6~", ext(81)},
+                                                                 {"Ctrl-PgUp", "\x1b[5;5~", ext(132)},
+                                                                 {"Ctrl-PgDn", "\x1b[6;5~", ext(118)},
+                                                                 {"Ctrl-Left", "\x1b[1;5D", ext(115)},
+                                                                 {"Ctrl-Right", "\x1b[1;5C", ext(116)},
+                                                                 {"Ctrl-Home", "\x1b[1;5H", ext(119)},
+                                                                 {"Shift-Tab", "\x1b[Z", ext(15)},
+                                                                 {"Backspace", "\x7f", chr(8)},
+                                                                 {"Enter", "\r", chr(13)},
+                                                                 {"Tab", "\t", chr(9)},
+                                                                 {"Alt-a",
+                                                                  "\x1b"
+                                                                  "a",
+                                                                  ext(30)},
+                                                                 {"Alt-0",
+                                                                  "\x1b"
+                                                                  "0",
+                                                                  ext(129)},
+                                                                 {"Ctrl-C", "\x03", chr(3)},
+                                                                 {"Alt-Up, no PC code", "\x1b[1;3A", {}},
+                                                                 {"Ctrl-Up, no PC code", "\x1b[1;5A", {}},
+                                                             });
   // The cursor block with the cursor keys in normal and in application mode.
   const std::vector<Sent> cursorNormal = {
-      {"Up", "\x1b[A", ext(72)}, {"Down", "\x1b[B", ext(80)}, {"Right", "\x1b[C", ext(77)}, {"Left", "\x1b[D", ext(75)},
-      {"Home", "\x1b[H", ext(71)}, {"End", "\x1b[F", ext(79)}, {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
-      {"Ctrl-End", "\x1b[1;5F", ext(117)}};
+      {"Up", "\x1b[A", ext(72)},   {"Down", "\x1b[B", ext(80)}, {"Right", "\x1b[C", ext(77)},
+      {"Left", "\x1b[D", ext(75)}, {"Home", "\x1b[H", ext(71)}, {"End", "\x1b[F", ext(79)},
+      {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)}, {"Ctrl-End", "\x1b[1;5F", ext(117)}};
   const std::vector<Sent> cursorApplication = {
-      {"Up", "\x1bOA", ext(72)}, {"Down", "\x1bOB", ext(80)}, {"Right", "\x1bOC", ext(77)}, {"Left", "\x1bOD", ext(75)},
-      {"Home", "\x1bOH", ext(71)}, {"End", "\x1bOF", ext(79)}, {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
-      {"Ctrl-End", "\x1b[1;5F", ext(117)}};
+      {"Up", "\x1bOA", ext(72)},   {"Down", "\x1bOB", ext(80)}, {"Right", "\x1bOC", ext(77)},
+      {"Left", "\x1bOD", ext(75)}, {"Home", "\x1bOH", ext(71)}, {"End", "\x1bOF", ext(79)},
+      {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)}, {"Ctrl-End", "\x1b[1;5F", ext(117)}};
   // The keypad's Enter and operators in application mode, Num Lock aside.
-  const std::vector<Sent> keypadApplication = {
-      {"keypad Enter", "\x1bOM", chr(13)}, {"keypad +", "\x1bOk", chr('+')}, {"keypad -", "\x1bOm", chr('-')},
-      {"keypad *", "\x1bOj", chr('*')}, {"keypad /", "\x1bOo", chr('/')}};
+  const std::vector<Sent> keypadApplication = {{"keypad Enter", "\x1bOM", chr(13)},
+                                               {"keypad +", "\x1bOk", chr('+')},
+                                               {"keypad -", "\x1bOm", chr('-')},
+                                               {"keypad *", "\x1bOj", chr('*')},
+                                               {"keypad /", "\x1bOo", chr('/')}};
 
   // st, with the keypad numeric, sends the editing keys as editing commands.
   const std::vector<Sent> stNumeric = {
-      {"Ins", "\x1b[4h", ext(82)}, {"Shift-Ins", "\x1b[4l", ext(82)}, {"Del", "\x1b[P", ext(83)},
-      {"Shift-Del", "\x1b[2K", ext(83)}, {"Ctrl-End", "\x1b[J", ext(117)}, {"Shift-End", "\x1b[K", ext(79)},
-      {"Home", "\x1b[H", ext(71)}, {"Shift-Home", "\x1b[2J", ext(71)}, {"End", "\x1b[4~", ext(79)},
-      {"Up", "\x1b[A", ext(72)}, {"Left", "\x1b[D", ext(75)}, {"Ctrl-Ins, no PC code", "\x1b[L", {}},
-      {"keypad Enter", "\r", chr(13)}, {"keypad 8", "8", chr('8')}};
-  const std::vector<Sent> stApplication = {
-      {"Ins", "\x1b[2~", ext(82)}, {"Shift-Ins", "\x1b[2;2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
-      {"Shift-Del", "\x1b[3;2~", ext(83)}, {"Ctrl-End", "\x1b[1;5F", ext(117)}, {"Shift-End", "\x1b[1;2F", ext(79)},
-      {"Home", "\x1b[1~", ext(71)}, {"Shift-Home", "\x1b[1;2H", ext(71)}, {"End", "\x1b[4~", ext(79)},
-      {"Ctrl-Del, no PC code", "\x1b[3;5~", {}}, {"Ctrl-Ins, no PC code", "\x1b[2;5~", {}}};
+      {"Ins", "\x1b[4h", ext(82)},       {"Shift-Ins", "\x1b[4l", ext(82)},  {"Del", "\x1b[P", ext(83)},
+      {"Shift-Del", "\x1b[2K", ext(83)}, {"Ctrl-End", "\x1b[J", ext(117)},   {"Shift-End", "\x1b[K", ext(79)},
+      {"Home", "\x1b[H", ext(71)},       {"Shift-Home", "\x1b[2J", ext(71)}, {"End", "\x1b[4~", ext(79)},
+      {"Up", "\x1b[A", ext(72)},         {"Left", "\x1b[D", ext(75)},        {"Ctrl-Ins, no PC code", "\x1b[L", {}},
+      {"keypad Enter", "\r", chr(13)},   {"keypad 8", "8", chr('8')}};
+  const std::vector<Sent> stApplication = {{"Ins", "\x1b[2~", ext(82)},
+                                           {"Shift-Ins", "\x1b[2;2~", ext(82)},
+                                           {"Del", "\x1b[3~", ext(83)},
+                                           {"Shift-Del", "\x1b[3;2~", ext(83)},
+                                           {"Ctrl-End", "\x1b[1;5F", ext(117)},
+                                           {"Shift-End", "\x1b[1;2F", ext(79)},
+                                           {"Home", "\x1b[1~", ext(71)},
+                                           {"Shift-Home", "\x1b[1;2H", ext(71)},
+                                           {"End", "\x1b[4~", ext(79)},
+                                           {"Ctrl-Del, no PC code", "\x1b[3;5~", {}},
+                                           {"Ctrl-Ins, no PC code", "\x1b[2;5~", {}}};
 
   // rxvt-unicode: its own function-key and modifier forms, and Alt as Esc
   // before the key's sequence.
-  std::vector<Sent> rxvt = {
-      {"F1", "\x1b[11~", ext(59)}, {"F4", "\x1b[14~", ext(62)}, {"F5", "\x1b[15~", ext(63)}, {"F10", "\x1b[21~", ext(68)},
-      {"F11", "\x1b[23~", ext(133)}, {"F12", "\x1b[24~", ext(134)}, {"Shift-F3", "\x1b[25~", ext(86)},
-      {"Shift-F10", "\x1b[34~", ext(93)}, {"Ctrl-F1", "\x1b[11^", ext(94)}, {"Ctrl-F10", "\x1b[21^", ext(103)},
-      {"Ctrl-F12", "\x1b[24^", ext(138)}, {"Shift-F12", "\x1b[24$", ext(136)},
-      {"Home", "\x1b[7~", ext(71)}, {"End", "\x1b[8~", ext(79)}, {"Ctrl-Home", "\x1b[7^", ext(119)},
-      {"Ctrl-End", "\x1b[8^", ext(117)}, {"Shift-Home", "\x1b[7$", ext(71)}, {"Ctrl-PgDn", "\x1b[6^", ext(118)},
-      {"Ctrl-PgUp", "\x1b[5^", ext(132)}, {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)},
-      {"Up", "\x1b[A", ext(72)}, {"Shift-Up", "\x1b[a", ext(72)}, {"Ctrl-Left", "\x1bOd", ext(115)},
-      {"Ctrl-Right", "\x1bOc", ext(116)}, {"Ctrl-Up, no PC code", "\x1bOa", {}}, {"Shift-Tab", "\x1b[Z", ext(15)},
-      {"Backspace", "\x7f", chr(8)}, {"Alt-x", "\x1bx", ext(45)},
-      {"Alt-Up, no PC code", "\x1b\x1b[A", {}}, {"Alt-Left, no PC code", "\x1b\x1b[D", {}},
-      {"Alt-Home, no PC code", "\x1b\x1b[7~", {}}, {"Alt-Ctrl-F1", "\x1b\x1b[11^", ext(104)},
-      {"Alt-Shift-F12", "\x1b\x1b[24$", ext(140)}};
+  std::vector<Sent> rxvt = {{"F1", "\x1b[11~", ext(59)},
+                            {"F4", "\x1b[14~", ext(62)},
+                            {"F5", "\x1b[15~", ext(63)},
+                            {"F10", "\x1b[21~", ext(68)},
+                            {"F11", "\x1b[23~", ext(133)},
+                            {"F12", "\x1b[24~", ext(134)},
+                            {"Shift-F3", "\x1b[25~", ext(86)},
+                            {"Shift-F10", "\x1b[34~", ext(93)},
+                            {"Ctrl-F1", "\x1b[11^", ext(94)},
+                            {"Ctrl-F10", "\x1b[21^", ext(103)},
+                            {"Ctrl-F12", "\x1b[24^", ext(138)},
+                            {"Shift-F12", "\x1b[24$", ext(136)},
+                            {"Home", "\x1b[7~", ext(71)},
+                            {"End", "\x1b[8~", ext(79)},
+                            {"Ctrl-Home", "\x1b[7^", ext(119)},
+                            {"Ctrl-End", "\x1b[8^", ext(117)},
+                            {"Shift-Home", "\x1b[7$", ext(71)},
+                            {"Ctrl-PgDn", "\x1b[6^", ext(118)},
+                            {"Ctrl-PgUp", "\x1b[5^", ext(132)},
+                            {"Ins", "\x1b[2~", ext(82)},
+                            {"Del", "\x1b[3~", ext(83)},
+                            {"Up", "\x1b[A", ext(72)},
+                            {"Shift-Up", "\x1b[a", ext(72)},
+                            {"Ctrl-Left", "\x1bOd", ext(115)},
+                            {"Ctrl-Right", "\x1bOc", ext(116)},
+                            {"Ctrl-Up, no PC code", "\x1bOa", {}},
+                            {"Shift-Tab", "\x1b[Z", ext(15)},
+                            {"Backspace", "\x7f", chr(8)},
+                            {"Alt-x", "\x1bx", ext(45)},
+                            {"Alt-Up, no PC code", "\x1b\x1b[A", {}},
+                            {"Alt-Left, no PC code", "\x1b\x1b[D", {}},
+                            {"Alt-Home, no PC code", "\x1b\x1b[7~", {}},
+                            {"Alt-Ctrl-F1", "\x1b\x1b[11^", ext(104)},
+                            {"Alt-Shift-F12", "\x1b\x1b[24$", ext(140)}};
   for (int n = 1; n <= 12; ++n) {
     const int number[12] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
     rxvt.push_back({"Alt-F" + std::to_string(n), "\x1b\x1b[" + std::to_string(number[n - 1]) + "~",
@@ -238,11 +324,12 @@ std::vector<TerminalKeys> terminalKeys() {
 
   // The Linux console keeps its keypad numeric (the backend leaves it so).
   std::vector<Sent> linuxConsole = {
-      {"F1", "\x1b[[A", ext(59)}, {"F5", "\x1b[[E", ext(63)}, {"F6", "\x1b[17~", ext(64)}, {"F12", "\x1b[24~", ext(134)},
-      {"Shift-F3", "\x1b[25~", ext(86)}, {"Home", "\x1b[1~", ext(71)}, {"End", "\x1b[4~", ext(79)},
-      {"Ins", "\x1b[2~", ext(82)}, {"Del", "\x1b[3~", ext(83)}, {"PgUp", "\x1b[5~", ext(73)}, {"PgDn", "\x1b[6~", ext(81)},
-      {"Up", "\x1b[A", ext(72)}, {"Alt-x", "\x1bx", ext(45)}, {"Backspace", "\x7f", chr(8)},
-      {"keypad 8", "8", chr('8')}, {"keypad Enter", "\r", chr(13)}};
+      {"F1", "\x1b[[A", ext(59)},     {"F5", "\x1b[[E", ext(63)},        {"F6", "\x1b[17~", ext(64)},
+      {"F12", "\x1b[24~", ext(134)},  {"Shift-F3", "\x1b[25~", ext(86)}, {"Home", "\x1b[1~", ext(71)},
+      {"End", "\x1b[4~", ext(79)},    {"Ins", "\x1b[2~", ext(82)},       {"Del", "\x1b[3~", ext(83)},
+      {"PgUp", "\x1b[5~", ext(73)},   {"PgDn", "\x1b[6~", ext(81)},      {"Up", "\x1b[A", ext(72)},
+      {"Alt-x", "\x1bx", ext(45)},    {"Backspace", "\x7f", chr(8)},     {"keypad 8", "8", chr('8')},
+      {"keypad Enter", "\r", chr(13)}};
 
   // Kitty and VTE as they send keys to a program that asks for nothing more.
   const std::vector<Sent> vte = {{"keypad 5 without Num Lock, no PC code", "\x1b[E", {}}};

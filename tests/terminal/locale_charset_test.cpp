@@ -51,23 +51,16 @@ TEST(LocaleCharset, EachGlyphGoesOutInTheSetTheLineDrawingSetOrAsAStandIn) {
   const Case cases[] = {
       {"ISO-8859-1", U'\u00E9', '\xE9', false},  // é
       {"ISO-8859-1", U'\u00A3', '\xA3', false},  // £: the set's own, before the line-drawing set's
-      {"ISO-8859-1", U'\u00B7', '\xB7', false},
-      {"ISO-8859-1", U'\u2550', 'q', true},      // ═ drawn with the single line
-      {"ISO-8859-1", U'\u2554', 'l', true},      // ╔
-      {"ISO-8859-1", U'\u2502', 'x', true},
-      {"ISO-8859-1", U'\u2219', '~', true},      // the maze's dot
-      {"ISO-8859-1", U'\u03C0', '{', true},
-      {"ISO-8859-1", U'\u263A', '@', false},     // the face
-      {"ISO-8859-1", U'\u2588', '#', false},
-      {"ISO-8859-1", U'\u03B1', 'a', false},
-      {"ISO-8859-1", U'\u2800', ' ', false},     // braille: by how many dots are lit
-      {"ISO-8859-1", U'\u28FF', '#', false},
-      {"ISO-8859-1", U'\u2801', '.', false},
-      {"KOI8-R", U'\u2500', '\x80', false},      // KOI8-R has box drawing of its own
-      {"KOI8-R", U'\u00E9', 'e', false},
-      {"ANSI_X3.4-1968", U'\u00E9', 'e', false},
-      {"ANSI_X3.4-1968", U'\u2550', 'q', true},
-      {"ANSI_X3.4-1968", U'\u00B0', 'f', true},
+      {"ISO-8859-1", U'\u00B7', '\xB7', false}, {"ISO-8859-1", U'\u2550', 'q', true},  // ═ drawn with the single line
+      {"ISO-8859-1", U'\u2554', 'l', true},                                            // ╔
+      {"ISO-8859-1", U'\u2502', 'x', true},     {"ISO-8859-1", U'\u2219', '~', true},  // the maze's dot
+      {"ISO-8859-1", U'\u03C0', '{', true},     {"ISO-8859-1", U'\u263A', '@', false},  // the face
+      {"ISO-8859-1", U'\u2588', '#', false},    {"ISO-8859-1", U'\u03B1', 'a', false},
+      {"ISO-8859-1", U'\u2800', ' ', false},  // braille: by how many dots are lit
+      {"ISO-8859-1", U'\u28FF', '#', false},    {"ISO-8859-1", U'\u2801', '.', false},
+      {"KOI8-R", U'\u2500', '\x80', false},  // KOI8-R has box drawing of its own
+      {"KOI8-R", U'\u00E9', 'e', false},        {"ANSI_X3.4-1968", U'\u00E9', 'e', false},
+      {"ANSI_X3.4-1968", U'\u2550', 'q', true}, {"ANSI_X3.4-1968", U'\u00B0', 'f', true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.codeset) + " U+" + std::to_string(static_cast<unsigned>(c.glyph)));
@@ -124,8 +117,13 @@ TEST(LocaleCharset, KeysTypedInTheSetAreReadAsUtf8EvenSplitAcrossReads) {
   EXPECT_EQ(latin1.toUtf8("caf\xE9 \x1b[A"), "caf\u00E9 \x1b[A") << "escape sequences pass as they are";
   TypedText japanese("EUC-JP");
   EXPECT_EQ(japanese.toUtf8("a\xA4"), "a") << "the rest of the character is awaited";
-  EXPECT_EQ(japanese.toUtf8("\xA2" "b"), "\u3042b");
-  EXPECT_EQ(japanese.toUtf8("\xFF\xFF" "c"), "c") << "what the set cannot read is dropped";
+  EXPECT_EQ(japanese.toUtf8("\xA2"
+                            "b"),
+            "\u3042b");
+  EXPECT_EQ(japanese.toUtf8("\xFF\xFF"
+                            "c"),
+            "c")
+      << "what the set cannot read is dropped";
 }
 
 // A locale of ISO-8859-1, made for the test where the system has none.

@@ -55,18 +55,17 @@ TEST_P(MultiplexerKeys, EscBeforeAnArrowInOneRead) {
   EXPECT_TRUE(WIFEXITED(child.waitForEnd()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Environments, MultiplexerKeys,
-                         testing::Values(Case{"TMUX", "/tmp/tmux-0/default,1,0", "27, 0,72, "},
-                                         Case{"STY", "1234.pts-0.host", "27, 0,72, "},
-                                         Case{"TERM", "screen-256color", "27, 0,72, "},
-                                         Case{"TERM", "tmux-256color", "27, 0,72, "},
-                                         Case{"TERM", "rxvt-unicode-256color", ""}),
-                         [](const auto& test) {
-                           std::string name = std::string(test.param.variable) + "_" + test.param.value;
-                           for (char& ch : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Environments, MultiplexerKeys,
+    testing::Values(Case{"TMUX", "/tmp/tmux-0/default,1,0", "27, 0,72, "}, Case{"STY", "1234.pts-0.host", "27, 0,72, "},
+                    Case{"TERM", "screen-256color", "27, 0,72, "}, Case{"TERM", "tmux-256color", "27, 0,72, "},
+                    Case{"TERM", "rxvt-unicode-256color", ""}),
+    [](const auto& test) {
+      std::string name = std::string(test.param.variable) + "_" + test.param.value;
+      for (char& ch : name) {
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      }
+      return name;
+    });
 
 }  // namespace

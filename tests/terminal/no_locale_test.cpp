@@ -65,7 +65,8 @@ int expectSameCells(const VirtualTerminal& plain, const VirtualTerminal& utf8, C
                       << static_cast<std::uint32_t>(seen.glyph) << " in " << std::dec << seen.foreground << " on "
                       << seen.background << " for U+" << std::hex << static_cast<std::uint32_t>(want.glyph) << " in "
                       << std::dec << want.foreground << " on " << want.background << ":\n"
-                      << plain.rowText(row) << "\nin UTF-8:\n" << utf8.rowText(row);
+                      << plain.rowText(row) << "\nin UTF-8:\n"
+                      << utf8.rowText(row);
         return compared;
       }
     }

@@ -26,7 +26,9 @@ constexpr std::string_view reportsOn = "\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view reportsOff = "\x1b[?1006l\x1b[?1002l";
 
 // Only reached when something is broken, however loaded the machine.
-std::chrono::steady_clock::time_point waitLimit() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
+std::chrono::steady_clock::time_point waitLimit() {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(20);
+}
 
 // Event checks (each empty pair sleeps to the next tick) until done.
 bool checkUntil(Console& c, const Pty& pty, const std::function<bool()>& done) {

@@ -55,11 +55,12 @@ TEST(RealTerminals, PegsolInRxvtUnicodeLeavesItsClosingNoticeAndNoStrayCharacter
     const std::string screenFile = dir.string() + "/screen.txt";
     // Once pegsol has ended, the shell asks the extension for the screen: behind
     // all of pegsol's output, which rxvt-unicode may not have read when its child ends.
-    const pid_t urxvt = display.start({"urxvt", "-geometry", "80x25", "-tn", termName, "-perl-lib",
-                                       std::string(TESTS_DIR) + "/terminal/urxvt", "-pe", "screen_text", "-e", "sh",
-                                       "-c", std::string(PEGSOL_PROGRAM) + "; printf '\\033]777;screen_text\\007'; read _"},
-                                      {"URXVT_SCREEN_FILE=" + screenFile, "URXVT_TYPE_WHEN=Press ESCape to Exit",
-                                       "URXVT_TYPE_KEYS=\x1b", "LC_ALL=C.UTF-8"});
+    const pid_t urxvt =
+        display.start({"urxvt", "-geometry", "80x25", "-tn", termName, "-perl-lib",
+                       std::string(TESTS_DIR) + "/terminal/urxvt", "-pe", "screen_text", "-e", "sh", "-c",
+                       std::string(PEGSOL_PROGRAM) + "; printf '\\033]777;screen_text\\007'; read _"},
+                      {"URXVT_SCREEN_FILE=" + screenFile, "URXVT_TYPE_WHEN=Press ESCape to Exit",
+                       "URXVT_TYPE_KEYS=\x1b", "LC_ALL=C.UTF-8"});
     ASSERT_TRUE(display.waitForEnd(urxvt, std::chrono::seconds(60))) << "pegsol did not end in urxvt";
     const std::string screen = readFile(screenFile);
     ASSERT_NE(screen.find("Distribution Encouraged!"), std::string::npos) << "the closing notice stays:\n" << screen;
@@ -92,8 +93,8 @@ TEST(RealTerminals, ABreakInTmuxLeavesBreakAndNoStrayCharacter) {
   // tmux's socket: a short path, whatever TMPDIR says.
   TempFolder dir("real-terminal", TempFolder::Under::slashTmp);
   const std::string tmux = "tmux -S " + dir.string() + "/socket -f /dev/null";
-  const std::string start = "env '" + rouletteBreakKeys + "' LC_ALL=C.UTF-8 " + tmux +
-                            " new-session -d -x 80 -y 25 " + ROULETTE_TYPED + " \\; set-option remain-on-exit on";
+  const std::string start = "env '" + rouletteBreakKeys + "' LC_ALL=C.UTF-8 " + tmux + " new-session -d -x 80 -y 25 " +
+                            ROULETTE_TYPED + " \\; set-option remain-on-exit on";
   ASSERT_EQ(std::system(start.c_str()), 0);
   std::string screen;
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);

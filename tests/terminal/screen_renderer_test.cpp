@@ -67,14 +67,13 @@ bool symbolAt(const TextScreen& screen, int row, int column) {
 // emulator draws symbols two columns wide, a symbol's own cell and the cells it
 // covers (the one after it; the one before it in the last column) are not
 // compared: only that nothing else moved.
-std::vector<std::string> differences(const VirtualTerminal& vt, const TextScreen& screen, bool blinkOn,
-                                     int offset = 0, SymbolWidth symbols = SymbolWidth::one) {
+std::vector<std::string> differences(const VirtualTerminal& vt, const TextScreen& screen, bool blinkOn, int offset = 0,
+                                     SymbolWidth symbols = SymbolWidth::one) {
   std::vector<std::string> out;
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= screen.width; ++column) {
-      if (symbols == SymbolWidth::two &&
-          (symbolAt(screen, row, column) || symbolAt(screen, row, column - 1) ||
-           (column + offset == 79 && symbolAt(screen, row, column + 1)))) {
+      if (symbols == SymbolWidth::two && (symbolAt(screen, row, column) || symbolAt(screen, row, column - 1) ||
+                                          (column + offset == 79 && symbolAt(screen, row, column + 1)))) {
         continue;
       }
       const std::uint8_t code = screen.code(row, column), attribute = screen.attribute(row, column);
@@ -82,7 +81,9 @@ std::vector<std::string> differences(const VirtualTerminal& vt, const TextScreen
       const char32_t glyph = hidden ? U' ' : unicodeForCp437(code);
       const auto seen = vt.cell(row, column + offset);
       std::ostringstream problem;
-      if (seen.glyph != glyph) problem << " glyph U+" << std::hex << static_cast<std::uint32_t>(seen.glyph) << " wanted U+" << static_cast<std::uint32_t>(glyph) << std::dec;
+      if (seen.glyph != glyph)
+        problem << " glyph U+" << std::hex << static_cast<std::uint32_t>(seen.glyph) << " wanted U+"
+                << static_cast<std::uint32_t>(glyph) << std::dec;
       if (seen.background != paletteIndex[(attribute >> 4) & 7]) {
         problem << " background " << seen.background << " wanted " << paletteIndex[(attribute >> 4) & 7];
       }
@@ -98,9 +99,9 @@ std::vector<std::string> differences(const VirtualTerminal& vt, const TextScreen
   return out;
 }
 
-#define EXPECT_SHOWS(vt, screen, blinkOn, ...)                            \
-  do {                                                                    \
-    const auto problems = differences(vt, screen, blinkOn, ##__VA_ARGS__); \
+#define EXPECT_SHOWS(vt, screen, blinkOn, ...)                                                        \
+  do {                                                                                                \
+    const auto problems = differences(vt, screen, blinkOn, ##__VA_ARGS__);                            \
     EXPECT_TRUE(problems.empty()) << problems.size() << " cells differ, first: " << problems.front(); \
   } while (false)
 
@@ -115,7 +116,7 @@ TextScreen mazeScreen() {
       if (wall) {
         s.put(row, column, row == 1 || row == 23 ? 205 : 186, 0x01 | 0x08);  // bright blue walls
       } else {
-        s.put(row, column, (row + column) % 17 == 0 ? 4 : 249, 0x0E);          // pills and dots in yellow
+        s.put(row, column, (row + column) % 17 == 0 ? 4 : 249, 0x0E);  // pills and dots in yellow
       }
     }
   }
@@ -282,11 +283,10 @@ TEST(CursorShape, ThinShapesAreUnderlinesHalfOrMoreAreBlocks) {
     int start, stop;
     CursorShape shape;
   };
-  const Case cases[] = {{6, 7, CursorShape::underline}, {7, 7, CursorShape::underline},
-                        {5, 7, CursorShape::underline}, {4, 7, CursorShape::block},
-                        {0, 7, CursorShape::block},     {0, 3, CursorShape::block},
-                        {6, 1, CursorShape::block},     {12, 13, CursorShape::underline},
-                        {0, 31, CursorShape::block}};
+  const Case cases[] = {
+      {6, 7, CursorShape::underline}, {7, 7, CursorShape::underline},   {5, 7, CursorShape::underline},
+      {4, 7, CursorShape::block},     {0, 7, CursorShape::block},       {0, 3, CursorShape::block},
+      {6, 1, CursorShape::block},     {12, 13, CursorShape::underline}, {0, 31, CursorShape::block}};
   for (const Case& c : cases) {
     EXPECT_EQ(cursorShapeFor(c.start, c.stop), c.shape) << c.start << "-" << c.stop;
   }
@@ -458,7 +458,8 @@ std::vector<TextScreen> gameOverScreens() {
 
   TextScreen table;
   table.text(1, 13, "╔═══════ Name ═════════╦═ Score ═╦═ Screens ═╦═ Ghosts ═╗", 0x70);
-  for (int row = 2; row <= 20; ++row) table.text(row, 13, "║                      ║         ║           ║          ║", 0x70);
+  for (int row = 2; row <= 20; ++row)
+    table.text(row, 13, "║                      ║         ║           ║          ║", 0x70);
   table.text(21, 13, "╚══════════════════════╩═════════╩═══════════╩══════════╝", 0x70);
   const std::string_view names[] = {"Amy", "Zed", "Bob"};
   for (int i = 1; i <= 10; ++i) {

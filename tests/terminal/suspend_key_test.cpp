@@ -32,7 +32,7 @@ std::function<int()> interactiveShell() {
   return [] {
     ::setenv("PS1", "READY> ", 1);
     ::setenv("ROULETTE_TYPED_KEYS", "", 1);  // roulette as a player starts it
-    ::dup2(1, 2);  // the shell prompts and reports on its standard error
+    ::dup2(1, 2);                            // the shell prompts and reports on its standard error
     ::execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
     return 127;
   };
@@ -52,9 +52,9 @@ void stopAndGoOn(PtyChild& shell, const std::string& before) {
   EXPECT_EQ(shellsSettings(shell, "AFTER"), before) << "the terminal as the shell had it";
   const std::size_t stopped = shell.output().size();
   shell.send("fg\r");
-  ASSERT_TRUE(shell.waitForOutput(
-      [stopped](const std::string& out) { return out.find("\x1b[?2026l", stopped) != std::string::npos; }))
-      << "redrawn whole";
+  ASSERT_TRUE(shell.waitForOutput([stopped](const std::string& out) {
+    return out.find("\x1b[?2026l", stopped) != std::string::npos;
+  })) << "redrawn whole";
   EXPECT_FALSE(shell.screenContains("Stopped")) << "nothing of the shell's left over";
 }
 

@@ -16,10 +16,10 @@ using namespace console::platform::ansi;
 using terminal_testing::VirtualTerminal;
 
 using Rgb = std::array<int, 3>;
-constexpr Rgb pcRgb[16] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-                           {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-                           {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-                           {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+constexpr Rgb pcRgb[16] = {{0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+                           {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+                           {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+                           {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
 // PC colour to the terminal's own 16-colour palette: the PC has blue first, ANSI red.
 constexpr int ansiIndex[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
@@ -85,15 +85,9 @@ int nearestFixedEntry(const Rgb& colour) {
 // entry, the nearest fixed 256-colour entry, or the exact colour.
 void expectShown(ColourMode mode, const Decoded& seen, int colour, const std::string& where) {
   switch (mode) {
-    case ColourMode::ansi16:
-      EXPECT_EQ(seen.index, ansiIndex[colour]) << where;
-      break;
-    case ColourMode::indexed256:
-      EXPECT_EQ(seen.index, nearestFixedEntry(pcRgb[colour])) << where;
-      break;
-    case ColourMode::truecolor:
-      EXPECT_EQ(seen.rgb, pcRgb[colour]) << where;
-      break;
+    case ColourMode::ansi16: EXPECT_EQ(seen.index, ansiIndex[colour]) << where; break;
+    case ColourMode::indexed256: EXPECT_EQ(seen.index, nearestFixedEntry(pcRgb[colour])) << where; break;
+    case ColourMode::truecolor: EXPECT_EQ(seen.rgb, pcRgb[colour]) << where; break;
   }
 }
 
@@ -103,8 +97,8 @@ TEST(TerminalColours, EachModeShowsAllSixteenAttributes) {
     ScreenRenderer renderer(RenderStyle{.colours = mode});
     vt.feed(renderer.render(allColours(), true, TerminalSize{80, 25}));
     auto expect = [&](const Decoded& seen, int colour, const char* what) {
-      const std::string where = std::string(what) + " colour " + std::to_string(colour) + " mode " +
-                                std::to_string(static_cast<int>(mode));
+      const std::string where =
+          std::string(what) + " colour " + std::to_string(colour) + " mode " + std::to_string(static_cast<int>(mode));
       EXPECT_FALSE(vt.cell(1, 1 + colour).bold) << where;
       expectShown(mode, seen, colour, where);
     };
@@ -153,10 +147,14 @@ TEST(TerminalColours, ModeComesFromColortermThenTerm) {
     ColourMode mode;
   };
   const Case cases[] = {
-      {"truecolor", "xterm-256color", ColourMode::truecolor}, {"24bit", "xterm", ColourMode::truecolor},
-      {nullptr, "xterm-256color", ColourMode::indexed256},    {"", "screen-256color", ColourMode::indexed256},
-      {"yes", "tmux-256color", ColourMode::indexed256},       {nullptr, "xterm", ColourMode::ansi16},
-      {nullptr, "linux", ColourMode::ansi16},                 {nullptr, nullptr, ColourMode::ansi16},
+      {"truecolor", "xterm-256color", ColourMode::truecolor},
+      {"24bit", "xterm", ColourMode::truecolor},
+      {nullptr, "xterm-256color", ColourMode::indexed256},
+      {"", "screen-256color", ColourMode::indexed256},
+      {"yes", "tmux-256color", ColourMode::indexed256},
+      {nullptr, "xterm", ColourMode::ansi16},
+      {nullptr, "linux", ColourMode::ansi16},
+      {nullptr, nullptr, ColourMode::ansi16},
       {"truecolour", "vt100", ColourMode::ansi16},
   };
   for (const Case& c : cases) {

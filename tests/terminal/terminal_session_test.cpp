@@ -2,8 +2,8 @@
 // hands the terminal back (modes, cursor, colours), keys arrive through pollKey
 // as PC key strings, resizes are followed, and a program without a terminal
 // says so and stops.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -123,8 +123,8 @@ TEST(TerminalSession, ANormalEndLeavesTheScreenAndTheCursorWhereTheConsoleHadIt)
 }
 
 TEST(TerminalSession, EndingSignalsHandTheTerminalBackAndStillEndTheProgram) {
-  std::vector<int> signals = {SIGTERM, SIGINT,  SIGHUP,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                              SIGPROF, SIGXCPU, SIGSYS,    SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT};
+  std::vector<int> signals = {SIGTERM, SIGINT,  SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
+                              SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGIO,   SIGPWR,  SIGSTKFLT};
   signals.push_back(SIGRTMIN);
   signals.push_back(SIGRTMIN + 5);
   signals.push_back(SIGRTMAX);
@@ -182,8 +182,8 @@ TEST(TerminalSession, ACrashHandsTheTerminalBackBeforeTheProcessDies) {
     int signal;
     void (*cause)();
   };
-  const Crash crashes[] = {{SIGSEGV, [] { std::raise(SIGSEGV); }}, {SIGABRT, [] { std::abort(); }},
-                           {SIGFPE, [] { std::raise(SIGFPE); }}};
+  const Crash crashes[] = {
+      {SIGSEGV, [] { std::raise(SIGSEGV); }}, {SIGABRT, [] { std::abort(); }}, {SIGFPE, [] { std::raise(SIGFPE); }}};
   for (const Crash& crash : crashes) {
     PtyChild child(readyThen([cause = crash.cause](Console&) { cause(); }));
     ASSERT_TRUE(child.waitFor("READY"));
@@ -278,9 +278,9 @@ TEST(TerminalSession, AStopFromOutsideAndTheShellsModesAreUndoneWhenTheProgramGo
   child.screen().feed("\x1b[H\x1b[2J$ fg");
   const std::size_t before = child.output().size();
   child.signal(SIGCONT);
-  ASSERT_TRUE(child.waitForOutput(
-      [before](const std::string& out) { return out.find("\x1b[?2026l", before) != std::string::npos; }))
-      << "redrawn whole";
+  ASSERT_TRUE(child.waitForOutput([before](const std::string& out) {
+    return out.find("\x1b[?2026l", before) != std::string::npos;
+  })) << "redrawn whole";
   EXPECT_TRUE(child.screenContains("READY"));
   EXPECT_FALSE(child.screenContains("$ fg"));
   EXPECT_NE(sttySettings(child.modes()), sttySettings(child.modesBefore())) << "raw again";

@@ -80,7 +80,6 @@ std::string livesShown(const VirtualTerminal& screen) {
   return faces;
 }
 
-
 TEST(TooSmallTerminal, MazechaseIsHeldAtTheStartAndDuringPlayAndGoesOnWhereItWas) {
   const testing_support::TempFolder scores("too-small");
   PtyChild child(
@@ -166,7 +165,8 @@ TEST(TooSmallTerminal, TheCapquizMenuIsHeldAndItsChoiceTakenWhenTheTerminalFits)
   Snapshot grown;
   ASSERT_TRUE(redrawnWholeAfter(child, from, grown));
   bool menu = false;
-  for (int row = 1; row <= 25; ++row) menu = menu || grown.screen.rowText(row).find("<4> To Exit to Dos") != std::string::npos;
+  for (int row = 1; row <= 25; ++row)
+    menu = menu || grown.screen.rowText(row).find("<4> To Exit to Dos") != std::string::npos;
   std::string shown;
   for (int row = 1; row <= 25; ++row) shown += grown.screen.rowText(row) + "\n";
   EXPECT_TRUE(menu) << "the menu drawn whole before the choice is taken:\n" << shown;

@@ -22,9 +22,10 @@ TEST(KeysTypedApart, AWholeRoundOfRouletteTakesEveryKey) {
   });
   ASSERT_TRUE(child.waitFor("NUMBER OF PLAYERS (max. 4)?"));
   // Two players, their chips and every bet of the round, each key on its own.
-  ASSERT_TRUE(child.typeEachAfterAnswer("2\r500\r300\r"
-                                        "17\r25\rE\r10\rS\r5\r"
-                                        "0\r\rO\r20\rT\r3"));
+  ASSERT_TRUE(
+      child.typeEachAfterAnswer("2\r500\r300\r"
+                                "17\r25\rE\r10\rS\r5\r"
+                                "0\r\rO\r20\rT\r3"));
   // The last Enter sets the wheel turning; the answer to the question after
   // the spin is typed ahead meanwhile, and kept for it.
   child.send("0\rN\r");

@@ -38,9 +38,9 @@ bool onPath(const std::string& program) {
 XDisplay::XDisplay() {
   int displayPipe[2];
   if (pipe(displayPipe) != 0) return;
-  server_ = spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1024x768x24", "-nolisten",
-                   "tcp"},
-                  {}, displayPipe[1]);
+  server_ =
+      spawn({"Xvfb", "-displayfd", std::to_string(displayPipe[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+            {}, displayPipe[1]);
   close(displayPipe[1]);
   // Xvfb writes its display number once it takes clients (or nothing, if it fails).
   const std::string number =

@@ -123,10 +123,14 @@ TEST_F(GamepadTest, APadPluggedInLaterIsTheArrowsEnterAndEsc) {
     SDL_GameControllerButton button;
     Key key;
   };
-  const Case cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, extendedKey(72)},   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, extendedKey(80)},
-                        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, extendedKey(75)}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, extendedKey(77)},
-                        {SDL_CONTROLLER_BUTTON_A, Key{13, 28}},             {SDL_CONTROLLER_BUTTON_START, Key{13, 28}},
-                        {SDL_CONTROLLER_BUTTON_B, Key{27, 1}},              {SDL_CONTROLLER_BUTTON_BACK, Key{27, 1}}};
+  const Case cases[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, extendedKey(72)},
+                        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, extendedKey(80)},
+                        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, extendedKey(75)},
+                        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, extendedKey(77)},
+                        {SDL_CONTROLLER_BUTTON_A, Key{13, 28}},
+                        {SDL_CONTROLLER_BUTTON_START, Key{13, 28}},
+                        {SDL_CONTROLLER_BUTTON_B, Key{27, 1}},
+                        {SDL_CONTROLLER_BUTTON_BACK, Key{27, 1}}};
   for (const Case& c : cases) {
     pad.press(c.button, true);
     const auto pressed = keysAfter(1000);
@@ -197,7 +201,7 @@ TEST_F(GamepadTest, MazechaseTakesTheGhostCountWithAAndTheFaceGoesWhereTheDPadPo
     SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
     pad.press(c.button, true);
     window->sleepUntil(window->clock);  // the window takes it from SDL
-    mazechase::playCycle(con, game);  // the step in the old way; the key is taken after it
+    mazechase::playCycle(con, game);    // the step in the old way; the key is taken after it
     pad.press(c.button, false);
     EXPECT_EQ(face.direction, c.direction);
     const int turned = face.position;

@@ -54,7 +54,8 @@ class LayoutTest : public ::testing::Test {
     Xvfb server(800, 600);
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (scripts/install-deps test installs it)";
     const std::string& d = server.display();
-    ASSERT_EQ(std::system(("setxkbmap -display " + d + " -layout " + layout + " -print | xkbcomp -w 0 - " + d).c_str()), 0)
+    ASSERT_EQ(std::system(("setxkbmap -display " + d + " -layout " + layout + " -print | xkbcomp -w 0 - " + d).c_str()),
+              0)
         << "no keymap for " << layout << " (xkb-data, x11-xkb-utils)";
     OnDisplay on(d);
     WindowPlatform window("layout test");
@@ -85,49 +86,49 @@ class LayoutTest : public ::testing::Test {
 
 TEST_F(LayoutTest, GermanLayoutTypesItsCharactersAndAltGrs) {
   check("de", {
-      {"the key where US has Y types z", 21, plain, {chr('z')}},
-      {"the key where US has Z types y", 44, plain, {chr('y')}},
-      {"u umlaut", 26, plain, {chr(129)}},
-      {"U umlaut", 26, shift, {chr(154)}},
-      {"a umlaut", 40, plain, {chr(132)}},
-      {"sharp s", 12, plain, {chr(225)}},
-      {"Shift-2 is a double quote", 3, shift, {chr('"')}},
-      {"Shift-7 is a slash", 8, shift, {chr('/')}},
-      {"AltGr-Q is the at sign", 16, altGr, {chr('@')}},
-      {"AltGr-8 is a bracket", 9, altGr, {chr('[')}},
-      {"AltGr with sharp s is a backslash", 12, altGr, {chr('\\')}},
-      {"AltGr-E is the euro sign, which code page 437 has not", 18, altGr, {}},
-      {"Ctrl with the z key is Ctrl-Z, scan code where it stands", 21, ctrl, {chrScan(26, 21)}},
-      {"Alt with the y key is the Alt code of its place", 44, leftAlt, {ext(44)}},
-      {"Alt-1", 2, leftAlt, {ext(120)}},
-  });
+                  {"the key where US has Y types z", 21, plain, {chr('z')}},
+                  {"the key where US has Z types y", 44, plain, {chr('y')}},
+                  {"u umlaut", 26, plain, {chr(129)}},
+                  {"U umlaut", 26, shift, {chr(154)}},
+                  {"a umlaut", 40, plain, {chr(132)}},
+                  {"sharp s", 12, plain, {chr(225)}},
+                  {"Shift-2 is a double quote", 3, shift, {chr('"')}},
+                  {"Shift-7 is a slash", 8, shift, {chr('/')}},
+                  {"AltGr-Q is the at sign", 16, altGr, {chr('@')}},
+                  {"AltGr-8 is a bracket", 9, altGr, {chr('[')}},
+                  {"AltGr with sharp s is a backslash", 12, altGr, {chr('\\')}},
+                  {"AltGr-E is the euro sign, which code page 437 has not", 18, altGr, {}},
+                  {"Ctrl with the z key is Ctrl-Z, scan code where it stands", 21, ctrl, {chrScan(26, 21)}},
+                  {"Alt with the y key is the Alt code of its place", 44, leftAlt, {ext(44)}},
+                  {"Alt-1", 2, leftAlt, {ext(120)}},
+              });
 }
 
 TEST_F(LayoutTest, FrenchLayoutTypesItsCharactersAndAltGrs) {
   check("fr", {
-      {"the digit row's first key types an ampersand", 2, plain, {chr('&')}},
-      {"with Shift, the digit", 2, shift, {chr('1')}},
-      {"e acute", 3, plain, {chr(130)}},
-      {"c cedilla", 10, plain, {chr(135)}},
-      {"a grave", 11, plain, {chr(133)}},
-      {"the key where US has Q types a", 16, plain, {chr('a')}},
-      {"the key where US has A types q", 30, plain, {chr('q')}},
-      {"the key where US has a semicolon types m", 39, plain, {chr('m')}},
-      {"AltGr with a grave is the at sign", 11, altGr, {chr('@')}},
-      {"AltGr with the double quote key is the hash sign", 4, altGr, {chr('#')}},
-      {"AltGr-E is the euro sign, which code page 437 has not", 18, altGr, {}},
-      {"Ctrl with the a key is Ctrl-A, scan code where it stands", 16, ctrl, {chrScan(1, 16)}},
-      {"Alt with the ampersand key is Alt-1", 2, leftAlt, {ext(120)}},
-      {"Ctrl with the e acute key is Ctrl-2, the NUL character", 3, ctrl, {ext(3)}},
-  });
+                  {"the digit row's first key types an ampersand", 2, plain, {chr('&')}},
+                  {"with Shift, the digit", 2, shift, {chr('1')}},
+                  {"e acute", 3, plain, {chr(130)}},
+                  {"c cedilla", 10, plain, {chr(135)}},
+                  {"a grave", 11, plain, {chr(133)}},
+                  {"the key where US has Q types a", 16, plain, {chr('a')}},
+                  {"the key where US has A types q", 30, plain, {chr('q')}},
+                  {"the key where US has a semicolon types m", 39, plain, {chr('m')}},
+                  {"AltGr with a grave is the at sign", 11, altGr, {chr('@')}},
+                  {"AltGr with the double quote key is the hash sign", 4, altGr, {chr('#')}},
+                  {"AltGr-E is the euro sign, which code page 437 has not", 18, altGr, {}},
+                  {"Ctrl with the a key is Ctrl-A, scan code where it stands", 16, ctrl, {chrScan(1, 16)}},
+                  {"Alt with the ampersand key is Alt-1", 2, leftAlt, {ext(120)}},
+                  {"Ctrl with the e acute key is Ctrl-2, the NUL character", 3, ctrl, {ext(3)}},
+              });
 }
 
 TEST_F(LayoutTest, OnTheUsLayoutTheRightAltKeyIsAlt) {
   check("us", {
-      {"right Alt with Q", 16, rightAlt, {ext(16)}},
-      {"right Alt with 1", 2, rightAlt, {ext(120)}},
-      {"left Alt with Q", 16, leftAlt, {ext(16)}},
-  });
+                  {"right Alt with Q", 16, rightAlt, {ext(16)}},
+                  {"right Alt with 1", 2, rightAlt, {ext(120)}},
+                  {"left Alt with Q", 16, leftAlt, {ext(16)}},
+              });
 }
 
 }  // namespace

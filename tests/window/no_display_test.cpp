@@ -124,7 +124,8 @@ TEST(NoDisplay, OneLineAndExitCodeTwo) {
   const Case cases[] = {
       {"neither display named", {}, "no display"},
       {"an X display nobody serves", {"DISPLAY=" + unusedDisplay()}, "cannot open a window"},
-      {"a Wayland display nobody serves", {"WAYLAND_DISPLAY=wayland-none", std::string("XDG_RUNTIME_DIR=") + runtime},
+      {"a Wayland display nobody serves",
+       {"WAYLAND_DISPLAY=wayland-none", std::string("XDG_RUNTIME_DIR=") + runtime},
        "cannot open a window"},
       {"a Wayland display and nowhere to look for it", {"WAYLAND_DISPLAY=wayland-none"}, "XDG_RUNTIME_DIR"},
       {"a video driver SDL has not", {"SDL_VIDEODRIVER=nothing"}, "SDL_VIDEODRIVER=nothing", "unset it"},
@@ -151,13 +152,17 @@ TEST(NoDisplay, RecordingLeavesTheOldReplayWhole) {
   const std::string folder = testing_support::temporaryPath("no-display-record");
   std::filesystem::create_directories(folder);
   const std::string replay = folder + "/game.rpl";
-  testing_support::recordHeadless(replay, "pegsol", [](auto& p) { p.type("x"); },
-                                  [](console::Console& c) { while (c.pollKey().empty()) {} });
+  testing_support::recordHeadless(
+      replay, "pegsol", [](auto& p) { p.type("x"); },
+      [](console::Console& c) {
+        while (c.pollKey().empty()) {
+        }
+      });
   const std::vector<std::uint8_t> old = testing_support::fileBytes(replay);
   const std::string suppressions = folder + "/leaks.supp";
   std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-  const Ended ended = runWithout({"LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"},
-                                 {"--record", replay});
+  const Ended ended =
+      runWithout({"LSAN_OPTIONS=suppressions=" + suppressions + ":print_suppressions=0"}, {"--record", replay});
   EXPECT_EQ(ended.exitCode, 2);
   EXPECT_EQ(ended.err.find('\n'), ended.err.size() - 1) << ended.err;
   EXPECT_NE(ended.err.find("no display"), std::string::npos) << ended.err;

@@ -9,10 +9,10 @@
 
 #include "mazechase/game_flow.hpp"
 #include "platform/audio_output.hpp"
+#include "platform/window/window_platform.hpp"
 #include "replay/live_playback.hpp"
 #include "replay/recorded_answers.hpp"
 #include "replay/replay_platform.hpp"
-#include "platform/window/window_platform.hpp"
 #include "support/replay_recording.hpp"
 
 namespace {
@@ -24,7 +24,10 @@ using namespace console::platform::replay;
 class WindowUntilTheEnd : public Platform {
  public:
   explicit WindowUntilTheEnd(window::WindowPlatform& w) : w_(w) {}
-  void present(const DisplayFrame& f) override { w_.present(f); ++presents; }
+  void present(const DisplayFrame& f) override {
+    w_.present(f);
+    ++presents;
+  }
   void bell() override { w_.bell(); }
   std::optional<Key> takeKey() override { return w_.takeKey(); }
   void setLockKeys(std::uint8_t s) override { w_.setLockKeys(s); }

@@ -24,9 +24,7 @@ namespace wayland_test {
 
 namespace {
 
-bool onPath(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool onPath(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 std::string readAll(const std::string& file) {
   std::ifstream in(file);
@@ -71,9 +69,9 @@ SwayCompositor::SwayCompositor(int width, int height) {
     whyNot_ = "cannot hand the runtime folder to the compositor's user";
     return;
   }
-  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime_, "HOME=" + runtime_, "WLR_BACKENDS=headless",
-                                  "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
-                                  "PATH=/usr/local/bin:/usr/bin:/bin"};
+  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime_, "HOME=" + runtime_,
+                                  "WLR_BACKENDS=headless",       "WLR_RENDERER=pixman",
+                                  "WLR_LIBINPUT_NO_DEVICES=1",   "PATH=/usr/local/bin:/usr/bin:/bin"};
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);

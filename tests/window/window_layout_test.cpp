@@ -16,17 +16,17 @@ TEST(WindowLayout, FirstWindowIsTheLargestFourThirdsWhoseFrameFits) {
     int width, height;
   };
   const Case cases[] = {
-      {{0, 0, 1280, 800}, {}, 1064, 798},   // wide: as high as fits
-      {{0, 0, 1024, 768}, {}, 1024, 768},   // itself 4:3: all of it
+      {{0, 0, 1280, 800}, {}, 1064, 798},  // wide: as high as fits
+      {{0, 0, 1024, 768}, {}, 1024, 768},  // itself 4:3: all of it
       {{0, 0, 800, 600}, {}, 800, 600},
       {{0, 0, 1280, 800}, {20, 1, 5, 1}, 1032, 774},  // a title bar and a thin frame (openbox's)
       {{0, 0, 1024, 768}, {20, 1, 5, 1}, 988, 741},
       {{0, 0, 800, 600}, {20, 1, 5, 1}, 764, 573},
       {{0, 0, 1280, 800}, {30, 1, 1, 1}, 1024, 768},
-      {{0, 0, 1920, 1040}, {}, 1384, 1038},  // a panel along the bottom of 1920 x 1080
+      {{0, 0, 1920, 1040}, {}, 1384, 1038},              // a panel along the bottom of 1920 x 1080
       {{0, 32, 1920, 1048}, {37, 0, 0, 0}, 1348, 1011},  // a panel along the top, a thick title bar
-      {{1280, 0, 1024, 768}, {}, 1024, 768},  // the second of two displays side by side
-      {{0, 0, 600, 1000}, {}, 600, 450},    // standing: as wide as fits
+      {{1280, 0, 1024, 768}, {}, 1024, 768},             // the second of two displays side by side
+      {{0, 0, 600, 1000}, {}, 600, 450},                 // standing: as wide as fits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.usable.width << " x " << c.usable.height << " framed " << c.frame.top << ","

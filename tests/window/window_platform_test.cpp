@@ -143,7 +143,8 @@ TEST_F(WindowTest, RouletteWheelRimIsRound) {
   h.con.drawCircle(150, 75, 100, 1);
   std::vector<std::uint8_t> pixels(640 * 200);
   for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 640; ++x) pixels[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(h.con.pixel(x, y));
+    for (int x = 0; x < 640; ++x)
+      pixels[static_cast<std::size_t>(y * 640 + x)] = static_cast<std::uint8_t>(h.con.pixel(x, y));
   }
   DisplayFrame frame;
   frame.mode = ScreenMode::graphics;
@@ -327,7 +328,8 @@ TEST_F(WindowTest, OnlyWhatChangedIsSentToTheDisplay) {
   sent = window->pixelsSent();
   frame.border = 3;  // the border alone
   window->present(frame);
-  const long long borderPixels = static_cast<long long>(width) * height - static_cast<long long>(area.width) * area.height;
+  const long long borderPixels =
+      static_cast<long long>(width) * height - static_cast<long long>(area.width) * area.height;
   EXPECT_EQ(window->pixelsSent() - sent, borderPixels);
   read();
   EXPECT_EQ(pixel(1, 1), pcColour(3));

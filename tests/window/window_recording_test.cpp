@@ -129,8 +129,12 @@ TEST(WindowRecording, UnderAFileSizeLimitTheRecordingSaysItWasNotWrittenAndTheOl
     const std::string replay = folder.path + "/game.rpl";
     const std::string name = fs::path(program).filename().string();
     const std::string game = name.substr(0, name.find('-'));
-    testing_support::recordHeadless(replay, game, [](auto& p) { p.type("x"); },
-                                    [](console::Console& c) { while (c.pollKey().empty()) {} });
+    testing_support::recordHeadless(
+        replay, game, [](auto& p) { p.type("x"); },
+        [](console::Console& c) {
+          while (c.pollKey().empty()) {
+          }
+        });
     const std::vector<std::uint8_t> old = testing_support::fileBytes(replay);
     WindowProgram window(folder.path, {program, "--record", "game.rpl"}, 0);
     // Its handlers stand once the recording has begun, with its first write.

@@ -17,8 +17,8 @@ std::vector<std::uint32_t> readScreen(const std::string& display, int& width, in
   XSync(x, False);
   width = DisplayWidth(x, DefaultScreen(x));
   height = DisplayHeight(x, DefaultScreen(x));
-  XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, static_cast<unsigned>(width),
-                            static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
   if (image != nullptr) {
     out.reserve(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {

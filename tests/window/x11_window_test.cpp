@@ -179,7 +179,8 @@ TEST(X11Window, AltEnterFillsTheScreenAndComesBackWithOrWithoutAWindowManager) {
       const PixelRect area = pictureArea(at.width, at.height);
       const int blockX = area.x + static_cast<int>((79 * 8 + 4) * area.width / 640.0);
       const int blockY = area.y + static_cast<int>((24 * 8 + 4) * area.height / 200.0);
-      return rgb(blockX, blockY) == (pcColour(12) & 0xFFFFFF) && rgb(at.width - 2, at.height - 2) == (pcColour(1) & 0xFFFFFF) &&
+      return rgb(blockX, blockY) == (pcColour(12) & 0xFFFFFF) &&
+             rgb(at.width - 2, at.height - 2) == (pcColour(1) & 0xFFFFFF) &&
              rgb(area.x + 4, area.y + 4) == (pcColour(0) & 0xFFFFFF);
     };
 
@@ -199,8 +200,9 @@ TEST(X11Window, AltEnterFillsTheScreenAndComesBackWithOrWithoutAWindowManager) {
     EXPECT_TRUE(showsPicture(full.window));
 
     window->handleEvent(altEnter());
-    const Seen back = settle(*window, server.display(),
-                             [&](const Seen& s) { return s.window.width == before.window.width && s.window.x == before.window.x; });
+    const Seen back = settle(*window, server.display(), [&](const Seen& s) {
+      return s.window.width == before.window.width && s.window.x == before.window.x;
+    });
     EXPECT_EQ(back.window.x, before.window.x);
     EXPECT_EQ(back.window.y, before.window.y);
     EXPECT_EQ(back.window.width, before.window.width);

@@ -30,8 +30,8 @@ Xvfb::Xvfb(int width, int height) {
   if (pipe(fds) != 0) return;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   const std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0", screen.c_str(),
-                        "-nolisten", "tcp", nullptr};
+  const char* argv[] = {"Xvfb", "-displayfd",   fd.c_str(),  "-noreset", "-screen",
+                        "0",    screen.c_str(), "-nolisten", "tcp",      nullptr};
   pid_ = spawnQuietly(argv, fds[0]);
   close(fds[1]);
   // The server writes its display number once it accepts clients (or nothing, if it fails).

@@ -93,11 +93,9 @@ class Console {
 
   // --- Text screen and output ---
   void clearScreen();
-  void locate(std::optional<int> row = {}, std::optional<int> column = {},
-              std::optional<int> cursorVisible = {}, std::optional<int> cursorStartLine = {},
-              std::optional<int> cursorStopLine = {});
-  void setColor(std::optional<int> foreground = {}, std::optional<int> background = {},
-                std::optional<int> border = {});
+  void locate(std::optional<int> row = {}, std::optional<int> column = {}, std::optional<int> cursorVisible = {},
+              std::optional<int> cursorStartLine = {}, std::optional<int> cursorStopLine = {});
+  void setColor(std::optional<int> foreground = {}, std::optional<int> background = {}, std::optional<int> border = {});
   void printString(std::string_view text, PrintEnd end = PrintEnd::newline);
   void printNumber(int value, PrintEnd end = PrintEnd::newline);
   void printNumber(float value, PrintEnd end = PrintEnd::newline);
@@ -147,8 +145,8 @@ class Console {
   // --- Graphics screen (640 x 200, two colours) ---
   void drawLine(int x1, int y1, int x2, int y2, int colour = -1);
   void drawBox(int x1, int y1, int x2, int y2, int colour = -1);
-  void drawCircle(int cx, int cy, float radius, int colour = -1,
-                  std::optional<double> startAngle = {}, std::optional<double> endAngle = {});
+  void drawCircle(int cx, int cy, float radius, int colour = -1, std::optional<double> startAngle = {},
+                  std::optional<double> endAngle = {});
   int pixel(int x, int y) const;
 
   // --- Sound, clock and random numbers ---

@@ -19,8 +19,8 @@ namespace console {
 // Where a table is kept.
 struct StoredTable {
   std::filesystem::path folder;
-  std::string name;  // the file's name, which every line said of it names
-  std::size_t size = 0;  // the table's bytes
+  std::string name;          // the file's name, which every line said of it names
+  std::size_t size = 0;      // the table's bytes
   std::string besideFolder;  // "" or the folder beside the table that holds files of its entries
   std::string besideEnding;  // the ending of those files: the folder's other files are left alone
 };

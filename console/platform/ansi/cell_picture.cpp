@@ -74,8 +74,7 @@ CellPicture composePicture(const DisplayFrame& frame, PixelStyle style) {
         if (text >= 0) {
           cell.glyph = unicodeForCp437(static_cast<std::uint8_t>(text));
         } else if (frame.pixels) {
-          const std::uint8_t* topLeft =
-              frame.pixels + (row - 1) * cellPixels * 640 + (column - 1) * cellPixels;
+          const std::uint8_t* topLeft = frame.pixels + (row - 1) * cellPixels * 640 + (column - 1) * cellPixels;
           cell.glyph = glyphForPixels(topLeft, 640, style);
         }
       }

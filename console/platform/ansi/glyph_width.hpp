@@ -10,7 +10,7 @@ namespace console::platform::ansi {
 
 inline bool widthIsCertain(char32_t glyph) {
   if (glyph < 0x1100) return true;
-  if (glyph == U'\u203C') return false;                      // double exclamation mark
+  if (glyph == U'\u203C') return false;                        // double exclamation mark
   if (glyph >= U'\u2190' && glyph <= U'\u21FF') return false;  // arrows
   if (glyph >= U'\u25A0' && glyph <= U'\u25FF') return false;  // geometric shapes
   if (glyph >= U'\u2600' && glyph <= U'\u27BF') return false;  // symbols and dingbats

@@ -22,7 +22,9 @@ constexpr std::string_view standIns =
     " @@hdcs*oOomfdd*><|!PS-|^v><L-^v"
     " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--24!<>"
-    ":%#|++++++|+++++" "++++-++++++++=++" "+++++++++++#_[]\""
+    ":%#|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#_[]\""
     "aBGpSsutFOOd8fen=+><()/~o..vn2# ";
 static_assert(standIns.size() == 256);
 

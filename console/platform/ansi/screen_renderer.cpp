@@ -68,9 +68,7 @@ std::string ScreenRenderer::cursorShapeSequence(CursorShape shape) const {
   return shape == CursorShape::block ? "\x1b[1 q" : "\x1b[3 q";
 }
 
-std::string ScreenRenderer::cursorShapeReset() const {
-  return style_.linuxConsole ? "\x1b[?0c" : "\x1b[0 q";
-}
+std::string ScreenRenderer::cursorShapeReset() const { return style_.linuxConsole ? "\x1b[?0c" : "\x1b[0 q"; }
 
 std::string ScreenRenderer::modesBack() const { return "\x1b[?2026l\x1b[?7h" + cursorShapeReset() + "\x1b[?25h"; }
 
@@ -159,8 +157,8 @@ void ScreenRenderer::appendGlyph(std::string& out, char32_t glyph) {
     return;
   }
   const LocaleCharset::Encoded encoded = style_.charset->encode(glyph);
-  if (encoded.lineDrawing != lineDrawingShown_ && (encoded.lineDrawing || changedByLineDrawing(encoded.byte) ||
-                                                   static_cast<unsigned char>(encoded.byte) >= 0x80)) {
+  if (encoded.lineDrawing != lineDrawingShown_ &&
+      (encoded.lineDrawing || changedByLineDrawing(encoded.byte) || static_cast<unsigned char>(encoded.byte) >= 0x80)) {
     out += encoded.lineDrawing ? lineDrawingOn : lineDrawingOff;
     lineDrawingShown_ = encoded.lineDrawing;
   }

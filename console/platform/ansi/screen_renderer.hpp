@@ -114,7 +114,7 @@ class ScreenRenderer {
   bool anchored_ = false;   // this frame has put the cursor in a known place
   int cursorVisible_ = -1;  // -1: not known
   int cursorShape_ = -1;
-  int border_ = -1;  // the colour the margins show, -1: not drawn
+  int border_ = -1;                // the colour the margins show, -1: not drawn
   bool lineDrawingShown_ = false;  // G0 is the line-drawing set
 };
 

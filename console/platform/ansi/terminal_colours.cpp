@@ -10,11 +10,10 @@ namespace {
 struct Rgb {
   int r, g, b;
 };
-constexpr Rgb pcPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
+constexpr Rgb pcPalette[16] = {{0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+                               {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+                               {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+                               {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF}};
 
 // PC colour number to ANSI colour number (the PC puts blue first, ANSI red).
 constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -35,8 +34,8 @@ constexpr int nearestEntry(Rgb colour) {
   int best = 16, bestDistance = 1 << 30;
   for (int index = 16; index < 256; ++index) {
     const Rgb e = paletteEntry(index);
-    const int distance = (e.r - colour.r) * (e.r - colour.r) + (e.g - colour.g) * (e.g - colour.g) +
-                         (e.b - colour.b) * (e.b - colour.b);
+    const int distance =
+        (e.r - colour.r) * (e.r - colour.r) + (e.g - colour.g) * (e.g - colour.g) + (e.b - colour.b) * (e.b - colour.b);
     if (distance < bestDistance) best = index, bestDistance = distance;
   }
   return best;
@@ -71,8 +70,7 @@ std::string sgrColour(ColourMode mode, int pcColour, bool background) {
     }
     case ColourMode::indexed256:
       return std::string(background ? "48" : "38") + ";5;" + std::to_string(nearestEntries[colour]);
-    case ColourMode::ansi16:
-      break;
+    case ColourMode::ansi16: break;
   }
   // Never bold for brightness: the bright colours have codes of their own.
   const int base = background ? (colour < 8 ? 40 : 100) : (colour < 8 ? 30 : 90);

@@ -15,8 +15,7 @@ std::string sizeRequestText(int columnsNeeded, int rowsNeeded, TerminalSize size
     todo += more(rowsNeeded - size.rows, "row", "rows") + " taller";
   }
   return "needs " + std::to_string(columnsNeeded) + " x " + std::to_string(rowsNeeded) + ", this terminal is " +
-         std::to_string(size.columns) + " x " + std::to_string(size.rows) +
-         (todo.empty() ? "" : ": make it " + todo);
+         std::to_string(size.columns) + " x " + std::to_string(size.rows) + (todo.empty() ? "" : ": make it " + todo);
 }
 
 std::string sizeRequestRows(int columnsNeeded, int rowsNeeded, TerminalSize size) {

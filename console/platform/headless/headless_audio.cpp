@@ -11,16 +11,13 @@ namespace {
 constexpr std::int64_t samplesPer125Micros = 6;
 }  // namespace
 
-HeadlessAudio::HeadlessAudio(HeadlessPlatform& platform, ToneSource& player)
-    : platform_(platform), player_(player) {
+HeadlessAudio::HeadlessAudio(HeadlessPlatform& platform, ToneSource& player) : platform_(platform), player_(player) {
   platform_.attachAudio(this);
 }
 
 HeadlessAudio::~HeadlessAudio() { platform_.attachAudio(nullptr); }
 
-Micros HeadlessAudio::timeOf(std::int64_t runSample) const {
-  return origin_ + runSample * 125 / samplesPer125Micros;
-}
+Micros HeadlessAudio::timeOf(std::int64_t runSample) const { return origin_ + runSample * 125 / samplesPer125Micros; }
 
 void HeadlessAudio::started() {
   origin_ = platform_.now();

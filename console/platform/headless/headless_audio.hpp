@@ -33,8 +33,8 @@ class HeadlessAudio : public AudioOutput {
 
   HeadlessPlatform& platform_;
   ToneSource& player_;
-  Micros origin_ = 0;         // when the player last started
-  std::int64_t played_ = 0;   // samples since then
+  Micros origin_ = 0;        // when the player last started
+  std::int64_t played_ = 0;  // samples since then
 };
 
 }  // namespace console::platform

@@ -42,8 +42,8 @@ HeadlessPlatform& HeadlessPlatform::at(Micros when) {
 
 void HeadlessPlatform::addPen(const PenReading& reading) {
   // After every event at the same time, so that a script reads in its order.
-  const auto at = std::upper_bound(pen_.begin(), pen_.end(), scriptTime_,
-                                   [](Micros t, const TimedPen& e) { return t < e.at; });
+  const auto at =
+      std::upper_bound(pen_.begin(), pen_.end(), scriptTime_, [](Micros t, const TimedPen& e) { return t < e.at; });
   pen_.insert(at, TimedPen{scriptTime_, reading});
 }
 
@@ -65,21 +65,21 @@ HeadlessPlatform& HeadlessPlatform::touch(int row, int column, Micros hold) {
 }
 
 std::size_t HeadlessPlatform::touchesLeft() const {
-  const auto next = std::upper_bound(pen_.begin(), pen_.end(), now_,
-                                     [](Micros t, const TimedPen& e) { return t < e.at; });
+  const auto next =
+      std::upper_bound(pen_.begin(), pen_.end(), now_, [](Micros t, const TimedPen& e) { return t < e.at; });
   return static_cast<std::size_t>(pen_.end() - next);
 }
 
 std::optional<Micros> HeadlessPlatform::lastPenEvent() const {
-  const auto next = std::upper_bound(pen_.begin(), pen_.end(), now_,
-                                     [](Micros t, const TimedPen& e) { return t < e.at; });
+  const auto next =
+      std::upper_bound(pen_.begin(), pen_.end(), now_, [](Micros t, const TimedPen& e) { return t < e.at; });
   if (next == pen_.begin()) return std::nullopt;
   return std::prev(next)->at;
 }
 
 PenReading HeadlessPlatform::readPen() {
-  const auto next = std::upper_bound(pen_.begin(), pen_.end(), now_,
-                                     [](Micros t, const TimedPen& e) { return t < e.at; });
+  const auto next =
+      std::upper_bound(pen_.begin(), pen_.end(), now_, [](Micros t, const TimedPen& e) { return t < e.at; });
   if (next == pen_.begin()) return PenReading{};
   return std::prev(next)->reading;
 }

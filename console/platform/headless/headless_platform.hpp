@@ -24,8 +24,9 @@ struct ScriptExhausted : std::runtime_error, RunStopped {
 // and the clock stood still: on this clock such a loop would never end.
 struct ClockStandsStill : std::runtime_error, RunStopped {
   ClockStandsStill()
-      : std::runtime_error("the program spins: keys in the buffer ended its waits at once, again and again, "
-                           "none taken and the clock standing still") {}
+      : std::runtime_error(
+            "the program spins: keys in the buffer ended its waits at once, again and again, "
+            "none taken and the clock standing still") {}
 };
 
 inline constexpr Micros seconds(double s) { return static_cast<Micros>(s * 1'000'000.0); }
@@ -44,7 +45,7 @@ class HeadlessPlatform : public Platform {
   // keyboard's buffer full is lost, as on the PC; the keys after it at the same
   // moment are typed one after another as the buffer has room, as by a quick
   // typist, so that a script can type a whole entry at once.
-  HeadlessPlatform& type(std::string_view text);   // ordinary keys, one per byte
+  HeadlessPlatform& type(std::string_view text);  // ordinary keys, one per byte
   // Text that arrives at once (a paste, an input method's word), one key per
   // byte: typed in full as the buffer has room, line breaks as Enter.
   HeadlessPlatform& paste(std::string_view text);

@@ -34,8 +34,8 @@ struct Library {
   void (*logSetOutputFunction)(LogOutput output, void* userdata);
   int (*initSubSystem)(std::uint32_t flags);
   void (*quitSubSystem)(std::uint32_t flags);
-  AudioDeviceId (*openAudioDevice)(const char* device, int isCapture, const AudioSpec* desired,
-                                   AudioSpec* obtained, int allowedChanges);
+  AudioDeviceId (*openAudioDevice)(const char* device, int isCapture, const AudioSpec* desired, AudioSpec* obtained,
+                                   int allowedChanges);
   void (*pauseAudioDevice)(AudioDeviceId device, int pauseOn);
   void (*closeAudioDevice)(AudioDeviceId device);
 };

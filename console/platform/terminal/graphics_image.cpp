@@ -76,8 +76,8 @@ std::string sixelImage(const std::vector<std::uint32_t>& picture, CellSize cell,
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const std::uint32_t c = colours[i];
     auto percent = [](std::uint32_t v) { return std::to_string((v * 100 + 127) / 255); };
-    out += "#" + std::to_string(i) + ";2;" + percent(c >> 16 & 255) + ";" + percent(c >> 8 & 255) + ";" +
-           percent(c & 255);
+    out +=
+        "#" + std::to_string(i) + ";2;" + percent(c >> 16 & 255) + ";" + percent(c >> 8 & 255) + ";" + percent(c & 255);
   }
   for (int band = 0; band < height; band += 6) {
     bool first = true;

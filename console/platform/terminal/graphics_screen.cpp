@@ -36,7 +36,8 @@ GraphicsSupport supportFrom(const GraphicsAnswers& answers, int columns, int row
   if (support.cell.width <= 0 || support.cell.height <= 0 || support.cell.width > 256 || support.cell.height > 256) {
     return {};
   }
-  support.protocol = answers.kitty ? ImageProtocol::kitty : (answers.sixel ? ImageProtocol::sixel : ImageProtocol::none);
+  support.protocol = answers.kitty ? ImageProtocol::kitty
+                                   : (answers.sixel ? ImageProtocol::sixel : ImageProtocol::none);
   // A sixel image larger than the terminal takes is not shown at all (xterm:
   // 1000 x 1000); rows 1-24 are the image on a terminal of 25 rows.
   const int imageRows = rows > gridRows ? gridRows : gridRows - 1;
@@ -101,7 +102,8 @@ std::string GraphicsScreen::render(bool blinkOn, int terminalRows) {
   // xterm scrolls the screen for a sixel band that starts on the terminal's
   // last row below its first band: on a terminal of 25 rows, sixel pictures
   // rows 1-24 and row 25 is shown in cells, as braille and text.
-  const int imageRows = support_.protocol == ImageProtocol::sixel && terminalRows_ <= gridRows ? gridRows - 1 : gridRows;
+  const int imageRows = support_.protocol == ImageProtocol::sixel && terminalRows_ <= gridRows ? gridRows - 1
+                                                                                               : gridRows;
   std::vector<std::uint32_t> picture = composePicture(frame_, blinkOn);
   std::string out;
   if (whole_ || !shown_ || placed_.size() >= mostPlaced) {

@@ -71,10 +71,12 @@ NamedKey rxvtArrow(char final) {
 // Shift-F2 are F11 and F12 and cannot be told apart from those).
 std::optional<std::pair<NamedKey, int>> tildeKey(int number) {
   switch (number) {
-    case 1: case 7: return std::pair{NamedKey::home, 0};
+    case 1:
+    case 7: return std::pair{NamedKey::home, 0};
     case 2: return std::pair{NamedKey::insert, 0};
     case 3: return std::pair{NamedKey::del, 0};
-    case 4: case 8: return std::pair{NamedKey::end, 0};
+    case 4:
+    case 8: return std::pair{NamedKey::end, 0};
     case 5: return std::pair{NamedKey::pageUp, 0};
     case 6: return std::pair{NamedKey::pageDown, 0};
     case 11: return std::pair{NamedKey::f1, 0};
@@ -110,7 +112,8 @@ std::optional<Key> stEditingKey(char final, const std::vector<int>& params) {
   const bool one = params.size() == 1;
   const int p = params[0];
   switch (final) {
-    case 'h': case 'l':
+    case 'h':
+    case 'l':
       if (one && p == 4) return pcKeyFor(NamedKey::insert, 0);
       return std::nullopt;
     case 'P':
@@ -124,8 +127,7 @@ std::optional<Key> stEditingKey(char final, const std::vector<int>& params) {
       if (one && p < 0) return pcKeyFor(NamedKey::end, modCtrl);
       if (one && p == 2) return pcKeyFor(NamedKey::home, 0);
       return std::nullopt;
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -156,13 +158,17 @@ std::optional<Key> characterKey(const std::vector<int>& params) {
 // The key of a whole control sequence that reports one, by its final.
 std::optional<Key> controlSequenceKey(char final, const std::vector<int>& params) {
   switch (final) {
-    case '~': case '^': case '$': case '@': return numberedKey(final, params);
+    case '~':
+    case '^':
+    case '$':
+    case '@': return numberedKey(final, params);
     case 'Z': return extended(15);  // Shift-Tab
     case 'u': return characterKey(params);
     default: break;
   }
   if (const auto key = stEditingKey(final, params)) return key;
-  if (const auto named = letterKey(final)) return pcKeyFor(*named, modifiersFrom(params, 1));  // "CSI 1;5 C" and friends
+  if (const auto named = letterKey(final))
+    return pcKeyFor(*named, modifiersFrom(params, 1));                            // "CSI 1;5 C" and friends
   if (final >= 'a' && final <= 'd') return pcKeyFor(rxvtArrow(final), modShift);  // rxvt's Shift-arrows
   return std::nullopt;  // everything else (focus, size and position replies) is dropped
 }
@@ -239,20 +245,27 @@ std::optional<Key> pcKeyForCharacter(char32_t c, int modifiers) {
   if (modifiers & modCtrl) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return Key{static_cast<std::uint8_t>(c & 0x1F), 0};
     switch (c) {
-      case '@': case '2': case ' ': return extended(3);  // the NUL character
-      case '[': case 27: return Key{27, 0};
+      case '@':
+      case '2':
+      case ' ': return extended(3);  // the NUL character
+      case '[':
+      case 27: return Key{27, 0};
       case '\\': return Key{28, 0};
       case ']': return Key{29, 0};
-      case '^': case '6': return Key{30, 0};
-      case '_': case '-': return Key{31, 0};
-      case '\r': return Key{10, 0};   // Ctrl-Enter is a line feed
-      case 0x7F: case 8: return Key{127, 0};  // Ctrl-Backspace
+      case '^':
+      case '6': return Key{30, 0};
+      case '_':
+      case '-': return Key{31, 0};
+      case '\r': return Key{10, 0};  // Ctrl-Enter is a line feed
+      case 0x7F:
+      case 8: return Key{127, 0};  // Ctrl-Backspace
       default: return std::nullopt;
     }
   }
   switch (c) {
     case 0: return extended(3);
-    case 0x7F: case 8: return Key{8, 0};  // Backspace, as DEL or as BS
+    case 0x7F:
+    case 8: return Key{8, 0};  // Backspace, as DEL or as BS
     case '\t': return (modifiers & modShift) ? extended(15) : Key{9, 0};
     default: break;
   }

@@ -141,9 +141,8 @@ void TerminalPlatform::handleEvents() {
 void TerminalPlatform::askForGraphics() {
   graphicsAsked_ = true;
   if (options_.linuxConsole) return;
-  const GraphicsAnswers answers =
-      askTerminal(tty_.inputFd(), tty_.outputFd(), replies_, graphicsAnswerWait,
-                  [this](std::string_view typed) { decoder_.feed(typed, steadyMicros()); });
+  const GraphicsAnswers answers = askTerminal(tty_.inputFd(), tty_.outputFd(), replies_, graphicsAnswerWait,
+                                              [this](std::string_view typed) { decoder_.feed(typed, steadyMicros()); });
   graphics_ = GraphicsScreen(supportFrom(answers, size_.columns, size_.rows));
   graphics_.setCharset(options_.charset);
   // A terminal that misread a question may have moved anything.
@@ -178,7 +177,8 @@ void TerminalPlatform::noteSignalCursor() {
 void TerminalPlatform::present(const DisplayFrame& frame) {
   if (finished_) return;
   handleEvents();
-  picture_ = ansi::composePicture(frame, options_.linuxConsole ? ansi::PixelStyle::halfBlocks : ansi::PixelStyle::braille);
+  picture_ =
+      ansi::composePicture(frame, options_.linuxConsole ? ansi::PixelStyle::halfBlocks : ansi::PixelStyle::braille);
   havePicture_ = true;
   if (frame.mode == ScreenMode::graphics && !graphicsAsked_) askForGraphics();
   imageMode_ = frame.mode == ScreenMode::graphics && graphics_.active();

@@ -25,12 +25,12 @@ namespace console::platform::terminal {
 
 struct TerminalOptions {
   ansi::ColourMode colours = ansi::ColourMode::ansi16;  // from COLORTERM and TERM
-  bool linuxConsole = false;  // TERM=linux
-  bool alacritty = false;     // keypad Enter comes as a line feed in application keypad mode
-  bool eraseInColour = true;  // false under GNU screen, which erases in the default colours
-  bool cursorColour = true;   // the cursor shown in the PC's grey
+  bool linuxConsole = false;                            // TERM=linux
+  bool alacritty = false;                               // keypad Enter comes as a line feed in application keypad mode
+  bool eraseInColour = true;                            // false under GNU screen, which erases in the default colours
+  bool cursorColour = true;                             // the cursor shown in the PC's grey
   std::shared_ptr<const ansi::LocaleCharset> charset = nullptr;  // the locale's, where it is not UTF-8
-  bool multiplexer = false;   // tmux or GNU screen: Esc before a sequence is no Alt
+  bool multiplexer = false;                                      // tmux or GNU screen: Esc before a sequence is no Alt
   static TerminalOptions fromEnvironment();
 };
 
@@ -101,10 +101,10 @@ class TerminalPlatform : public NativePlatform {
   std::unique_ptr<ansi::TypedText> typed_;  // keys in the locale's set, where it is not UTF-8
   KeyBuffer keys_;
   std::string restoreText_;  // what hands the terminal back
-  ReplyFilter replies_;  // the terminal's answers never reach the decoder
+  ReplyFilter replies_;      // the terminal's answers never reach the decoder
   GraphicsScreen graphics_;
   bool graphicsAsked_ = false;
-  bool imageMode_ = false;   // the graphics mode, on a terminal that shows images
+  bool imageMode_ = false;  // the graphics mode, on a terminal that shows images
   bool imageShown_ = false;
   Micros lastRead_ = -emptyReadInterval;  // on the steady clock
   LockKeys locks_;

@@ -11,8 +11,8 @@ namespace console::platform::terminal {
 
 namespace {
 
-constexpr int legacyMagic = 0432;    // numbers in 16 bits
-constexpr int extendedMagic = 01036;  // numbers in 32 bits
+constexpr int legacyMagic = 0432;       // numbers in 16 bits
+constexpr int extendedMagic = 01036;    // numbers in 32 bits
 constexpr int cursorAddressIndex = 10;  // "cup" among the string capabilities
 
 int shortAt(const std::vector<unsigned char>& bytes, std::size_t at) {

@@ -32,7 +32,7 @@ struct HandlerState {
   termios original{};
   termios raw{};
   SignalText restore{};
-  SignalText cursor[2]{};             // two buffers, so a frame can change one while a handler reads the other
+  SignalText cursor[2]{};  // two buffers, so a frame can change one while a handler reads the other
   std::atomic<int> cursorIndex{0};
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;

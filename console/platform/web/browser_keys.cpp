@@ -11,7 +11,9 @@ namespace console::platform::web {
 namespace {
 
 Key extended(int scan) { return extendedKey(scan); }
-Key plain(int character, int scan) { return Key{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)}; }
+Key plain(int character, int scan) {
+  return Key{static_cast<std::uint8_t>(character), static_cast<std::uint8_t>(scan)};
+}
 
 struct Named {
   std::string_view code;

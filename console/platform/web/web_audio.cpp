@@ -42,9 +42,9 @@ class WebAudio : public AudioOutput {
   Micros advanceTo(Micros now) {
     if (!active_) return now + microsPerDay;
     const std::int64_t target = (now - origin_) * sampleRate / 1'000'000;
-    const ToneSource::Position at =
-        player_.advance(target > played_ ? target - played_ : 0,
-                        [this](ToneEntry entry, std::int64_t runSample) { schedule(entry, runSample); }, run_);
+    const ToneSource::Position at = player_.advance(
+        target > played_ ? target - played_ : 0,
+        [this](ToneEntry entry, std::int64_t runSample) { schedule(entry, runSample); }, run_);
     if (target > played_) played_ = target;
     if (!at.running || at.run != run_) {
       // Stopped before the end of what was scheduled: the speaker was switched off.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pen_reading.hpp"
 #include "platform/picture_painter.hpp"
 #include "platform/web/browser_keys.hpp"
-#include "platform/pen_reading.hpp"
 #include "platform/web/screen_text.hpp"
 #include "platform/web/web_clock.hpp"
 #include "platform/web/web_page_calls.hpp"
@@ -32,13 +32,13 @@ void WebPlatform::present(const DisplayFrame& frame) {
   const std::size_t cellBytes = static_cast<std::size_t>(2 * width * rows);
   const std::size_t pixelBytes = static_cast<std::size_t>(pictureWidth) * pictureHeight;
   const std::size_t textCells = static_cast<std::size_t>(80 * rows);
-  const bool same =
-      haveFrame_ && sameFrame(frame, frame_) && (frame.cells == nullptr) == cells_.empty() &&
-      (frame.pixels == nullptr) == pixels_.empty() && (frame.cellText == nullptr) == cellText_.empty() &&
-      (frame.cells == nullptr || (cells_.size() == cellBytes && std::memcmp(frame.cells, cells_.data(), cellBytes) == 0)) &&
-      (frame.pixels == nullptr || std::memcmp(frame.pixels, pixels_.data(), pixelBytes) == 0) &&
-      (frame.cellText == nullptr ||
-       std::memcmp(frame.cellText, cellText_.data(), textCells * sizeof(std::int16_t)) == 0);
+  const bool same = haveFrame_ && sameFrame(frame, frame_) && (frame.cells == nullptr) == cells_.empty() &&
+                    (frame.pixels == nullptr) == pixels_.empty() && (frame.cellText == nullptr) == cellText_.empty() &&
+                    (frame.cells == nullptr ||
+                     (cells_.size() == cellBytes && std::memcmp(frame.cells, cells_.data(), cellBytes) == 0)) &&
+                    (frame.pixels == nullptr || std::memcmp(frame.pixels, pixels_.data(), pixelBytes) == 0) &&
+                    (frame.cellText == nullptr ||
+                     std::memcmp(frame.cellText, cellText_.data(), textCells * sizeof(std::int16_t)) == 0);
   if (same) {
     redrawIfDue(frame.now);
     return;
@@ -68,9 +68,7 @@ void WebPlatform::present(const DisplayFrame& frame) {
   draw();
 }
 
-void WebPlatform::draw() {
-  painter_.paint(composePicture(frame_, shownBlinkOn_), pcColour(frame_.border) & 0xFFFFFF);
-}
+void WebPlatform::draw() { painter_.paint(composePicture(frame_, shownBlinkOn_), pcColour(frame_.border) & 0xFFFFFF); }
 
 void WebPlatform::canvasResized() { painter_.repaint(); }
 

@@ -11,9 +11,9 @@
 
 #include "platform/key_buffer.hpp"
 #include "platform/pen_latch.hpp"
-#include "platform/web/web_gamepads.hpp"
 #include "platform/platform.hpp"
 #include "platform/web/canvas_painter.hpp"
+#include "platform/web/web_gamepads.hpp"
 
 namespace console::platform::web {
 

@@ -20,10 +20,10 @@ class BufferDamage {
   void renew(int buffer);
 
   struct Showing {
-    bool copyWhole = false;          // copy the whole picture into the buffer...
-    std::vector<PixelRect> copy;     // ...or these parts of it
-    bool damageWhole = false;        // tell the display all of it changed...
-    std::vector<PixelRect> damage;   // ...or these parts
+    bool copyWhole = false;         // copy the whole picture into the buffer...
+    std::vector<PixelRect> copy;    // ...or these parts of it
+    bool damageWhole = false;       // tell the display all of it changed...
+    std::vector<PixelRect> damage;  // ...or these parts
   };
   // The buffer is to be shown next: what to copy into it first and what to
   // tell the display. From then on it is up to date.

@@ -61,7 +61,8 @@ int functionKeyNumber(SDL_Keycode sym) {
 
 // SDL's scancodes name where a key stands by the US layout's key there.
 char letterAt(SDL_Scancode scancode) {
-  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+    return static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
   return 0;
 }
 
@@ -81,7 +82,6 @@ SDL_Keycode usKeyAt(SDL_Scancode scancode) {
 }
 
 char asciiLetter(SDL_Keycode sym) { return sym >= SDLK_a && sym <= SDLK_z ? static_cast<char>(sym) : 0; }
-
 
 }  // namespace
 
@@ -126,7 +126,8 @@ KeyPress pcKeyForPress(SDL_Keycode sym, SDL_Scancode scancode, Uint16 modifiers,
   const SDL_Keycode placed = usKeyAt(scancode) != SDLK_UNKNOWN ? usKeyAt(scancode) : sym;
   const char layoutLetter = asciiLetter(sym) != 0 ? asciiLetter(sym) : asciiLetter(placed);
   if (layoutLetter != 0 && (alt || ctrl)) {
-    const auto scan = static_cast<std::uint8_t>(letterScan(asciiLetter(placed) != 0 ? asciiLetter(placed) : layoutLetter));
+    const auto scan =
+        static_cast<std::uint8_t>(letterScan(asciiLetter(placed) != 0 ? asciiLetter(placed) : layoutLetter));
     if (alt) return pressOf(extended(scan));
     return pressOf(Key{static_cast<std::uint8_t>(layoutLetter - 'a' + 1), scan});
   }

@@ -121,8 +121,8 @@ void WaylandBuffers::send(const std::uint32_t* picture, int pitch, int width, in
     const int x1 = std::min(width, r.x + r.width);
     const int y1 = std::min(height, r.y + r.height);
     for (int y = y0; y < y1; ++y) {
-      std::memcpy(b->pixels + static_cast<std::size_t>(y) * width + x0, picture + static_cast<std::size_t>(y) * pitch + x0,
-                  static_cast<std::size_t>(x1 - x0) * 4);
+      std::memcpy(b->pixels + static_cast<std::size_t>(y) * width + x0,
+                  picture + static_cast<std::size_t>(y) * pitch + x0, static_cast<std::size_t>(x1 - x0) * 4);
     }
   };
   const BufferDamage::Showing showing = damage_.show(index);

@@ -80,8 +80,7 @@ bool WindowGamepads::handle(const SDL_Event& event, Micros now, KeyBuffer& keys)
       p.keys.stick(axis(p.x), axis(p.y), now, keys);
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

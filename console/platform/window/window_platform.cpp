@@ -102,7 +102,8 @@ bool WindowPlatform::surfaceChanged() {
     SDL_GetWindowSize(window_, &width, &height);
     if (ownPixels_ != nullptr && width == surfaceWidth_ && height == surfaceHeight_) return false;
     if (ownPixels_ != nullptr) SDL_FreeSurface(ownPixels_);
-    ownPixels_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+    ownPixels_ =
+        SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
     surface_ = ownPixels_;
     if (surface_ == nullptr) return false;
     surfaceWidth_ = surface_->w;
@@ -150,15 +151,17 @@ void WindowPlatform::show(const std::vector<PictureRect>& changed) {
     const PixelRect a = scaler_.area();
     const int w = surfaceWidth_;
     const int h = surfaceHeight_;
-    for (const SDL_Rect& r : {SDL_Rect{0, 0, w, a.y}, SDL_Rect{0, a.y + a.height, w, h - a.y - a.height},
-                              SDL_Rect{0, a.y, a.x, a.height}, SDL_Rect{a.x + a.width, a.y, w - a.x - a.width, a.height}}) {
+    for (const SDL_Rect& r :
+         {SDL_Rect{0, 0, w, a.y}, SDL_Rect{0, a.y + a.height, w, h - a.y - a.height}, SDL_Rect{0, a.y, a.x, a.height},
+          SDL_Rect{a.x + a.width, a.y, w - a.x - a.width, a.height}}) {
       if (r.w <= 0 || r.h <= 0) continue;
       SDL_FillRect(target, &r, border);
       sent.push_back(r);
     }
     shownBorder_ = border;
   }
-  for (const PictureRect& part : changed) sent.push_back(sdlRect(scaler_.draw(painter_.picture(), part, pixels, pitch)));
+  for (const PictureRect& part : changed)
+    sent.push_back(sdlRect(scaler_.draw(painter_.picture(), part, pixels, pitch)));
   if (sent.empty()) return;
   for (SDL_Rect& r : sent) {
     if (shadow_ != nullptr) {
@@ -319,8 +322,7 @@ void WindowPlatform::takeAltKey() {
 void WindowPlatform::handleEvent(const SDL_Event& event) {
   if (pads_.handle(event, now(), keys_)) return;
   switch (event.type) {
-    case SDL_QUIT:
-      endAsTerminated();
+    case SDL_QUIT: endAsTerminated();
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) endAsTerminated();
       fitToFrame();
@@ -367,16 +369,16 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
         dropText_ = false;
         break;
       }
-    {
-      // Several characters at once are an input method's word or a paste: typed in full.
-      const std::vector<Key> typed = pcKeysForText(event.text.text, SDL_GetModState(), lockState_);
-      if (typed.size() > 1) {
-        keys_.pushText(typed);
-      } else {
-        for (const Key key : typed) keys_.push(key);
+      {
+        // Several characters at once are an input method's word or a paste: typed in full.
+        const std::vector<Key> typed = pcKeysForText(event.text.text, SDL_GetModState(), lockState_);
+        if (typed.size() > 1) {
+          keys_.pushText(typed);
+        } else {
+          for (const Key key : typed) keys_.push(key);
+        }
+        break;
       }
-      break;
-    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {
@@ -387,12 +389,10 @@ void WindowPlatform::handleEvent(const SDL_Event& event) {
       const int y = event.type == SDL_MOUSEMOTION ? event.motion.y : event.button.y;
       if (!penTracked_) break;
       const auto at = penAt(x, y);
-      pen_.note(buttonHeld_ && at ? *at : PenReading{},
-                event.type == SDL_MOUSEBUTTONDOWN ? at : std::nullopt);
+      pen_.note(buttonHeld_ && at ? *at : PenReading{}, event.type == SDL_MOUSEBUTTONDOWN ? at : std::nullopt);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -452,8 +452,7 @@ void WindowPlatform::finish(int) {
     const int timeout = static_cast<int>(std::max<Micros>(1, (nextChangeAfter(now) - now + 999) / 1000));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, std::min(timeout, 60'000)) != 1) continue;
-    if (event.type == SDL_QUIT ||
-        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
       return;
     }
     if (event.type == SDL_KEYDOWN && isFullScreenKey(event.key)) {

@@ -87,8 +87,8 @@ class WindowPlatform : public NativePlatform {
   PixelRect usable_;     // the display's usable area
   PixelRect firstSize_;  // the first window's drawing area, as placed
   bool frameFitted_ = false;
-  bool ownFullScreen_ = false;  // covering the display by itself, with no window manager to ask
-  PixelRect windowed_;          // where it stood before that
+  bool ownFullScreen_ = false;      // covering the display by itself, with no window manager to ask
+  PixelRect windowed_;              // where it stood before that
   SDL_Surface* surface_ = nullptr;  // the window's own pixels, as SDL last handed them out
   SDL_Surface* shadow_ = nullptr;   // 0xAARRGGBB pixels, where the window's are in another format
   // On Wayland: the window's pixels of its own (surface_), and the buffers that take them to the compositor.
@@ -105,7 +105,7 @@ class WindowPlatform : public NativePlatform {
   KeyBuffer keys_;
   WindowGamepads pads_;
   Micros lastPump_ = -emptyReadInterval;  // on the steady clock
-  bool dropText_ = false;  // the text of a key press that was already taken as a key
+  bool dropText_ = false;                 // the text of a key press that was already taken as a key
   // A key pressed with the right Alt alone, until its text tells Alt from AltGr.
   struct AltOrAltGr {
     std::optional<Key> key;  // what it is with Alt

@@ -20,7 +20,8 @@ bool windowManagerRunning(SDL_Window* window) {
   unsigned long after = 0;
   unsigned char* data = nullptr;
   Window manager = None;
-  if (XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
       type == XA_WINDOW && format == 32 && count == 1) {
     manager = *reinterpret_cast<Window*>(data);
   }

@@ -57,13 +57,14 @@ int main() {
   if (const char* sizeFile = std::getenv("ROULETTE_TYPED_SIZE_FILE")) {
     winsize size{};
     ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size);
-    std::ofstream(sizeFile) << size.ws_col << " " << size.ws_row << " " << size.ws_xpixel << " " << size.ws_ypixel << "\n";
+    std::ofstream(sizeFile) << size.ws_col << " " << size.ws_row << " " << size.ws_xpixel << " " << size.ws_ypixel
+                            << "\n";
   }
   // Other keys may be given, to look at more of the game by hand.
   const char* keys = std::getenv("ROULETTE_TYPED_KEYS");
-  console::Console con(std::make_unique<TypedFirst>(
-      std::make_unique<terminal::TerminalPlatform>(STDIN_FILENO, STDOUT_FILENO,
-                                                   terminal::TerminalOptions::fromEnvironment()),
-      keys ? keys : "1\r100\r"));
+  console::Console con(
+      std::make_unique<TypedFirst>(std::make_unique<terminal::TerminalPlatform>(
+                                       STDIN_FILENO, STDOUT_FILENO, terminal::TerminalOptions::fromEnvironment()),
+                                   keys ? keys : "1\r100\r"));
   return con.run(roulette::runRoulette);
 }

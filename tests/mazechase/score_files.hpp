@@ -2,6 +2,7 @@
 #pragma once
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -170,6 +171,21 @@ inline bool killWritersDuringWrites(const std::filesystem::path& dir, const maze
     afterKill(round);
   }
   return true;
+}
+
+// For the tests that play as nobody (the player) beside files of root (another user).
+constexpr gid_t playerGroup = 65534;
+inline const char* const needsRoot = "needs root, to play as nobody beside files of another user";
+
+inline void own(const std::filesystem::path& path, uid_t uid, gid_t gid) {
+  ASSERT_EQ(::lchown(path.c_str(), uid, gid), 0) << path;
+}
+inline void mode(const std::filesystem::path& path, mode_t m) { ASSERT_EQ(::chmod(path.c_str(), m), 0) << path; }
+
+inline struct stat statOf(const std::filesystem::path& path) {
+  struct stat s {};
+  ::lstat(path.c_str(), &s);
+  return s;
 }
 
 }  // namespace mazechase_test

@@ -21,18 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr gid_t playerGroup = 65534;
-const char* const needsRoot = "needs root, to play as nobody beside files of another user";
-
-void own(const fs::path& path, uid_t uid, gid_t gid) { ASSERT_EQ(::lchown(path.c_str(), uid, gid), 0) << path; }
-void mode(const fs::path& path, mode_t m) { ASSERT_EQ(::chmod(path.c_str(), m), 0) << path; }
-
-struct stat statOf(const fs::path& path) {
-  struct stat s {};
-  ::lstat(path.c_str(), &s);
-  return s;
-}
-
 std::set<std::string> namesIn(const fs::path& folder) {
   std::set<std::string> names;
   std::error_code ignored;
